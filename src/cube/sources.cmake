@@ -1,0 +1,7 @@
+list(APPEND QD_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/CubeDefs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MathFuncs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CubiCube.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Symmetries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FaceCube.cpp
+)
