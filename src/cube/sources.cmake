@@ -3,5 +3,8 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MathFuncs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CubiCube.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Symmetries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FaceletDefs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FaceCube.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FaceCubeDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ManeuverText.cpp
 )
