@@ -1,0 +1,40 @@
+# Entry points: `make run` builds and starts the program, `make check` builds and runs the tests,
+# `make bench` builds and runs the benchmarks. Each installs missing Debian packages first and
+# configures the build tree only when it has no CMake cache yet, so repeat runs go straight to
+# the (incremental) build.
+
+BUILD_DIR ?= build
+BUILD_TYPE ?= Release
+JOBS ?= 2
+
+.PHONY: all deps configure build run check bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ]; then \
+	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE); \
+	fi
+
+build: configure
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): the GUI needs one, so here is a headless demonstration instead."; \
+	  $(BUILD_DIR)/quadrelle --version && $(BUILD_DIR)/quadrelle demo; \
+	else \
+	  $(BUILD_DIR)/quadrelle; \
+	fi
+
+check: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
+
+bench: build
+	cmake --build $(BUILD_DIR) --target run_benchmarks
+
+clean:
+	rm -rf $(BUILD_DIR)
