@@ -1,0 +1,33 @@
+// Where the table files and cube.ini live. By default beside the program; an installed program
+// whose folder is read-only keeps tables in the XDG cache (they can always be rebuilt) and
+// cube.ini in the XDG config directory.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+
+namespace qd {
+
+class DataDirError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The folder of the running program (/proc/self/exe).
+std::filesystem::path programDirectory();
+
+// The first of: cliDir (--data-dir), $QUADRELLE_DATA_DIR, the program's folder when writable,
+// $XDG_CACHE_HOME/quadrelle (default ~/.cache/quadrelle). The result is absolute and exists
+// (created when missing); DataDirError when that cannot be.
+std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>& cliDir = {});
+// The same for cube.ini, with $XDG_CONFIG_HOME/quadrelle (default ~/.config/quadrelle) last.
+std::filesystem::path resolveConfigDir(const std::optional<std::filesystem::path>& cliDir = {});
+
+// As above with the program's folder given, for callers (and tests) that know better.
+std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>& cliDir,
+                                     const std::filesystem::path& programDir);
+std::filesystem::path resolveConfigDir(const std::optional<std::filesystem::path>& cliDir,
+                                       const std::filesystem::path& programDir);
+
+}  // namespace qd

@@ -1,0 +1,74 @@
+// The main thread's message loop as the core sees it. Windows, the cube list and every thread
+// object belong to the main thread; workers reach it only by posting here or by a blocking call.
+// The GUI implements this with Qt (QtMainLoop), the CLI and the tests with HeadlessMainLoop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace qd {
+
+// The one numbering of thread-to-window and self-posted messages.
+constexpr int MsgNextPass = 33879;         // lParam: the TripleSearch wanting its next pass
+constexpr int MsgOptimalProgress = 33880;  // wParam: the IDA thread; lParam: depth or 99 + length
+constexpr int MsgLoadTables = 33881;       // posted once by the main window to itself
+constexpr int MsgSelectCaptureDevice = 33882;  // wParam: capture device index
+constexpr int MsgWhiteCenterWarning = 33883;
+constexpr int MsgColorSampleCount = 33884;  // wParam: sample count; lParam: 0 red, 1 orange
+
+class MainLoop {
+ public:
+  using Task = std::function<void()>;
+  using MessageHandler = std::function<void(int msg, intptr_t wParam, intptr_t lParam)>;
+  using HandlerId = int;
+  using TimerId = int;
+
+  MainLoop() = default;
+  MainLoop(const MainLoop&) = delete;
+  MainLoop& operator=(const MainLoop&) = delete;
+  virtual ~MainLoop();
+
+  // Queues a task for the main thread. Thread-safe; tasks and messages run in the order posted.
+  virtual void post(Task task) = 0;
+  // Queues a numbered message for every registered handler. Thread-safe, ordered with post().
+  void postMessage(int msg, intptr_t wParam = 0, intptr_t lParam = 0);
+  // Runs the task on the main thread and waits for it; runs it at once when called there.
+  // An exception thrown by the task is rethrown to the caller.
+  virtual void invokeBlocking(Task task) = 0;
+  virtual bool isMainThread() const = 0;
+  // Runs what is already waiting (messages, tasks, due timers) and returns. Long operations on
+  // the main thread call this at fixed intervals so the program stays responsive. Main thread.
+  virtual void processPendingMessages() = 0;
+
+  // Every registered handler sees every posted message and ignores the numbers it does not know.
+  HandlerId addMessageHandler(MessageHandler handler);
+  void removeMessageHandler(HandlerId id);
+
+  // A repeating timer whose callback runs on the main thread every intervalMs milliseconds
+  // until stopTimer. Stopping an unknown or already stopped timer does nothing.
+  virtual TimerId startTimer(int intervalMs, Task callback) = 0;
+  virtual void stopTimer(TimerId id) = 0;
+
+  // The program's main loop, for code that has no loop handed to it (search threads).
+  // Null until the front end registers its loop.
+  static MainLoop* app();
+  static void setApp(MainLoop* loop);
+
+ protected:
+  // Delivers a message to the handlers; called on the main thread by the posted task.
+  void dispatchMessage(int msg, intptr_t wParam, intptr_t lParam);
+
+ private:
+  struct Handler {
+    HandlerId id;
+    std::shared_ptr<MessageHandler> fn;
+  };
+  std::mutex handlersMutex_;
+  std::vector<Handler> handlers_;
+  HandlerId nextHandlerId_ = 1;
+};
+
+}  // namespace qd

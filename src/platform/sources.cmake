@@ -1,0 +1,9 @@
+# files of src/platform, by layer (QD_CORE_SOURCES, QD_APP_SOURCES, QD_GUI_SOURCES, QD_CLI_SOURCES)
+list(APPEND QD_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/MainLoop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HeadlessMainLoop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Thread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Ui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScriptedUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataDir.cpp
+)
