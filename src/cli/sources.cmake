@@ -1,1 +1,10 @@
 # files of src/cli, by layer (QD_CORE_SOURCES, QD_APP_SOURCES, QD_GUI_SOURCES, QD_CLI_SOURCES)
+list(APPEND QD_CLI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Args.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CommandRegistry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Cli.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CommonOptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TerminalProgress.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BuiltinCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DemoCommand.cpp
+)

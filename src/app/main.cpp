@@ -1,0 +1,52 @@
+// quadrelle: the window without arguments, a headless command with them.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/BuiltinCommands.h"
+#include "cli/Cli.h"
+
+#ifdef QUADRELLE_WITH_GUI
+#include <QApplication>
+
+#include "app/QtMainLoop.h"
+#include "mainwindow/MainWindowView.h"
+#endif
+
+namespace {
+
+#ifdef QUADRELLE_WITH_GUI
+bool haveDisplay() {
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
+int runGui(int argc, char** argv) {
+  // Qt would abort with a cryptic message; say what is missing and where to go instead.
+  if (!haveDisplay()) {
+    std::cerr << "quadrelle: the window needs a display (DISPLAY or WAYLAND_DISPLAY is unset); "
+                 "run 'quadrelle --help' for the headless commands.\n";
+    return qd::cli::ExitFailure;
+  }
+  QApplication app(argc, argv);
+  qd::QtMainLoop loop;
+  qd::MainLoop::setApp(&loop);
+  qd::MainWindowView window;
+  window.show();
+  return app.exec();
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef QUADRELLE_WITH_GUI
+  if (argc <= 1) return runGui(argc, argv);
+#endif
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return qd::cli::runCli(args, qd::cli::builtinCommands(), std::cout, std::cerr);
+}

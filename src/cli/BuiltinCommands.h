@@ -1,0 +1,14 @@
+// The program's commands. A new command goes in a file of its own (e.g. TablesCommand.cpp)
+// that defines a function returning its Command; declare it here and add it in
+// BuiltinCommands.cpp. The order there is the order of the help text.
+#pragma once
+
+#include "cli/CommandRegistry.h"
+
+namespace qd::cli {
+
+CommandRegistry builtinCommands();
+
+Command demoCommand();
+
+}  // namespace qd::cli

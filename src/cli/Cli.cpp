@@ -1,0 +1,148 @@
+#include "cli/Cli.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace qd::cli {
+
+namespace {
+
+constexpr const char* kProgram = "quadrelle";
+
+const OptionSpec kHelpOption{"help", 'h', "", "Show this help and exit"};
+
+// The options that stand in place of a command.
+const std::vector<OptionSpec>& globalOptions() {
+  static const std::vector<OptionSpec> options{
+      kHelpOption,
+      {"version", 0, "", "Print the version and exit"},
+  };
+  return options;
+}
+
+std::string optionLabel(const OptionSpec& o) {
+  std::string label = o.shortName ? std::string("-") + o.shortName + ", " : "    ";
+  label += "--" + o.longName;
+  if (!o.valueName.empty()) label += " " + o.valueName;
+  return label;
+}
+
+// Words of `text` in lines of at most `width` columns (a longer word gets a line of its own).
+std::vector<std::string> wrap(const std::string& text, size_t width) {
+  std::vector<std::string> lines;
+  std::istringstream words(text);
+  std::string word, line;
+  while (words >> word) {
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
+
+void writeOptions(std::ostream& s, const std::vector<OptionSpec>& options) {
+  constexpr size_t kLineWidth = 100;
+  size_t width = 0;
+  for (const auto& o : options) width = std::max(width, optionLabel(o).size());
+  const size_t indent = 2 + width + 2;
+  const size_t helpWidth = kLineWidth > indent + 30 ? kLineWidth - indent : 30;
+  for (const auto& o : options) {
+    std::string label = optionLabel(o);
+    std::vector<std::string> lines = wrap(o.help, helpWidth);
+    s << "  " << label << std::string(width - label.size() + 2, ' ') << lines[0] << '\n';
+    for (size_t i = 1; i < lines.size(); ++i) s << std::string(indent, ' ') << lines[i] << '\n';
+  }
+}
+
+bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+}  // namespace
+
+std::string versionText() { return std::string("Quadrelle ") + QUADRELLE_VERSION; }
+
+std::string programHelp(const CommandRegistry& registry) {
+  std::ostringstream s;
+  s << "Usage: " << kProgram << " [COMMAND [OPTIONS] [OPERANDS]]\n\n"
+    << versionText() << ", a workbench for the 3x3x3 cube. Without a command it opens its "
+    << "window;\nwith one it works headless: data on stdout, messages on stderr.\n\n"
+    << "Commands:\n";
+  size_t width = 0;
+  for (const Command& c : registry.commands()) width = std::max(width, c.name.size());
+  for (const Command& c : registry.commands()) {
+    s << "  " << c.name << std::string(width - c.name.size() + 2, ' ') << c.summary << '\n';
+  }
+  s << "\nOptions:\n";
+  writeOptions(s, globalOptions());
+  s << "\nRun '" << kProgram << " COMMAND --help' for the options of a command.\n"
+    << "Exit status: 0 success, 1 the run failed, 2 bad input or usage.\n";
+  return s.str();
+}
+
+std::string commandHelp(const Command& command) {
+  std::ostringstream s;
+  s << "Usage: " << kProgram << ' ' << command.name << " [OPTIONS]";
+  if (!command.operands.empty()) s << ' ' << command.operands;
+  s << "\n\n" << command.summary << "\n\nOptions:\n";
+  std::vector<OptionSpec> options = command.options;
+  options.push_back(kHelpOption);
+  writeOptions(s, options);
+  return s.str();
+}
+
+int runCli(const std::vector<std::string>& args, const CommandRegistry& registry, std::ostream& out,
+           std::ostream& err) {
+  if (args.empty()) {
+    err << programHelp(registry);
+    return ExitUsage;
+  }
+  const std::string& first = args[0];
+  if (isHelp(first)) {
+    out << programHelp(registry);
+    return ExitOk;
+  }
+  if (first == "--version") {
+    out << versionText() << '\n';
+    return ExitOk;
+  }
+  if (first.size() > 1 && first[0] == '-') {
+    err << kProgram << ": unknown option '" << first << "'\nTry '" << kProgram << " --help'.\n";
+    return ExitUsage;
+  }
+  const Command* command = registry.find(first);
+  if (!command) {
+    err << kProgram << ": unknown command '" << first << "'\nTry '" << kProgram << " --help'.\n";
+    return ExitUsage;
+  }
+
+  const std::string who = std::string(kProgram) + ' ' + command->name;
+  try {
+    std::vector<OptionSpec> options = command->options;
+    options.push_back(kHelpOption);
+    ParsedArgs parsed = parseArgs(options, {args.begin() + 1, args.end()});
+    if (parsed.has("help")) {
+      out << commandHelp(*command);
+      return ExitOk;
+    }
+    const int n = static_cast<int>(parsed.operands().size());
+    if (n < command->minOperands) {
+      throw UsageError(command->operands.empty() ? "missing operand"
+                                                 : "missing operand: " + command->operands);
+    }
+    if (command->maxOperands >= 0 && n > command->maxOperands) {
+      throw UsageError("unexpected operand '" + parsed.operands()[command->maxOperands] + "'");
+    }
+    CommandContext context{parsed, out, err};
+    return command->run(context);
+  } catch (const UsageError& e) {
+    err << who << ": " << e.what() << "\nTry '" << who << " --help'.\n";
+    return ExitUsage;
+  } catch (const std::exception& e) {
+    err << who << ": error: " << e.what() << '\n';
+    return ExitFailure;
+  }
+}
+
+}  // namespace qd::cli

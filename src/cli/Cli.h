@@ -1,0 +1,25 @@
+// The headless front end: `quadrelle COMMAND [OPTIONS] [OPERANDS]`, `--help`, `--version`.
+// Data goes to `out`, messages to `err`. Returns the exit code: 0 success, 1 failure of the
+// run, 2 bad input or usage.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/CommandRegistry.h"
+
+namespace qd::cli {
+
+// `args` are the arguments after the program name.
+int runCli(const std::vector<std::string>& args, const CommandRegistry& registry, std::ostream& out,
+           std::ostream& err);
+
+// "Quadrelle 4.64"
+std::string versionText();
+// The program's help: usage, the commands with their summaries, the global options.
+std::string programHelp(const CommandRegistry& registry);
+// One command's help: usage line, summary, its options.
+std::string commandHelp(const Command& command);
+
+}  // namespace qd::cli

@@ -1,0 +1,23 @@
+// Options that several commands share, declared once so they read the same everywhere.
+#pragma once
+
+#include <filesystem>
+
+#include "cli/Args.h"
+
+namespace qd::cli {
+
+// --data-dir DIR: where the table files live.
+OptionSpec dataDirOption();
+// -t/--threads N: worker threads, by default one per core.
+OptionSpec threadsOption();
+// --json: results as JSON.
+OptionSpec jsonOption();
+
+// The data directory chosen by --data-dir, QUADRELLE_DATA_DIR or the defaults (created when
+// missing). Throws DataDirError when there is none to be had.
+std::filesystem::path dataDirFrom(const ParsedArgs& args);
+// The value of --threads, or the number of cores.
+int threadsFrom(const ParsedArgs& args);
+
+}  // namespace qd::cli

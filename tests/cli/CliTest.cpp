@@ -1,0 +1,201 @@
+#include "cli/Cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+
+#include "cli/BuiltinCommands.h"
+#include "cli/CommonOptions.h"
+
+namespace qd::cli {
+namespace {
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+// A registry of two commands that report what they were given.
+class CliTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Command count;
+    count.name = "count";
+    count.summary = "Counts its operands";
+    count.operands = "WORD...";
+    count.minOperands = 1;
+    count.maxOperands = 3;
+    count.options = {{"limit", 'l', "N", "Largest count"}, jsonOption(), threadsOption()};
+    count.run = [this](CommandContext& ctx) {
+      limit = ctx.args.intValue("limit", -1, 0, 10);
+      json = ctx.args.has("json");
+      operands = ctx.args.operands();
+      ctx.out << "counted " << operands.size() << '\n';
+      return ExitOk;
+    };
+    registry.add(count);
+
+    Command fail;
+    fail.name = "fail";
+    fail.summary = "Fails as told";
+    fail.operands = "HOW";
+    fail.minOperands = fail.maxOperands = 1;
+    fail.run = [](CommandContext& ctx) -> int {
+      const std::string& how = ctx.args.operands()[0];
+      if (how == "usage") throw UsageError("bad cube");
+      if (how == "io") throw std::runtime_error("cannot write cubes.txt");
+      ctx.err << "nothing found\n";
+      return ExitFailure;
+    };
+    registry.add(fail);
+  }
+
+  Result run(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    int code = runCli(args, registry, out, err);
+    return {code, out.str(), err.str()};
+  }
+
+  CommandRegistry registry;
+  int limit = 0;
+  bool json = false;
+  std::vector<std::string> operands;
+};
+
+TEST_F(CliTest, HelpListsEveryCommandAndTheGlobalOptions) {
+  Result r = run({"--help"});
+  EXPECT_EQ(r.code, ExitOk);
+  EXPECT_EQ(r.err, "");
+  for (const char* text : {"count  Counts its operands", "fail   Fails as told", "--version",
+                           "-h, --help", "0 success, 1 the run failed, 2 bad input"}) {
+    EXPECT_NE(r.out.find(text), std::string::npos) << text << " missing from\n" << r.out;
+  }
+  EXPECT_EQ(run({"-h"}).out, r.out);
+}
+
+TEST_F(CliTest, VersionPrintsTheProgramVersion) {
+  Result r = run({"--version"});
+  EXPECT_EQ(r.code, ExitOk);
+  EXPECT_EQ(r.out, "Quadrelle 4.64\n");
+}
+
+TEST_F(CliTest, CommandHelpShowsItsOptionsWithoutRunningIt) {
+  Result r = run({"count", "--help"});
+  EXPECT_EQ(r.code, ExitOk);
+  EXPECT_TRUE(operands.empty());
+  for (const char* text : {"Usage: quadrelle count [OPTIONS] WORD...", "Counts its operands",
+                           "-l, --limit N", "--json", "-t, --threads N", "-h, --help"}) {
+    EXPECT_NE(r.out.find(text), std::string::npos) << text << " missing from\n" << r.out;
+  }
+}
+
+TEST_F(CliTest, OptionsAreReadInEveryForm) {
+  struct Case {
+    std::vector<std::string> args;
+    int limit;
+    bool json;
+    std::vector<std::string> operands;
+  };
+  const Case cases[] = {
+      {{"count", "a"}, -1, false, {"a"}},
+      {{"count", "--limit", "4", "a", "b"}, 4, false, {"a", "b"}},
+      {{"count", "a", "--limit=5", "--json"}, 5, true, {"a"}},
+      {{"count", "-l", "6", "a"}, 6, false, {"a"}},
+      {{"count", "-l7", "a"}, 7, false, {"a"}},
+      {{"count", "-l", "1", "--limit", "2", "a"}, 2, false, {"a"}},  // the last one counts
+      {{"count", "--", "-l", "--json"}, -1, false, {"-l", "--json"}},
+      {{"count", "-", "x"}, -1, false, {"-", "x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Result r = run(c.args);
+    EXPECT_EQ(r.code, ExitOk) << r.err;
+    EXPECT_EQ(limit, c.limit);
+    EXPECT_EQ(json, c.json);
+    EXPECT_EQ(operands, c.operands);
+    EXPECT_EQ(r.out, "counted " + std::to_string(c.operands.size()) + "\n");
+  }
+}
+
+TEST_F(CliTest, BadInputExitsTwoAndFailuresOneWithAMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, ExitUsage, "Usage: quadrelle"},
+      {{"bogus"}, ExitUsage, "quadrelle: unknown command 'bogus'\nTry 'quadrelle --help'."},
+      {{"--bogus"}, ExitUsage, "quadrelle: unknown option '--bogus'"},
+      {{"count", "--bogus", "a"}, ExitUsage, "quadrelle count: unknown option '--bogus'"},
+      {{"count", "-x", "a"}, ExitUsage, "unknown option '-x'"},
+      {{"count", "a", "--limit"}, ExitUsage, "option '--limit' needs a value (N)"},
+      {{"count", "a", "--json=yes"}, ExitUsage, "option '--json' takes no value"},
+      {{"count", "a", "--limit", "many"}, ExitUsage, "--limit needs a whole number, not 'many'"},
+      {{"count", "a", "--limit", "3x"}, ExitUsage, "--limit needs a whole number"},
+      {{"count", "a", "--limit", "11"}, ExitUsage, "--limit must be from 0 to 10, not 11"},
+      {{"count"}, ExitUsage, "missing operand: WORD..."},
+      {{"count", "a", "b", "c", "d"}, ExitUsage, "unexpected operand 'd'"},
+      {{"fail", "usage"}, ExitUsage, "quadrelle fail: bad cube\nTry 'quadrelle fail --help'."},
+      {{"fail", "io"}, ExitFailure, "quadrelle fail: error: cannot write cubes.txt"},
+      {{"fail", "quietly"}, ExitFailure, "nothing found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Result r = run(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.out, "");  // stdout is for data only
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST(CommandRegistry, RefusesInconsistentDeclarations) {
+  auto command = [](std::string name, std::vector<OptionSpec> options) {
+    Command c;
+    c.name = std::move(name);
+    c.options = std::move(options);
+    c.run = [](CommandContext&) { return ExitOk; };
+    return c;
+  };
+  CommandRegistry r;
+  r.add(command("solve", {{"threads", 't', "N", ""}}));
+  EXPECT_THROW(r.add(command("solve", {})), std::logic_error);
+  EXPECT_THROW(r.add(command("", {})), std::logic_error);
+  EXPECT_THROW(r.add(command("a", {{"help", 0, "", ""}})), std::logic_error);
+  EXPECT_THROW(r.add(command("b", {{"hash", 'h', "", ""}})), std::logic_error);
+  EXPECT_THROW(r.add(command("c", {{"x", 0, "", ""}, {"x", 0, "", ""}})), std::logic_error);
+  Command noHandler = command("d", {});
+  noHandler.run = nullptr;
+  EXPECT_THROW(r.add(noHandler), std::logic_error);
+  EXPECT_EQ(r.commands().size(), 1u);
+}
+
+TEST(BuiltinCommands, HelpOfTheProgramListsThem) {
+  CommandRegistry registry = builtinCommands();
+  std::ostringstream out, err;
+  ASSERT_EQ(runCli({"--help"}, registry, out, err), ExitOk);
+  ASSERT_FALSE(registry.commands().empty());
+  for (const Command& c : registry.commands()) {
+    EXPECT_NE(out.str().find("  " + c.name + " "), std::string::npos) << c.name;
+  }
+}
+
+TEST(BuiltinCommands, DemoShowsATurnedCube) {
+  std::ostringstream out, err;
+  ASSERT_EQ(runCli({"demo"}, builtinCommands(), out, err), ExitOk);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("R U R' U'"), std::string::npos);
+  // Only pieces of the R and U faces move, and some corners come back twisted.
+  for (const char* home :
+       {" DLF=DLF,0 DBL=DBL,0", " DF=DF,0 DL=DL,0 DB=DB,0 FR=", " FL=FL,0 BL=BL,0"}) {
+    EXPECT_NE(text.find(home), std::string::npos) << home << " missing from\n" << text;
+  }
+  EXPECT_EQ(text.find("\ntwist 0\n"), std::string::npos) << text;
+  EXPECT_EQ(err.str(), "");
+  std::ostringstream out2, err2;
+  EXPECT_EQ(runCli({"demo", "extra"}, builtinCommands(), out2, err2), ExitUsage);
+}
+
+}  // namespace
+}  // namespace qd::cli
