@@ -24,6 +24,10 @@ class CubiCube {
 
   // cube := cube * (clockwise turn of face 0..5), pieces, orientations and centres alike.
   void move(int face);
+  // The same turn on one kind of piece only, for table builders that read one coordinate.
+  void moveCorners(int face) { cornerMultiply(corners, basicMoveCorner[face], corners); }
+  void moveEdges(int face) { edgeMultiply(edges, basicMoveEdge[face], edges); }
+  void moveCenters(int face) { centerMultiply(centers, basicMoveCenter[face], centers); }
   // cube := cube * generator g (S_URF3, S_F2, S_U4, S_LR2).
   void applySymGenerator(int g);
   // cube := cube^-1 (complete cubes only).

@@ -1,1 +1,8 @@
-# files of src/tables, by layer (QD_CORE_SOURCES, QD_APP_SOURCES, QD_GUI_SOURCES, QD_CLI_SOURCES)
+list(APPEND QD_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TableFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SymCoords.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MoveTables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CoordCube.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PruneTables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StandardTables.cpp
+)

@@ -1,0 +1,50 @@
+// `quadrelle tables`: creates the standard table files where missing and loads them all, the
+// same sequence the program runs at start-up.
+#include <chrono>
+#include <iomanip>
+
+#include "cli/BuiltinCommands.h"
+#include "cli/CommonOptions.h"
+#include "cli/TerminalProgress.h"
+#include "tables/StandardTables.h"
+
+namespace qd::cli {
+
+namespace {
+
+int runTables(CommandContext& ctx) {
+  const std::filesystem::path dir = dataDirFrom(ctx.args);
+  TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
+  TableContext tables{dir, progress};
+  tables.notice = [&](const std::string& text) {
+    progress.finish();
+    ctx.err << "quadrelle tables: " << text << '\n';
+  };
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    loadStandardTables(tables);
+  } catch (const TableError& e) {
+    progress.finish();
+    ctx.err << "quadrelle tables: " << e.what() << '\n';
+    return ExitFailure;
+  }
+  progress.finish();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ctx.out << "Tables ready in " << dir.string() << " (" << std::fixed << std::setprecision(2)
+          << seconds << " s)\n";
+  return ExitOk;
+}
+
+}  // namespace
+
+Command tablesCommand() {
+  Command c;
+  c.name = "tables";
+  c.summary = "Create the standard table files where missing, then load them";
+  c.options = {dataDirOption()};
+  c.run = runTables;
+  return c;
+}
+
+}  // namespace qd::cli

@@ -1,0 +1,156 @@
+// Raw-coordinate move tables and the small derived tables.
+#include "cube/Symmetries.h"
+#include "tables/CordCube.h"
+#include "tables/StandardTables.h"
+
+namespace qd {
+
+uint16_t twistMove[kTwists][18];
+uint16_t flipMove[kFlips][18];
+int16_t sliceMove[kSlices][18];
+uint16_t sliceSortedMove[kSliceSorted][18];
+uint16_t cornPermMove[kCornPerms][18];
+uint16_t udEdgePermMove[kUdEdgePerms][18];
+uint16_t cornSliceMove[kCornSlices][18];
+uint16_t centerTwistMove[kCenterTwists][18];
+uint16_t centerParityMove[kCenterParities][18];
+uint8_t centerTwistParity[kCenterTwists];
+uint8_t slicePermParity[24];
+uint16_t udEdgePermFromSlices[kSliceSorted][24];
+uint16_t cornPermKey[kCornPerms];
+
+namespace {
+
+// For every value: set it, then turn each face four times (the fourth turn restores the cube,
+// so every face starts from the same state) and read the coordinate after turns 1..3.
+enum class Pieces { Corners, Edges, Centers };
+
+template <Pieces kind, typename T, size_t N, typename Set, typename Get>
+void fillMoveTable(T (&table)[N][18], Set set, Get get, ProgressSink* progress,
+                   bool phase2Only = false) {
+  CubiCube cube;
+  for (size_t i = 0; i < N; ++i) {
+    if (progress && i % 4096 == 0) progress->processPendingMessages();
+    set(cube, static_cast<uint16_t>(i));
+    for (int f = 0; f < 6; ++f)
+      for (int k = 0; k < 4; ++k) {
+        if constexpr (kind == Pieces::Corners)
+          cube.moveCorners(f);
+        else if constexpr (kind == Pieces::Edges)
+          cube.moveEdges(f);
+        else
+          cube.moveCenters(f);
+        if (k == 3) continue;
+        const int m = 3 * f + k;
+        table[i][m] = (!phase2Only || isPhase2Move(m)) ? static_cast<T>(get(cube)) : T{0};
+      }
+  }
+}
+
+// Lehmer rank of n small values, the same code as the permutation coordinates.
+int rank(const uint8_t* v, int n) {
+  int r = 0;
+  for (int b = n - 1; b >= 1; --b) {
+    int c = 0;
+    for (int i = 0; i < b; ++i)
+      if (v[i] > v[b]) ++c;
+    r = (r + c) * b;
+  }
+  return r;
+}
+
+uint16_t keyOf(const CubiCube& cube) {
+  uint8_t top[4];
+  int seen = 0;
+  for (int p = 0; p < 4; ++p) {
+    top[p] = cube.corners[p].c;
+    if (top[p] <= UBR) ++seen;
+  }
+  if (seen != 4) return kNoCornPermKey;
+  int posDFR = 0, posDLF = 0;
+  for (int p = 4; p < 8; ++p) {
+    if (cube.corners[p].c == DFR) posDFR = p - 4;
+    if (cube.corners[p].c == DLF) posDLF = p - 4;
+  }
+  const int c = 3 * posDFR + (posDLF > posDFR ? posDLF - 1 : posDLF);
+  return static_cast<uint16_t>(12 * rank(top, 4) + c);
+}
+
+}  // namespace
+
+void buildMoveTables(TableContext& ctx) {
+  ProgressSink* p = &ctx.progress;
+  fillMoveTable<Pieces::Corners>(twistMove, [](CubiCube& c, uint16_t v) { c.setTwist(v); },
+                [](const CubiCube& c) { return c.getTwist(); }, p);
+  p->setPosition(30);
+  fillMoveTable<Pieces::Edges>(flipMove, [](CubiCube& c, uint16_t v) { c.setFlip(v); },
+                [](const CubiCube& c) { return c.getFlip(); }, nullptr);
+  fillMoveTable<Pieces::Corners>(cornSliceMove, [](CubiCube& c, uint16_t v) { c.setCornSlice(v); },
+                [](const CubiCube& c) { return c.getCornSlice(); }, nullptr);
+  loadOrCreateFlipUDsliceMove(ctx);
+  fillMoveTable<Pieces::Edges>(sliceSortedMove, [](CubiCube& c, uint16_t v) { c.setSliceSorted(v); },
+                [](const CubiCube& c) { return c.getSliceSorted(); }, p);
+  p->setPosition(50);
+  fillMoveTable<Pieces::Corners>(cornPermMove, [](CubiCube& c, uint16_t v) { c.setCornPerm(v); },
+                [](const CubiCube& c) { return c.getCornPerm(); }, p);
+  p->setPosition(60);
+  {
+    CubiCube cube;
+    for (int i = 0; i < kCornPerms; ++i) {
+      cube.setCornPerm(static_cast<uint16_t>(i));
+      cornPermKey[i] = keyOf(cube);
+    }
+  }
+  fillMoveTable<Pieces::Edges>(udEdgePermMove, [](CubiCube& c, uint16_t v) { c.setUdEdgePerm(v); },
+                [](const CubiCube& c) { return c.getUdEdgePerm(); }, p, true);
+  p->setPosition(70);
+  buildSliceSortedSymMove();
+  fillMoveTable<Pieces::Centers>(centerTwistMove, [](CubiCube& c, uint16_t v) { c.setCenterTwist(v); },
+                [](const CubiCube& c) { return c.getCenterTwist(); }, p);
+  fillMoveTable<Pieces::Centers>(centerParityMove, [](CubiCube& c, uint16_t v) { c.setCenterParity(v); },
+                [](const CubiCube& c) { return c.getCenterParity(); }, nullptr);
+  {
+    CubiCube cube;
+    for (int v = 0; v < kCenterTwists; ++v) {
+      cube.setCenterTwist(static_cast<uint16_t>(v));
+      centerTwistParity[v] = cube.centerRFLBTwistZero() ? 0 : 1;
+    }
+    CubiCube edges;
+    for (int v = 0; v < 24; ++v) {
+      edges.setSliceSorted(static_cast<uint16_t>(v));
+      slicePermParity[v] = edges.sliceParityEven() ? 0 : 1;
+    }
+  }
+  fillMoveTable<Pieces::Edges>(sliceMove, [](CubiCube& c, uint16_t v) { c.setSlice(v); },
+                [](const CubiCube& c) { return c.getSlice(); }, nullptr);
+  p->processPendingMessages();
+}
+
+void buildUdEdgePermFromSlices() {
+  for (auto& row : udEdgePermFromSlices)
+    for (uint16_t& e : row) e = kNoUdEdgePerm;
+  for (int n = 0; n < kUdEdgePerms; ++n) {
+    CubiCube cube;
+    cube.setUdEdgePerm(static_cast<uint16_t>(n));
+    conjugateEdges(cube.edges, 16, cube.edges);
+    const int a = cube.getSliceSorted();
+    conjugateEdges(cube.edges, 16, cube.edges);
+    const int b = cube.getSliceSorted() % 24;
+    udEdgePermFromSlices[a][b] = static_cast<uint16_t>(n);
+  }
+}
+
+void setCornPermByKey(CubiCube& cube, uint16_t key) {
+  const bool edgeEven = cube.edgeParityEven();
+  CubiCube probe;
+  for (int i = 0; i < kCornPerms; ++i) {
+    if (cornPermKey[i] != key) continue;
+    probe.setCornPerm(static_cast<uint16_t>(i));
+    if (probe.cornerParityEven() == edgeEven) {
+      cube.setCornPerm(static_cast<uint16_t>(i));
+      return;
+    }
+  }
+}
+
+}  // namespace qd

@@ -1,0 +1,375 @@
+// Distance tables built by breadth-first search: forward from the frontier while it is small,
+// backward from the unfilled entries once most are filled. Entries hold distance mod 3.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cube/Symmetries.h"
+#include "tables/CordCube.h"
+#include "tables/StandardTables.h"
+#include "tables/TableFile.h"
+
+namespace qd {
+
+uint8_t tritDigit[243][5];
+std::vector<uint8_t> phase1PF;
+std::vector<uint8_t> phase2P;
+std::vector<uint32_t> fullCornerF;
+uint8_t cornPermPhase2Dist[kCornPerms];
+int8_t distFromMod3[19][3];
+
+void buildTritDigits() {
+  for (int b = 0; b < 243; ++b) {
+    int v = b;
+    for (int k = 0; k < 5; ++k) {
+      tritDigit[b][k] = static_cast<uint8_t>(v % 3);
+      v /= 3;
+    }
+  }
+}
+
+void buildDistFromMod3() {
+  for (int i = 0; i < 19; ++i)
+    for (int v = 0; v < 3; ++v) {
+      if (v == i % 3)
+        distFromMod3[i][v] = static_cast<int8_t>(i);
+      else if (v == (i + 1) % 3)
+        distFromMod3[i][v] = static_cast<int8_t>(i + 1);
+      else
+        distFromMod3[i][v] = static_cast<int8_t>(i - 1);
+    }
+}
+
+void buildCornPermPhase2Dist() {
+  std::fill(std::begin(cornPermPhase2Dist), std::end(cornPermPhase2Dist), 255);
+  cornPermPhase2Dist[0] = 0;
+  int done = 1;
+  for (int d = 0; done < kCornPerms; ++d) {
+    for (int p = 0; p < kCornPerms; ++p) {
+      if (cornPermPhase2Dist[p] != d) continue;
+      for (int m : kPhase2Moves) {
+        const int q = cornPermMove[p][m];
+        if (cornPermPhase2Dist[q] == 255) {
+          cornPermPhase2Dist[q] = static_cast<uint8_t>(d + 1);
+          ++done;
+        }
+      }
+    }
+  }
+}
+
+namespace {
+
+// The 2-bit generation form: entry i in word i/16 at bits 2*(i%16). It always has N/16 + 1
+// words (the file of the corner table stores them all), so a few trailing entries stay 3.
+class TwoBitTable {
+ public:
+  explicit TwoBitTable(uint32_t entries) : words_(entries / 16 + 1, 0xFFFFFFFFu) {}
+  int get(uint32_t i) const { return (words_[i >> 4] >> (2 * (i & 15))) & 3; }
+  void set(uint32_t i, int v) {
+    uint32_t& w = words_[i >> 4];
+    const int sh = 2 * (i & 15);
+    w = (w & ~(3u << sh)) | (static_cast<uint32_t>(v) << sh);
+  }
+  // True when some entry of word w equals v (checks 16 entries at once).
+  bool wordHas(uint32_t w, int v) const {
+    const uint32_t x = words_[w] ^ (0x55555555u * static_cast<uint32_t>(v));
+    return ((x | (x >> 1)) & 0x55555555u) != 0x55555555u;
+  }
+  std::vector<uint32_t>& words() { return words_; }
+
+ private:
+  std::vector<uint32_t> words_;
+};
+
+// What distinguishes the three tables: the index layout and the neighbour under a move.
+struct Phase1Space {
+  static constexpr uint32_t N = kPhase1PFEntries;
+  static constexpr int T = 8;
+  static constexpr int kClasses = kFlipSliceClasses;
+  static int classOf(uint32_t i) { return static_cast<int>(i / kTwists); }
+  static uint32_t neighbour(uint32_t i, int m, int& newClass) {
+    const uint32_t c = i / kTwists, t = i % kTwists;
+    const uint32_t u = flipUDsliceSymMoveAt(static_cast<int>(c), m);
+    newClass = static_cast<int>(u >> 4);
+    return kTwists * (u >> 4) + twistConj[twistMove[t][m]][u & 15];
+  }
+  static uint32_t equivalent(uint32_t i, int s) {
+    const uint32_t c = i / kTwists, t = i % kTwists;
+    return kTwists * c + twistConj[t][s];
+  }
+  static bool repFixedBy(int c, int s) {
+    CubiCube cube;
+    cube.setSlice(static_cast<uint16_t>(flipUDsliceRep[c] / 2048));
+    cube.setFlip(static_cast<uint16_t>(flipUDsliceRep[c] % 2048));
+    conjugateEdges(cube.edges, symInv[s], cube.edges);
+    return isFlipUDsliceRep(cube);
+  }
+};
+
+bool cornPermRepFixedBy(int c, int s) {
+  CubiCube cube;
+  cube.setCornPerm(cornPermRep[c]);
+  conjugateCorners(cube.corners, symInv[s], cube.corners);
+  return cornPermClassOf[cube.getCornPerm()] % 16 == 0;
+}
+
+struct Phase2Space {
+  static constexpr uint32_t N = kPhase2PEntries;
+  static constexpr int T = 12;
+  static constexpr int kClasses = kCornPermClasses;
+  static int classOf(uint32_t i) { return static_cast<int>(i % kCornPermClasses); }
+  static uint32_t neighbour(uint32_t i, int m, int& newClass) {
+    const uint32_t e = i / kCornPermClasses, c = i % kCornPermClasses;
+    const int32_t d = cornPermClassOf[cornPermMove[cornPermRep[c]][m]];
+    newClass = d >> 4;
+    return kCornPermClasses * udEdgePermConj[udEdgePermMove[e][m]][d & 15] + (d >> 4);
+  }
+  static uint32_t equivalent(uint32_t i, int s) {
+    const uint32_t e = i / kCornPermClasses, c = i % kCornPermClasses;
+    return kCornPermClasses * udEdgePermConj[e][s] + c;
+  }
+  static bool repFixedBy(int c, int s) { return cornPermRepFixedBy(c, s); }
+};
+
+struct FullCornerSpace {
+  static constexpr uint32_t N = kFullCornerFEntries;
+  static constexpr int T = 8;
+  static constexpr int kClasses = kCornPermClasses;
+  static int classOf(uint32_t i) { return static_cast<int>(i % kCornPermClasses); }
+  static uint32_t neighbour(uint32_t i, int m, int& newClass) {
+    const uint32_t t = i / kCornPermClasses, c = i % kCornPermClasses;
+    const int32_t d = cornPermClassOf[cornPermMove[cornPermRep[c]][m]];
+    newClass = d >> 4;
+    return kCornPermClasses * twistConj[twistMove[t][m]][d & 15] + (d >> 4);
+  }
+  static uint32_t equivalent(uint32_t i, int s) {
+    const uint32_t t = i / kCornPermClasses, c = i % kCornPermClasses;
+    return kCornPermClasses * twistConj[t][s] + c;
+  }
+  static bool repFixedBy(int c, int s) { return cornPermRepFixedBy(c, s); }
+};
+
+template <typename Space>
+void generate(TableContext& ctx, TwoBitTable& table, const int* moves, int moveCount,
+              int passes, const std::string& caption) {
+  ProgressSink& progress = ctx.progress;
+  // Self-symmetries of each class representative: the conjugate second coordinates of such
+  // a class all have the same distance and are filled together.
+  progress.showProgress(0, Space::kClasses - 1, "Analyzing...");
+  std::vector<uint16_t> selfSym(Space::kClasses, 1);
+  for (int c = 0; c < Space::kClasses; ++c) {
+    if (c % 256 == 0) {
+      progress.setPosition(c);
+      progress.processPendingMessages();
+    }
+    for (int s = 1; s < kUdSymmetries; ++s)
+      if (Space::repFixedBy(c, s)) selfSym[c] |= static_cast<uint16_t>(1u << s);
+  }
+
+  progress.showProgress(0, passes, caption);
+  table.set(0, 0);
+  uint64_t filled = 1;
+  const uint32_t words = static_cast<uint32_t>(table.words().size());
+  for (int k = 0; filled < Space::N; ++k) {
+    progress.setPosition(k);
+    const int j = k % 3, next = (k + 1) % 3;
+    const bool forward = k <= Space::T;
+    const uint64_t before = filled;
+    for (uint32_t w = 0; w < words; ++w) {
+      if ((w & 16383) == 0) progress.processPendingMessages();  // every 262,144 indices
+      if (!table.wordHas(w, forward ? j : 3)) continue;
+      const uint32_t end = std::min<uint32_t>(16 * w + 16, Space::N);
+      for (uint32_t i = 16 * w; i < end; ++i) {
+        const int v = table.get(i);
+        if (forward) {
+          if (v != j) continue;
+          for (int mi = 0; mi < moveCount; ++mi) {
+            int cls;
+            const uint32_t n = Space::neighbour(i, moves[mi], cls);
+            if (table.get(n) != 3) continue;
+            table.set(n, next);
+            ++filled;
+            const uint16_t mask = selfSym[cls];
+            if (mask == 1) continue;
+            for (int s = 1; s < kUdSymmetries; ++s) {
+              if (!(mask >> s & 1)) continue;
+              const uint32_t e = Space::equivalent(n, s);
+              if (table.get(e) == 3) {
+                table.set(e, next);
+                ++filled;
+              }
+            }
+          }
+        } else {
+          if (v != 3) continue;
+          for (int mi = 0; mi < moveCount; ++mi) {
+            int cls;
+            if (table.get(Space::neighbour(i, moves[mi], cls)) == j) {
+              table.set(i, next);
+              ++filled;
+              break;
+            }
+          }
+        }
+      }
+    }
+    if (filled == before && !forward)
+      throw TableError(caption + ": the search stopped with unreachable entries");
+  }
+}
+
+constexpr int kAllMoves[18] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+
+// Five entries per byte: entries 0..4B-1 in the low four base-3 digits, the last B entries in
+// the top digit of bytes 0..B-1.
+void writeFivePerByte(TableContext& ctx, TwoBitTable& table, uint32_t entries,
+                      std::vector<uint8_t>& out, const std::string& name, uint32_t blockBytes) {
+  const uint32_t bytes = entries / 5;
+  const uint32_t blocks = bytes / blockBytes;
+  out.assign(bytes, 0);
+  TableFileWriter file(ctx, name);
+  ctx.progress.showProgress(0, static_cast<int>(blocks), "Writing " + name);
+  for (uint32_t b = 0; b < blocks; ++b) {
+    for (uint32_t i = b * blockBytes; i < (b + 1) * blockBytes; ++i)
+      out[i] = static_cast<uint8_t>(table.get(4 * i) + 3 * table.get(4 * i + 1) +
+                                    9 * table.get(4 * i + 2) + 27 * table.get(4 * i + 3) +
+                                    81 * table.get(4 * bytes + i));
+    file.write(out.data() + size_t{b} * blockBytes, blockBytes);
+    ctx.progress.setPosition(static_cast<int>(b + 1));
+    ctx.progress.processPendingMessages();
+  }
+  file.commit();
+}
+
+void loadOrCreateFivePerByte(TableContext& ctx, std::vector<uint8_t>& table, uint32_t entries,
+                             const std::string& name, const std::string& caption, int passes,
+                             uint32_t blockBytes, bool phase1) {
+  table.assign(entries / 5, 0);
+  if (readTableFile(ctx, name, table.data(), table.size())) return;
+  TwoBitTable gen(entries);
+  if (phase1)
+    generate<Phase1Space>(ctx, gen, kAllMoves, 18, passes, caption);
+  else
+    generate<Phase2Space>(ctx, gen, kPhase2Moves, 10, passes, caption);
+  ctx.progress.setPosition(phase1 ? 12 : 18);
+  writeFivePerByte(ctx, gen, entries, table, name, blockBytes);
+  ctx.progress.showProgress(0, 100, "Loading...");
+}
+
+}  // namespace
+
+void loadOrCreatePhase1PF(TableContext& ctx) {
+  loadOrCreateFivePerByte(ctx, phase1PF, kPhase1PFEntries, "phase1PF.prun",
+                          "Creating phase1PF.prun (26.8 MB)", 13, 2187, true);
+  ctx.progress.setPosition(80);
+}
+
+void loadOrCreatePhase2P(TableContext& ctx) {
+  loadOrCreateFivePerByte(ctx, phase2P, kPhase2PEntries, "phase2P.prun",
+                          "Creating phase2P.prun (21.2 MB)", 18, 2768, false);
+  ctx.progress.setPosition(90);
+}
+
+void loadOrCreateFullCornerF(TableContext& ctx) {
+  fullCornerF.assign(kFullCornerFWords, 0);
+  if (!readTableFile(ctx, "fullCornerF.prun", fullCornerF.data(), kFullCornerFWords * 4)) {
+    TwoBitTable gen(kFullCornerFEntries);
+    static_assert(kFullCornerFEntries / 16 + 1 == kFullCornerFWords);
+    generate<FullCornerSpace>(ctx, gen, kAllMoves, 18, 11, "Creating fullCornerF.prun (1.4 MB)");
+    ctx.progress.setPosition(12);
+    TableFileWriter file(ctx, "fullCornerF.prun");
+    file.write(gen.words().data(), kFullCornerFWords * 4);
+    file.commit();
+    fullCornerF = std::move(gen.words());
+  }
+  ctx.progress.setPosition(90);
+}
+
+void buildPruningTables(TableContext& ctx) {
+  buildCornPermPhase2Dist();
+  loadOrCreatePhase1PF(ctx);
+  loadOrCreatePhase2P(ctx);
+  loadOrCreateFullCornerF(ctx);
+}
+
+// ---- exact distances by walking down the table ----
+
+int phase1Distance(const CoordCube& cube, int o) {
+  if (o < 0 || o > 2) return 0;
+  uint32_t c = static_cast<uint32_t>(cube.flipSliceClass[o]);
+  uint32_t t = twistConj[cube.twist[o]][cube.flipSliceSym[o]];
+  int count = 0;
+  while (c != 0 || t != 0) {
+    int w = phase1PFValue(kTwists * c + t);
+    if (w == 0) w = 3;
+    bool moved = false;
+    for (int m = 0; m < 18; ++m) {
+      const uint32_t u = flipUDsliceSymMoveAt(static_cast<int>(c), m);
+      const uint32_t t2 = twistConj[twistMove[t][m]][u & 15];
+      if (phase1PFValue(kTwists * (u >> 4) + t2) == w - 1) {
+        c = u >> 4;
+        t = t2;
+        moved = true;
+        break;
+      }
+    }
+    if (!moved) break;  // only a damaged table gets here
+    ++count;
+  }
+  return count;
+}
+
+static uint32_t phase2Index(int p, int e) {
+  const int32_t x = cornPermClassOf[p];
+  return kCornPermClasses * udEdgePermConj[e][x & 15] + (x >> 4);
+}
+
+int phase2Distance(int p, int e) {
+  int count = 0;
+  while (p != 0 || e != 0) {
+    int w = phase2PValue(phase2Index(p, e));
+    if (w == 0) w = 3;
+    bool moved = false;
+    for (int m : kPhase2Moves) {
+      const int p2 = cornPermMove[p][m], e2 = udEdgePermMove[e][m];
+      if (phase2PValue(phase2Index(p2, e2)) == w - 1) {
+        p = p2;
+        e = e2;
+        moved = true;
+        break;
+      }
+    }
+    if (!moved) break;
+    ++count;
+  }
+  return count;
+}
+
+static uint32_t fullCornerIndex(int p, int t) {
+  const int32_t x = cornPermClassOf[p];
+  return kCornPermClasses * twistConj[t][x & 15] + (x >> 4);
+}
+
+int fullCornerDistance(int p, int t) {
+  int count = 0;
+  while (p != 0 || t != 0) {
+    int w = fullCornerFValue(fullCornerIndex(p, t));
+    if (w == 0) w = 3;
+    bool moved = false;
+    for (int m = 0; m < 18; ++m) {
+      const int p2 = cornPermMove[p][m], t2 = twistMove[t][m];
+      if (fullCornerFValue(fullCornerIndex(p2, t2)) == w - 1) {
+        p = p2;
+        t = t2;
+        moved = true;
+        break;
+      }
+    }
+    if (!moved) break;
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace qd

@@ -1,0 +1,72 @@
+#include "tables/StandardTables.h"
+
+#include <atomic>
+#include <exception>
+#include <thread>
+#include <system_error>
+
+#include "cube/CubeDefs.h"
+#include "cube/Symmetries.h"
+#include "tables/CordCube.h"
+
+namespace qd {
+
+static std::atomic<bool> tablesReady{false};
+
+bool standardTablesReady() { return tablesReady.load(); }
+
+void loadStandardTables(TableContext& ctx) {
+  tablesReady = false;
+  std::error_code ec;
+  std::filesystem::create_directories(ctx.dataDir, ec);
+  if (ec)
+    throw TableError("Cannot create the data folder \"" + ctx.dataDir.string() +
+                     "\": " + ec.message());
+  try {
+    buildSymmetryTables();
+    buildTritDigits();
+    buildMoveCubes();
+    loadOrCreateRawFlipSlice(ctx);
+    buildSliceSortedClasses(ctx);
+    buildCornPermClasses(ctx);
+    // The conjugation tables and the phase-2 edge table depend only on the symmetries: build
+    // them on the second core while this thread builds the move tables (and keeps the
+    // progress display alive). The results are the same as built one after the other.
+    std::exception_ptr sideError;
+    std::thread side([&sideError] {
+      try {
+        buildConjTables();
+        buildUdEdgePermFromSlices();
+      } catch (...) {
+        sideError = std::current_exception();
+      }
+    });
+    try {
+      buildMoveTables(ctx);
+    } catch (...) {
+      side.join();
+      throw;
+    }
+    side.join();
+    if (sideError) std::rethrow_exception(sideError);
+    ctx.progress.setPosition(80);
+    ctx.progress.processPendingMessages();
+    buildPruningTables(ctx);
+    buildDistFromMod3();
+  } catch (const std::bad_alloc&) {
+    throw TableError("Not enough memory for the search tables.");
+  } catch (const std::filesystem::filesystem_error& e) {
+    throw TableError(e.what());
+  }
+  tablesReady = true;
+}
+
+void freeStandardTables() {
+  tablesReady = false;
+  std::vector<uint8_t>().swap(phase1PF);
+  std::vector<uint8_t>().swap(phase2P);
+  std::vector<uint32_t>().swap(fullCornerF);
+  std::vector<uint32_t>().swap(flipUDsliceSymMove);
+}
+
+}  // namespace qd
