@@ -1,0 +1,318 @@
+#include "search/Search.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "cube/Symmetries.h"
+#include "search/Options.h"
+#include "tables/CordCube.h"
+
+namespace qd {
+
+namespace {
+
+constexpr int kUrf3 = 16;  // the symmetry that carries orientation o to o + 1
+
+inline int moveOf(const LevelRecord& r) { return 3 * r.axis + r.power - 1; }
+
+// A move may not turn the face of the move before it, and U, R, F may not follow D, L, B.
+// prev = -1: no move before it.
+inline bool followsLegally(int prev, int axis) { return axis != prev && axis + 3 != prev; }
+
+// Marks a level exhausted in a way that advancing it again keeps it exhausted, so that a
+// continuation of a finished search finds nothing left either.
+inline void exhaust(LevelRecord& r) {
+  r.axis = 6;
+  r.power = 3;
+}
+
+// The next phase-1 move of a level in move-number order; false when the level is exhausted.
+inline bool nextPhase1Move(LevelRecord& r, int prev) {
+  if (r.power == 1 || r.power == 2) {
+    ++r.power;
+    return true;
+  }
+  for (int a = r.power == 0 ? r.axis : r.axis + 1; a < 6; ++a) {
+    if (followsLegally(prev, a)) {
+      r.axis = static_cast<uint8_t>(a);
+      r.power = 1;
+      return true;
+    }
+  }
+  exhaust(r);
+  return false;
+}
+
+// Phase 2 turns U and D with every power, R, F, L and B only by half turns.
+inline bool nextPhase2Move(LevelRecord& r, int prev) {
+  const bool quarterTurns = r.axis == 0 || r.axis == 3;
+  if ((r.power == 1 || r.power == 2) && quarterTurns) {
+    ++r.power;
+    return true;
+  }
+  for (int a = r.power == 0 ? r.axis : r.axis + 1; a < 6; ++a) {
+    if (followsLegally(prev, a)) {
+      r.axis = static_cast<uint8_t>(a);
+      r.power = (a == 0 || a == 3) ? 1 : 2;
+      return true;
+    }
+  }
+  exhaust(r);
+  return false;
+}
+
+inline void startLevel(LevelRecord& r) {
+  r.axis = 0;
+  r.power = 0;
+}
+
+}  // namespace
+
+IDA::IDA(const CoordCube& cube, MainLoop& loop) : Thread(loop), loop_(loop) {
+  if (cube.centerTwistMode) {
+    throw std::invalid_argument("the two-phase search does not handle centre twists yet");
+  }
+  setLowerPriority(true);
+  setFreeOnTerminate(freeThreadsImmediately);
+  LevelRecord& r = records[0];
+  for (int o = 0; o < 3; ++o) {
+    r.flipSliceClass[o] = cube.flipSliceClass[o];
+    r.flipSliceSym[o] = static_cast<uint8_t>(cube.flipSliceSym[o]);
+    r.twist[o] = cube.twist[o];
+    r.flip[o] = cube.flip[o];
+    r.sliceSorted[o] = cube.sliceSorted[o];
+    r.sliceSortedClass[o] = cube.sliceSortedClass[o];
+    r.sliceSortedSymIdx[o] = cube.sliceSortedSymIdx[o];
+    r.centerTwist[o] = cube.centerTwist[o];
+    r.centerParity[o] = cube.centerParity[o];
+    r.phase1Dist[o] = static_cast<int8_t>(phase1Distance(cube, o));
+  }
+  r.cornPerm = cube.cornPerm;
+  r.cornSlice = cube.cornSlice[0];
+  symmetryMask = cube.symmetries;
+  centerTwistMode = cube.centerTwistMode != 0;
+}
+
+IDA::IDA(const IDA& other) : Thread(other.loop_), loop_(other.loop_) {
+  setLowerPriority(true);
+  std::copy(std::begin(other.records), std::end(other.records), std::begin(records));
+  depth = other.depth;
+  phase2Depth = other.phase2Depth;
+  centerTwistMode = other.centerTwistMode;
+  nodes = other.nodes;
+  symmetryMask = other.symmetryMask;
+  dirtyLevel = other.dirtyLevel;
+  maxLength = other.maxLength;
+  result = other.result;
+}
+
+IDA::~IDA() { terminateAndWait(); }
+
+void IDA::execute() {
+  if (cosetMode || optimalMode) {
+    throw std::logic_error("IDA: the optimal and coset modes are not available yet");
+  }
+  // A solution longer than stopAt + 2 is not worth a pass of its own: keep enumerating.
+  do {
+    RunTwoPhase();
+  } while (stopAt.load(std::memory_order_relaxed) + 2 < result);
+}
+
+int IDA::RunTwoPhase() {
+  maxLength = std::min(maxLength, kMaxLength);
+  // Sequences only grow longer, so once the current length is beyond the limit nothing is left.
+  if (depth + 1 > maxLength) {
+    result = -1;
+    return -1;
+  }
+  LevelRecord* const rec = records;
+  int k = depth;  // the last phase-1 move: a call after a solution goes on with the next one
+  for (;;) {
+    LevelRecord& r = rec[k];
+    if (!nextPhase1Move(r, k > 0 ? rec[k - 1].axis : -1)) {
+      if (k > 0) {
+        --k;
+        dirtyLevel = std::min(dirtyLevel, k);
+        continue;
+      }
+      // Every sequence of this length is done.
+      nodes = 0;
+      if (maxLength - 1 <= depth) {
+        result = -1;
+        return -1;
+      }
+      ++depth;
+      startLevel(r);
+      continue;
+    }
+
+    // Phase-1 step, orientation 0.
+    const int m = moveOf(r);
+    LevelRecord& n = rec[k + 1];
+    const int tw = twistMove[r.twist[0]][m];
+    const uint32_t x = flipUDsliceSymMoveAt(r.flipSliceClass[0], moveConj[r.flipSliceSym[0]][m]);
+    const int sym = symMult[x & 15][r.flipSliceSym[0]];
+    const int32_t cls = static_cast<int32_t>(x >> 4);
+    const int d =
+        distFromMod3[r.phase1Dist[0]]
+                    [phase1PFValue(static_cast<uint32_t>(cls) * kTwists + twistConj[tw][sym])];
+    n.twist[0] = static_cast<uint16_t>(tw);
+    n.flipSliceSym[0] = static_cast<uint8_t>(sym);
+    n.flipSliceClass[0] = cls;
+    n.phase1Dist[0] = static_cast<int8_t>(d);
+    ++nodes;
+
+    const int togo = depth - k;
+    if (d > togo + 1) {
+      r.power = 3;  // no other power of this face can do better
+      continue;
+    }
+    if (d > togo) continue;
+    if (togo > 0) {
+      // A phase-1 sequence never passes through the subgroup before its last move.
+      if (d == 0) continue;
+      ++k;
+      startLevel(rec[k]);
+      continue;
+    }
+
+    // The sequence of depth + 1 moves ends in the subgroup.
+    if (terminated()) {
+      result = -2;
+      return -2;
+    }
+    phase2();
+    const int code = phase2Depth;
+    if (code == -4) {
+      exhaust(r);
+      continue;
+    }
+    if (code == -3) {
+      r.power = 3;
+      continue;
+    }
+    if (code == -2) continue;
+    // The solved cube: the first solution is U U'.
+    if (depth == 0 && code == 0 && r.axis == 0 && r.power == 1 && rec[1].axis == 0 &&
+        rec[1].power == 3) {
+      result = 2;
+      return 2;
+    }
+    if (code >= 0) {
+      // The phase boundary obeys the same rule as any two neighbouring moves.
+      const int first2 = rec[depth + 1].axis;
+      if (!followsLegally(r.axis, first2)) continue;
+    }
+    result = depth + code + 2;
+    return result;
+  }
+}
+
+void IDA::phase2() {
+  LevelRecord* const rec = records;
+  const int p = depth + 1;
+  const int avail = maxLength - p;
+
+  // The corner permutation alone bounds phase 2 from below and costs one small look-up.
+  for (int j = dirtyLevel; j <= depth; ++j) {
+    rec[j + 1].cornPerm = cornPermMove[rec[j].cornPerm][moveOf(rec[j])];
+  }
+  const int lb = cornPermPhase2Dist[rec[p].cornPerm];
+  if (lb > avail) {
+    phase2Depth = lb > avail + 2 ? -4 : lb > avail + 1 ? -3 : -2;
+    return;
+  }
+
+  for (int j = dirtyLevel; j <= depth; ++j) {
+    const int m0 = moveOf(rec[j]);
+    const int m1 = moveConj[kUrf3][m0];
+    const int m2 = moveConj[kUrf3][m1];
+    rec[j + 1].sliceSorted[0] = sliceSortedMove[rec[j].sliceSorted[0]][m0];
+    rec[j + 1].sliceSorted[1] = sliceSortedMove[rec[j].sliceSorted[1]][m1];
+    rec[j + 1].sliceSorted[2] = sliceSortedMove[rec[j].sliceSorted[2]][m2];
+  }
+  dirtyLevel = depth;
+
+  LevelRecord& start = rec[p];
+  // Inside the subgroup the slices of the other two orientations fix the U/D edges.
+  start.udEdgePerm = udEdgePermFromSlices[start.sliceSorted[1]][start.sliceSorted[2] % 24];
+  if (start.udEdgePerm == 0 && start.sliceSorted[0] == 0 && start.cornPerm == 0) {
+    phase2Depth = -1;
+    return;
+  }
+
+  const int d0 = phase2Distance(start.cornPerm, start.udEdgePerm);
+  start.phase2Dist = static_cast<int8_t>(d0);
+  if (d0 > avail) {
+    phase2Depth = d0 > avail + 2 ? -4 : d0 > avail + 1 ? -3 : -2;
+    return;
+  }
+
+  // d0 is exact, so no phase 2 shorter than d0 moves exists: begin the deepening there.
+  phase2Depth = std::max(0, d0 - 1);
+  for (;;) {
+    const int last = p + phase2Depth;  // level of the last phase-2 move
+    int j = p;
+    startLevel(rec[p]);
+    for (;;) {
+      LevelRecord& r = rec[j];
+      if (!nextPhase2Move(r, j > p ? rec[j - 1].axis : -1)) {
+        if (j == p) break;
+        --j;
+        continue;
+      }
+      const int m = moveOf(r);
+      LevelRecord& n = rec[j + 1];
+      const int cp = cornPermMove[r.cornPerm][m];
+      const int ue = udEdgePermMove[r.udEdgePerm][m];
+      const int togo2 = last - j;
+      const int32_t cc = cornPermClassOf[cp];
+      const int d = distFromMod3[r.phase2Dist][phase2PValue(
+          static_cast<uint32_t>(udEdgePermConj[ue][cc & 15]) * kCornPermClasses + (cc >> 4))];
+      if (d > togo2 + 1) {
+        r.power = 3;
+        continue;
+      }
+      if (d > togo2) continue;
+      n.cornPerm = static_cast<uint16_t>(cp);
+      n.udEdgePerm = static_cast<uint16_t>(ue);
+      n.phase2Dist = static_cast<int8_t>(d);
+      if (togo2 > 0) {
+        ++j;
+        startLevel(rec[j]);
+        continue;
+      }
+      // Corners and U/D edges are home; the slice edges must be too.
+      int slice = start.sliceSorted[0];
+      for (int i = p; i <= last; ++i) slice = sliceSortedMove[slice][moveOf(rec[i])];
+      if (slice == 0) return;  // phase2Depth is the code
+    }
+    nodes = 0;
+    if (maxLength - depth - 2 <= phase2Depth) {
+      phase2Depth = -2;
+      return;
+    }
+    ++phase2Depth;
+  }
+}
+
+std::string IDA::ManeuverText() const {
+  static constexpr char kFace[] = "URFDLB";
+  std::string text;
+  for (int i = 0; i < result; ++i) {
+    const LevelRecord& r = records[i];
+    if (i < result - 1 && records[i + 1].axis == r.axis && r.power == 1 &&
+        records[i + 1].power == 1) {
+      text += kFace[r.axis];
+      text += "2 ";
+      ++i;
+      continue;
+    }
+    text += kFace[r.axis];
+    text += r.power == 1 ? " " : r.power == 2 ? "2 " : "' ";
+  }
+  text += " (" + std::to_string(result) + "f)";
+  return text;
+}
+
+}  // namespace qd

@@ -1,0 +1,139 @@
+#include "search/TripSearch.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "cube/CubiCube.h"
+#include "cube/FaceCube.h"
+#include "cube/ManeuverText.h"
+#include "cube/Symmetries.h"
+#include "platform/MainLoop.h"
+#include "search/Options.h"
+#include "search/Search.h"
+#include "tables/CordCube.h"
+
+namespace qd {
+
+namespace {
+
+constexpr int kUrf3 = 16;
+
+MainLoop& appLoop() {
+  MainLoop* loop = MainLoop::app();
+  if (!loop) throw std::logic_error("TripleSearch: no main loop");
+  return *loop;
+}
+
+}  // namespace
+
+TripleSearch::TripleSearch(FaceletCube& entry, MainLoop& loop)
+    : entry(entry),
+      triple(useTripleSearch),
+      bound(entry.twoPhaseLength - 1),
+      loop_(loop),
+      self_(std::make_shared<TripleSearch*>(this)) {
+  CubiCube cube(entry);
+  coord[0] = std::make_unique<CoordCube>(cube);
+  if (triple) {
+    conjugateCube(cube, kUrf3);
+    coord[1] = std::make_unique<CoordCube>(cube);
+    conjugateCube(cube, kUrf3);
+    coord[2] = std::make_unique<CoordCube>(cube);
+  }
+}
+
+TripleSearch::TripleSearch(FaceletCube& entry) : TripleSearch(entry, appLoop()) {}
+
+TripleSearch::~TripleSearch() {
+  *self_ = nullptr;
+  StopThreads();
+  for (int i = 0; i < 3; ++i) {
+    // Self-freeing threads were asked to stop above and go on their own.
+    if (thread[i] && !thread[i]->freeOnTerminate()) delete thread[i];
+    delete previous[i];
+  }
+}
+
+void TripleSearch::StartPass() {
+  if (passRunning_) throw std::logic_error("TripleSearch::StartPass: a pass is running");
+  ended = 0;
+  const int count = threadCount();
+  if (thread[0]) {
+    // Go on with the previous pass's enumeration; its threads are freed when this pass ends.
+    for (int i = 0; i < count; ++i) {
+      previous[i] = thread[i];
+      thread[i] = new IDA(*previous[i]);
+    }
+  } else {
+    for (int i = 0; i < count; ++i) {
+      if (!coord[i]) throw std::logic_error("TripleSearch::StartPass: no coordinate cube");
+      thread[i] = new IDA(*coord[i], loop_);
+      previous[i] = nullptr;
+    }
+    // Later passes continue by copying the threads, so the coordinate cubes are done with.
+    if (!freeThreadsImmediately) {
+      for (auto& c : coord) c.reset();
+    }
+  }
+  passFreesThreads_ = thread[0]->freeOnTerminate();
+  for (int i = 0; i < count; ++i) {
+    thread[i]->setOnTerminate([self = self_](Thread& t) {
+      if (*self) (*self)->ThreadDone(static_cast<IDA&>(t));
+    });
+    thread[i]->maxLength = bound;
+  }
+  passRunning_ = true;
+  for (int i = 0; i < count; ++i) thread[i]->resume();
+}
+
+void TripleSearch::StopThreads() {
+  for (IDA* t : thread) {
+    if (t) t->terminate();
+  }
+}
+
+void TripleSearch::ThreadDone(IDA& sender) {
+  int index = 0;
+  while (index < 2 && thread[index] != &sender) ++index;
+  if (sender.fatalException() && !failure) failure = sender.fatalException();
+
+  const int k = ended++;
+  if (k == 0) {
+    found = sender.fatalException() ? -2 : sender.result;
+    if (found == -1) bound = -1;
+    if (found >= 0 && bound >= found) {
+      if (markModified) markModified();
+      bound = found - 1;
+      // Thread i solved the entry conjugated i times: turn its maneuver back.
+      std::string text = sender.ManeuverText();
+      for (int i = 0; i < index; ++i) text = transformManeuverText(text, 0);
+      entry.solverManeuver = text;
+      entry.twoPhaseLength = found;
+      entry.facelets = entry.savedFacelets;
+      if (repaint) repaint(entry);
+    }
+    StopThreads();
+    if (!triple) ended = 3;
+  }
+  // A self-freeing thread is gone once this handler returns.
+  if (sender.freeOnTerminate()) thread[index] = nullptr;
+
+  if (ended == 3) {
+    for (IDA*& p : previous) {
+      delete p;
+      p = nullptr;
+    }
+    if (passFreesThreads_) {
+      for (IDA*& t : thread) t = nullptr;
+    }
+    passRunning_ = false;
+    if (stopAt.load(std::memory_order_relaxed) < found) {
+      loop_.postMessage(MsgNextPass, 0, reinterpret_cast<intptr_t>(this));
+    } else {
+      entry.running = false;
+      if (showRunGlyph) showRunGlyph(entry);
+    }
+  }
+}
+
+}  // namespace qd

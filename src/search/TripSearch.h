@@ -1,0 +1,75 @@
+// TripleSearch drives the two-phase solve of one cube-list entry in passes. Each pass looks for
+// a solution shorter than the best so far; when one is found it replaces the entry's solving
+// maneuver and, unless it is short enough (stopAt), the next pass continues the enumeration
+// with a smaller length limit. With triple search a pass runs three IDA threads, one for each
+// orientation of the cube about the URF-DBL diagonal, and the first to end wins the pass.
+//
+// Everything here runs on the main thread: StartPass from the list, the next-pass message
+// handler and the timers; ThreadDone as the threads' end handler.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace qd {
+
+class CoordCube;
+class FaceletCube;
+class IDA;
+class MainLoop;
+
+class TripleSearch {
+ public:
+  // Builds the coordinate cubes of `entry` (three orientations when "Use Triple Search" is on
+  // now). Threads end on `loop`, and the next-pass message (MsgNextPass, lParam = this) is
+  // posted to it. The entry must be a complete, valid cube without centre twists.
+  TripleSearch(FaceletCube& entry, MainLoop& loop);
+  // The same on MainLoop::app(); std::logic_error when there is none.
+  explicit TripleSearch(FaceletCube& entry);
+  TripleSearch(const TripleSearch&) = delete;
+  TripleSearch& operator=(const TripleSearch&) = delete;
+  // Asks running threads to stop; waits for and frees the threads it owns. Threads that free
+  // themselves find nothing to report to afterwards.
+  ~TripleSearch();
+
+  // Starts a pass: continues the previous pass's threads when they were kept, else starts
+  // afresh from the coordinate cubes. Call it only when no pass is running.
+  void StartPass();
+  // Asks every thread of the pass to stop; does nothing when there is none.
+  void StopThreads();
+  // The end handler of every thread of a pass.
+  void ThreadDone(IDA& sender);
+
+  // True from StartPass until the last thread of the pass has ended.
+  bool passRunning() const { return passRunning_; }
+
+  FaceletCube& entry;
+  const bool triple;
+  std::unique_ptr<CoordCube> coord[3];
+  IDA* thread[3] = {};
+  IDA* previous[3] = {};
+  int ended = 0;
+  // Largest length the next pass may return; -1 once no shorter solution can exist.
+  int bound;
+  int found = 0;
+  // The first failure that escaped a thread's work, if any; the solve ends with it.
+  std::exception_ptr failure;
+
+  // Set by the cube list: mark the list modified, repaint the entry's row at once, and show
+  // the run glyph on the entry's row when the solve is over.
+  std::function<void()> markModified;
+  std::function<void(FaceletCube&)> repaint;
+  std::function<void(FaceletCube&)> showRunGlyph;
+
+ private:
+  int threadCount() const { return triple ? 3 : 1; }
+
+  MainLoop& loop_;
+  // Read by the end handlers; cleared when this object goes, so late handlers do nothing.
+  std::shared_ptr<TripleSearch*> self_;
+  bool passRunning_ = false;
+  bool passFreesThreads_ = false;
+};
+
+}  // namespace qd

@@ -1,0 +1,36 @@
+// Runs a complete two-phase solve of one cube on a headless main loop: the passes of a
+// TripleSearch one after another, each next pass started when its MsgNextPass arrives, until
+// the solve is over. For the command line, the benchmarks and the tests.
+#pragma once
+
+#include <string>
+
+namespace qd {
+
+class FaceletCube;
+class HeadlessMainLoop;
+
+struct TwoPhaseOutcome {
+  std::string maneuver;  // the entry's solving maneuver, e.g. "R U' F2  (3f)"
+  int length = 31;       // its length; 31 when none was found
+  int passes = 0;        // passes run
+  int bound = 30;        // the search's bound at the end; -1: no shorter solution exists
+  double milliseconds = 0;
+};
+
+class TwoPhaseSolver {
+ public:
+  // The loop must belong to the calling thread.
+  explicit TwoPhaseSolver(HeadlessMainLoop& loop);
+
+  // Solves `entry` with the current options (stopAt, "Use Triple Search", "Free Threads
+  // immediately") and stores the result in it as the cube list would: solverManeuver and
+  // twoPhaseLength. The entry must be a complete, valid cube: check it first. Rethrows what
+  // escaped a search thread.
+  TwoPhaseOutcome solve(FaceletCube& entry);
+
+ private:
+  HeadlessMainLoop& loop_;
+};
+
+}  // namespace qd

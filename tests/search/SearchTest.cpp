@@ -1,0 +1,234 @@
+// The two-phase mode of the IDA search object, driven directly through RunTwoPhase and as a
+// thread.
+#include "search/Search.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "SearchSetup.h"
+#include "cube/Symmetries.h"
+#include "platform/HeadlessMainLoop.h"
+#include "search/Options.h"
+#include "support/CubeSetup.h"
+#include "tables/CordCube.h"
+
+namespace qd {
+namespace {
+
+using test::applyManeuver;
+using test::commentLength;
+using test::moveCount;
+
+class IDATest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::ensureSearchTables(); }
+
+  std::unique_ptr<IDA> searchFor(CubiCube cube) {
+    CoordCube coord(cube);
+    return std::make_unique<IDA>(coord, loop_);
+  }
+  std::unique_ptr<IDA> searchFor(std::string_view maneuver) {
+    return searchFor(applyManeuver(CubiCube(), maneuver));
+  }
+
+  HeadlessMainLoop loop_;
+};
+
+int moveOf(const LevelRecord& r) { return 3 * r.axis + r.power - 1; }
+
+bool inSubgroup(const CubiCube& c) {
+  return c.getTwist() == 0 && c.getFlip() == 0 && c.getSlice() == CubiCube().getSlice();
+}
+
+// The solution the search holds solves `start`, its text agrees with the records, every move
+// obeys the neighbour rule (the phase boundary included), phase 1 reaches the subgroup only
+// with its last move and phase 2 uses only phase-2 moves.
+void expectValidSolution(const IDA& ida, const CubiCube& start) {
+  const int n = ida.result;
+  ASSERT_GE(n, 1);
+  ASSERT_LE(n, ida.maxLength);
+  const std::string text = ida.ManeuverText();
+  EXPECT_EQ(commentLength(text), n) << text;
+  EXPECT_EQ(moveCount(text), n) << text;
+  EXPECT_TRUE(test::solvesPieces(start, text)) << text;
+
+  for (int i = 1; i < n; ++i) {
+    const int a = ida.records[i - 1].axis, b = ida.records[i].axis;
+    EXPECT_TRUE(b != a && b + 3 != a) << text << " move " << i;
+  }
+  ASSERT_LT(ida.depth, n);
+  CubiCube c = start;
+  for (int i = 0; i <= ida.depth; ++i) {
+    const LevelRecord& r = ida.records[i];
+    for (int p = 0; p < r.power; ++p) c.move(r.axis);
+    EXPECT_EQ(inSubgroup(c), i == ida.depth) << text << " after phase-1 move " << i;
+  }
+  for (int i = ida.depth + 1; i < n; ++i) {
+    EXPECT_TRUE(isPhase2Move(moveOf(ida.records[i]))) << text << " move " << i;
+  }
+}
+
+TEST_F(IDATest, FirstSolutionsOfShortCubes) {
+  struct Case {
+    const char* cube;
+    const char* solution;
+  };
+  const Case cases[] = {
+      // The solved cube: U, then U' in phase 2, is taken as the solution.
+      {"", "U U'  (2f)"},
+      // Cubes of the subgroup still get a phase-1 move; here it solves them outright.
+      {"R2", "R2  (1f)"},
+      {"U", "U'  (1f)"},
+      // Phase 1 R then phase 2 R2 U' is rejected at the boundary; R' then U' is taken.
+      {"U R", "R' U'  (2f)"},
+      // Phase 1 U then phase 2 D F2: U before D is allowed.
+      {"F2 U' D'", "U D F2  (3f)"},
+  };
+  for (const Case& c : cases) {
+    auto ida = searchFor(c.cube);
+    EXPECT_EQ(ida->RunTwoPhase(), moveCount(c.solution)) << c.cube;
+    EXPECT_EQ(ida->ManeuverText(), c.solution) << c.cube;
+  }
+}
+
+TEST_F(IDATest, SubgroupCubeKeepsOnePhase1Move) {
+  const CubiCube start = applyManeuver(CubiCube(), "U R2 D' F2 L2 U2 B2 D R2 U'");
+  ASSERT_TRUE(inSubgroup(start));
+  auto ida = searchFor(start);
+  ASSERT_GE(ida->RunTwoPhase(), 1);
+  EXPECT_EQ(ida->depth, 0);
+  expectValidSolution(*ida, start);
+}
+
+TEST_F(IDATest, LimitBelowTheDistanceExhausts) {
+  auto ida = searchFor("R U F");  // three moves from solved
+  ida->maxLength = 2;
+  EXPECT_EQ(ida->RunTwoPhase(), -1);
+  EXPECT_EQ(ida->result, -1);
+  // An exhausted enumeration stays exhausted, also in a continuation.
+  EXPECT_EQ(ida->RunTwoPhase(), -1);
+  IDA continuation(*ida);
+  EXPECT_EQ(continuation.RunTwoPhase(), -1);
+
+  auto exact = searchFor("R U F");
+  exact->maxLength = 3;
+  EXPECT_EQ(exact->RunTwoPhase(), 3);
+  EXPECT_EQ(exact->ManeuverText(), "F' U' R'  (3f)");
+}
+
+TEST_F(IDATest, SolutionsOfRandomCubesAreValidAndShrink) {
+  std::mt19937 rng(20240611);
+  for (int n = 0; n < 250; ++n) {
+    const CubiCube start = test::randomCube(rng);
+    auto ida = searchFor(start);
+    ida->maxLength = 30;
+    // Each further call, with the limit below the last length, must do better or give up.
+    for (int round = 0; round < 4; ++round) {
+      const int limit = ida->maxLength;
+      const int r = ida->RunTwoPhase();
+      if (r == -1) break;
+      ASSERT_GE(r, 1);
+      ASSERT_LE(r, limit);
+      ASSERT_NO_FATAL_FAILURE(expectValidSolution(*ida, start)) << "cube " << n;
+      if (r <= 21) break;
+      ida->maxLength = r - 1;
+    }
+  }
+}
+
+// Restores stopAt after a test that changes it.
+class StopAtScope {
+ public:
+  explicit StopAtScope(int value) : saved_(stopAt.load()) { stopAt = value; }
+  ~StopAtScope() { stopAt = saved_; }
+
+ private:
+  int saved_;
+};
+
+TEST_F(IDATest, ThreadSkipsSolutionsLongerThanStopAtPlusTwo) {
+  StopAtScope scope(20);
+  std::mt19937 rng(7);
+  int tried = 0;
+  for (; tried < 60; ++tried) {
+    const CubiCube start = test::randomCube(rng);
+    // The solutions in enumeration order, up to the first one of at most 22 moves.
+    auto reference = searchFor(start);
+    std::vector<std::string> order;
+    do {
+      ASSERT_GE(reference->RunTwoPhase(), 1);
+      order.push_back(reference->ManeuverText());
+    } while (reference->result > 22);
+    if (order.size() < 2) continue;  // want a cube whose first solution is too long
+
+    auto thread = searchFor(start);
+    thread->resume();
+    thread->waitFor();
+    EXPECT_EQ(thread->ManeuverText(), order.back());
+    EXPECT_LE(thread->result, 22);
+    break;
+  }
+  EXPECT_LT(tried, 60) << "no random cube had a first solution over 22 moves";
+}
+
+TEST_F(IDATest, StopRequestSkipsThePhase2OfThatSequence) {
+  std::mt19937 rng(99);
+  int skippedASolution = 0;
+  for (int n = 0; n < 12; ++n) {
+    const CubiCube start = n == 0 ? applyManeuver(CubiCube(), "U R") : test::randomCube(rng);
+    auto reference = searchFor(start);
+    const int first = reference->RunTwoPhase();
+    ASSERT_GE(first, 1);
+    const std::string firstText = reference->ManeuverText();
+    const int firstDepth = reference->depth;
+    std::vector<int> firstPhase1;
+    for (int i = 0; i <= firstDepth; ++i) firstPhase1.push_back(moveOf(reference->records[i]));
+
+    auto stopped = searchFor(start);
+    stopped->terminate();
+    ASSERT_EQ(stopped->RunTwoPhase(), -2);
+    EXPECT_EQ(stopped->result, -2);
+    std::vector<int> leaf;  // the phase-1 sequence whose phase 2 was not searched
+    for (int i = 0; i <= stopped->depth; ++i) leaf.push_back(moveOf(stopped->records[i]));
+
+    IDA continuation(*stopped);
+    ASSERT_FALSE(continuation.terminated());
+    const int r = continuation.RunTwoPhase();
+    ASSERT_GE(r, 1);
+    if (leaf == firstPhase1) {
+      // The reference found its first solution at that very leaf; the continuation must not.
+      ++skippedASolution;
+      ASSERT_GE(reference->RunTwoPhase(), 1);
+    }
+    EXPECT_EQ(continuation.ManeuverText(), reference->ManeuverText()) << "cube " << n;
+    expectValidSolution(continuation, start);
+  }
+  EXPECT_GT(skippedASolution, 0);
+}
+
+TEST_F(IDATest, ContinuationCopiesTheStateAndNotTheMode) {
+  auto ida = searchFor("R U R' U' F2 D L");
+  ida->maxLength = 25;
+  ASSERT_GE(ida->RunTwoPhase(), 1);
+  ida->optimalMode = true;
+  IDA copy(*ida);
+  EXPECT_FALSE(copy.optimalMode);
+  EXPECT_FALSE(copy.cosetMode);
+  EXPECT_FALSE(copy.freeOnTerminate());
+  EXPECT_EQ(copy.result, ida->result);
+  EXPECT_EQ(copy.maxLength, 25);
+  EXPECT_EQ(copy.ManeuverText(), ida->ManeuverText());
+  // Both go on to the same next solution.
+  ida->maxLength = copy.maxLength = ida->result - 1;
+  EXPECT_EQ(copy.RunTwoPhase(), ida->RunTwoPhase());
+  if (copy.result > 0) {
+    EXPECT_EQ(copy.ManeuverText(), ida->ManeuverText());
+  }
+}
+
+}  // namespace
+}  // namespace qd

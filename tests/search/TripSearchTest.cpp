@@ -1,0 +1,228 @@
+// TripleSearch passes on a headless main loop, and the TwoPhaseSolver that runs them.
+#include "search/TripSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "SearchSetup.h"
+#include "platform/HeadlessMainLoop.h"
+#include "search/Options.h"
+#include "search/TwoPhaseSolver.h"
+#include "support/CubeSetup.h"
+
+namespace qd {
+namespace {
+
+using test::applyManeuver;
+using test::commentLength;
+using test::faceletCubeOf;
+using test::moveCount;
+using test::solvesPieces;
+
+class OptionsScope {
+ public:
+  OptionsScope(int stop, bool triple, bool freeThreads)
+      : stopAt_(stopAt.load()), triple_(useTripleSearch), free_(freeThreadsImmediately) {
+    stopAt = stop;
+    useTripleSearch = triple;
+    freeThreadsImmediately = freeThreads;
+  }
+  ~OptionsScope() {
+    stopAt = stopAt_;
+    useTripleSearch = triple_;
+    freeThreadsImmediately = free_;
+  }
+
+ private:
+  int stopAt_;
+  bool triple_, free_;
+};
+
+// A TripleSearch of one entry with everything it reports recorded, and the loop that runs it
+// the way the main window does (MsgNextPass starts the next pass).
+class Solve {
+ public:
+  Solve(HeadlessMainLoop& loop, FaceletCube& entry) : loop_(loop), entry_(entry) {
+    entry.savedFacelets = entry.facelets;
+    entry.running = true;
+    search = std::make_unique<TripleSearch>(entry, loop);
+    search->markModified = [this] { ++modified; };
+    search->repaint = [this](FaceletCube& e) { stored.push_back(e.solverManeuver); };
+    search->showRunGlyph = [this](FaceletCube&) { ++glyphs; };
+    handler_ = loop.addMessageHandler([this](int msg, intptr_t, intptr_t lParam) {
+      if (msg == MsgNextPass && lParam == reinterpret_cast<intptr_t>(search.get())) {
+        ++passes;
+        search->StartPass();
+      }
+    });
+  }
+  ~Solve() {
+    search.reset();
+    loop_.removeMessageHandler(handler_);
+  }
+
+  void start() {
+    entry_.running = true;
+    ++passes;
+    search->StartPass();
+  }
+  void runToEnd() {
+    ASSERT_TRUE(loop_.runUntil([this] { return !entry_.running; }, std::chrono::minutes(2)));
+  }
+
+  std::unique_ptr<TripleSearch> search;
+  std::vector<std::string> stored;
+  int modified = 0;
+  int glyphs = 0;
+  int passes = 0;
+
+ private:
+  HeadlessMainLoop& loop_;
+  FaceletCube& entry_;
+  MainLoop::HandlerId handler_;
+};
+
+class TripleSearchTest : public ::testing::TestWithParam<std::tuple<bool, bool>> {
+ protected:
+  static void SetUpTestSuite() { test::ensureSearchTables(); }
+  HeadlessMainLoop loop_;
+};
+
+// Every pass stores a shorter solution of at most stopAt + 2 moves until one of at most stopAt
+// is found; every stored maneuver, from any of the three orientations, solves the cube.
+TEST_P(TripleSearchTest, PassesShortenTheSolutionUntilStopAt) {
+  const auto [triple, freeThreads] = GetParam();
+  OptionsScope options(20, triple, freeThreads);
+  std::mt19937 rng(triple * 2 + freeThreads);
+  for (int n = 0; n < 12; ++n) {
+    const CubiCube cube = test::randomCube(rng);
+    FaceletCube entry = faceletCubeOf(cube);
+    Solve solve(loop_, entry);
+    ASSERT_EQ(solve.search->triple, triple);
+    solve.start();
+    solve.runToEnd();
+
+    ASSERT_FALSE(solve.stored.empty());
+    EXPECT_EQ(solve.passes, static_cast<int>(solve.stored.size()));
+    EXPECT_EQ(solve.modified, solve.passes);
+    EXPECT_EQ(solve.glyphs, 1);
+    int previous = 31;
+    for (const std::string& text : solve.stored) {
+      const int length = commentLength(text);
+      EXPECT_EQ(moveCount(text), length) << text;
+      EXPECT_LE(length, 22) << text;
+      EXPECT_LT(length, previous) << text;
+      EXPECT_TRUE(solvesPieces(cube, text)) << text;
+      previous = length;
+    }
+    EXPECT_LE(previous, 20);
+    EXPECT_EQ(entry.twoPhaseLength, previous);
+    EXPECT_EQ(entry.solverManeuver, solve.stored.back());
+    EXPECT_EQ(solve.search->bound, previous - 1);
+    EXPECT_EQ(entry.facelets, entry.savedFacelets);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TripleSearchTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) ? "Triple" : "Single") +
+                                  (std::get<1>(info.param) ? "FreeThreads" : "KeptThreads");
+                         });
+
+class TripleSearchEdgeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::ensureSearchTables(); }
+  HeadlessMainLoop loop_;
+};
+
+// With stopAt 25 a pass ends only at a solution of at most 27 moves; one of 26 or 27 moves
+// triggers one more pass.
+TEST_F(TripleSearchEdgeTest, StopAt25EndsAtTheFirstShortEnoughSolution) {
+  OptionsScope options(25, false, false);
+  std::mt19937 rng(25);
+  for (int n = 0; n < 20; ++n) {
+    FaceletCube entry = faceletCubeOf(test::randomCube(rng));
+    Solve solve(loop_, entry);
+    solve.start();
+    solve.runToEnd();
+    ASSERT_FALSE(solve.stored.empty());
+    const int first = commentLength(solve.stored.front());
+    EXPECT_LE(first, 27);
+    EXPECT_EQ(solve.passes, first <= 25 ? 1 : static_cast<int>(solve.stored.size()));
+    EXPECT_LE(entry.twoPhaseLength, 25);
+  }
+}
+
+TEST_F(TripleSearchEdgeTest, BoundBelowTheDistanceEndsWithNoBetterSolution) {
+  OptionsScope options(1, false, false);
+  // A maneuver line: the entry already has its inverse as solution, of length 3.
+  FaceletCube entry("R U F");
+  const std::string given = entry.solverManeuver;
+  ASSERT_EQ(entry.twoPhaseLength, 3);
+  Solve solve(loop_, entry);
+  EXPECT_EQ(solve.search->bound, 2);
+  solve.start();
+  solve.runToEnd();
+  EXPECT_EQ(solve.search->found, -1);
+  EXPECT_EQ(solve.search->bound, -1);
+  EXPECT_EQ(solve.passes, 1);
+  EXPECT_TRUE(solve.stored.empty());
+  EXPECT_EQ(entry.solverManeuver, given);
+  EXPECT_EQ(entry.twoPhaseLength, 3);
+}
+
+// A stop ends the solve without storing anything; StartPass starts it again, continuing the
+// stopped enumeration when the threads are kept and starting afresh when they free themselves.
+TEST_F(TripleSearchEdgeTest, StopEndsTheSolveAndStartPassResumes) {
+  for (const bool freeThreads : {false, true}) {
+    // The threads only end at 12 moves or fewer, which they will not find: only a stop ends them.
+    OptionsScope options(10, true, freeThreads);
+    std::mt19937 rng(5);
+    FaceletCube entry = faceletCubeOf(test::randomCube(rng));
+    entry.twoPhaseLength = 20;
+    Solve solve(loop_, entry);
+    ASSERT_EQ(solve.search->bound, 19);
+    for (int round = 0; round < 2; ++round) {
+      solve.start();
+      if (round == 1) {
+        EXPECT_EQ(solve.search->previous[0] != nullptr, !freeThreads);
+        EXPECT_EQ(solve.search->coord[0] != nullptr, freeThreads);
+      }
+      loop_.runUntil([] { return false; }, std::chrono::milliseconds(50));
+      ASSERT_TRUE(solve.search->passRunning());
+      solve.search->StopThreads();
+      solve.runToEnd();
+      EXPECT_FALSE(solve.search->passRunning());
+      EXPECT_EQ(solve.search->found, -2);
+      EXPECT_EQ(solve.search->bound, 19);
+      EXPECT_EQ(entry.twoPhaseLength, 20);
+      EXPECT_TRUE(solve.stored.empty());
+      EXPECT_EQ(solve.modified, 0);
+    }
+    EXPECT_EQ(solve.glyphs, 2);  // a stopped solve is over too
+    EXPECT_EQ(solve.passes, 2);
+  }
+}
+
+TEST_F(TripleSearchEdgeTest, SolverRunsAllPassesAndReports) {
+  OptionsScope options(20, false, false);
+  FaceletCube entry = faceletCubeOf(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2"));
+  TwoPhaseSolver solver(loop_);
+  const TwoPhaseOutcome r = solver.solve(entry);
+  EXPECT_FALSE(entry.running);
+  EXPECT_EQ(r.maneuver, entry.solverManeuver);
+  EXPECT_EQ(r.length, entry.twoPhaseLength);
+  EXPECT_LE(r.length, 20);
+  EXPECT_GE(r.passes, 1);
+  EXPECT_EQ(r.bound, r.length - 1);
+  EXPECT_TRUE(solvesPieces(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2"), r.maneuver));
+}
+
+}  // namespace
+}  // namespace qd
