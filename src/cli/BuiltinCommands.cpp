@@ -5,6 +5,7 @@ namespace qd::cli {
 CommandRegistry builtinCommands() {
   CommandRegistry registry;
   registry.add(demoCommand());
+  registry.add(exportCommand());
   return registry;
 }
 

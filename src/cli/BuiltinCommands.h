@@ -10,5 +10,6 @@ namespace qd::cli {
 CommandRegistry builtinCommands();
 
 Command demoCommand();
+Command exportCommand();
 
 }  // namespace qd::cli

@@ -7,4 +7,5 @@ list(APPEND QD_CLI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TerminalProgress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuiltinCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DemoCommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExportCommand.cpp
 )

@@ -2,3 +2,16 @@
 list(APPEND QD_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowView.cpp
 )
+list(APPEND QD_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RandomSource.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RandomCube.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListEntry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CubeList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListSort.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CubeMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EditCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RowCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ManeuverFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HtmlExport.cpp
+)
