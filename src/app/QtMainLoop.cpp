@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QThread>
 #include <QTimer>
-#include <exception>
 #include <stdexcept>
 
 namespace qd {
@@ -21,26 +20,6 @@ QtMainLoop::~QtMainLoop() = default;
 
 void QtMainLoop::post(Task task) {
   QMetaObject::invokeMethod(receiver_.get(), std::move(task), Qt::QueuedConnection);
-}
-
-void QtMainLoop::invokeBlocking(Task task) {
-  if (isMainThread()) {
-    task();
-    return;
-  }
-  // An exception must not cross Qt's event dispatch; carry it back to the caller.
-  std::exception_ptr error;
-  QMetaObject::invokeMethod(
-      receiver_.get(),
-      [&] {
-        try {
-          task();
-        } catch (...) {
-          error = std::current_exception();
-        }
-      },
-      Qt::BlockingQueuedConnection);
-  if (error) std::rethrow_exception(error);
 }
 
 bool QtMainLoop::isMainThread() const { return QThread::currentThread() == receiver_->thread(); }

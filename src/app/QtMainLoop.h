@@ -1,6 +1,7 @@
-// MainLoop on the Qt GUI thread: posted tasks and messages become queued invocations, blocking
-// calls blocking-queued ones, timers QTimers. Create it on the GUI thread after the
-// QCoreApplication.
+// MainLoop on the Qt GUI thread: posted tasks, messages and blocking calls become queued
+// invocations, timers QTimers. Create it on the GUI thread after the QCoreApplication.
+// Blocking calls go through MainLoop's own queue rather than Qt::BlockingQueuedConnection so
+// that Thread::waitFor can run them, and only them, while the GUI thread waits.
 #pragma once
 
 #include <map>
@@ -20,7 +21,6 @@ class QtMainLoop final : public MainLoop {
   ~QtMainLoop() override;
 
   void post(Task task) override;
-  void invokeBlocking(Task task) override;
   bool isMainThread() const override;
   void processPendingMessages() override;
   TimerId startTimer(int intervalMs, Task callback) override;

@@ -1,38 +1,8 @@
 #include "platform/HeadlessMainLoop.h"
 
-#include <exception>
 #include <stdexcept>
 
 namespace qd {
-
-namespace {
-
-// The meeting point of a worker in invokeBlocking and the main thread that runs its task.
-struct BlockingCall {
-  std::mutex mutex;
-  std::condition_variable cv;
-  bool done = false;
-  bool abandoned = false;
-  std::exception_ptr error;
-};
-
-// Lives only inside the queued task: if the task is destroyed without having run (the loop
-// went away), the waiting worker is released with an error instead of waiting forever.
-struct AbandonGuard {
-  explicit AbandonGuard(std::shared_ptr<BlockingCall> c) : call(std::move(c)) {}
-  AbandonGuard(const AbandonGuard&) = delete;
-  AbandonGuard& operator=(const AbandonGuard&) = delete;
-  ~AbandonGuard() {
-    std::lock_guard lock(call->mutex);
-    if (!call->done) {
-      call->abandoned = true;
-      call->cv.notify_all();
-    }
-  }
-  std::shared_ptr<BlockingCall> call;
-};
-
-}  // namespace
 
 HeadlessMainLoop::HeadlessMainLoop() : mainThread_(std::this_thread::get_id()) {}
 
@@ -54,33 +24,6 @@ void HeadlessMainLoop::post(Task task) {
     queue_.push_back(std::move(task));
   }
   wake_.notify_all();
-}
-
-void HeadlessMainLoop::invokeBlocking(Task task) {
-  if (isMainThread()) {
-    task();
-    return;
-  }
-  auto call = std::make_shared<BlockingCall>();
-  auto guard = std::make_shared<AbandonGuard>(call);
-  post([guard, task = std::move(task)] {
-    std::exception_ptr error;
-    try {
-      task();
-    } catch (...) {
-      error = std::current_exception();
-    }
-    std::lock_guard lock(guard->call->mutex);
-    guard->call->error = error;
-    guard->call->done = true;
-    guard->call->cv.notify_all();
-  });
-  guard.reset();
-  std::unique_lock lock(call->mutex);
-  call->cv.wait(lock, [&] { return call->done || call->abandoned; });
-  if (!call->done)
-    throw std::runtime_error("the main loop closed before a blocking call could run");
-  if (call->error) std::rethrow_exception(call->error);
 }
 
 bool HeadlessMainLoop::isMainThread() const { return std::this_thread::get_id() == mainThread_; }

@@ -23,7 +23,6 @@ class HeadlessMainLoop final : public MainLoop {
   ~HeadlessMainLoop() override;
 
   void post(Task task) override;
-  void invokeBlocking(Task task) override;
   bool isMainThread() const override;
   void processPendingMessages() override;
   TimerId startTimer(int intervalMs, Task callback) override;

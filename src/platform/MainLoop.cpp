@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <stdexcept>
 
 namespace qd {
 
@@ -9,9 +12,110 @@ namespace {
 std::atomic<MainLoop*> appLoop{nullptr};
 }
 
+// A worker waiting in invokeBlocking and the task it waits for. Whoever moves it out of
+// Pending first (the posted task, processBlockingCalls, or the loop going away) decides its fate.
+struct MainLoop::BlockingCall {
+  enum class State { Pending, Running, Done, Abandoned };
+  explicit BlockingCall(Task t) : task(std::move(t)) {}
+
+  // Runs the task unless someone else already took it.
+  void runIfPending() {
+    {
+      std::lock_guard lock(mutex);
+      if (state != State::Pending) return;
+      state = State::Running;
+    }
+    std::exception_ptr caught;
+    try {
+      task();
+    } catch (...) {
+      caught = std::current_exception();
+    }
+    std::lock_guard lock(mutex);
+    error = caught;
+    state = State::Done;
+    cv.notify_all();
+  }
+  void abandonIfPending() {
+    std::lock_guard lock(mutex);
+    if (state != State::Pending) return;
+    state = State::Abandoned;
+    cv.notify_all();
+  }
+
+  Task task;
+  std::mutex mutex;
+  std::condition_variable cv;
+  State state = State::Pending;
+  std::exception_ptr error;
+};
+
+namespace {
+
+// Lives only inside the posted task: a task destroyed without having run (its loop went away)
+// releases the waiting worker instead of leaving it waiting forever.
+template <class Call>
+struct AbandonGuard {
+  explicit AbandonGuard(std::shared_ptr<Call> c) : call(std::move(c)) {}
+  AbandonGuard(const AbandonGuard&) = delete;
+  AbandonGuard& operator=(const AbandonGuard&) = delete;
+  ~AbandonGuard() { call->abandonIfPending(); }
+  std::shared_ptr<Call> call;
+};
+
+}  // namespace
+
 MainLoop::~MainLoop() {
+  abandonBlockingCalls();
   MainLoop* self = this;
   appLoop.compare_exchange_strong(self, nullptr);
+}
+
+void MainLoop::abandonBlockingCalls() {
+  std::vector<std::shared_ptr<BlockingCall>> calls;
+  {
+    std::lock_guard lock(blockingMutex_);
+    calls.swap(blockingCalls_);
+  }
+  for (auto& call : calls) call->abandonIfPending();
+}
+
+void MainLoop::invokeBlocking(Task task) {
+  if (isMainThread()) {
+    task();
+    return;
+  }
+  auto call = std::make_shared<BlockingCall>(std::move(task));
+  {
+    std::lock_guard lock(blockingMutex_);
+    blockingCalls_.push_back(call);
+  }
+  auto guard = std::make_shared<AbandonGuard<BlockingCall>>(call);
+  post([this, guard] {
+    guard->call->runIfPending();
+    std::lock_guard lock(blockingMutex_);
+    std::erase(blockingCalls_, guard->call);
+  });
+  guard.reset();
+  std::unique_lock lock(call->mutex);
+  call->cv.wait(lock, [&] {
+    return call->state == BlockingCall::State::Done ||
+           call->state == BlockingCall::State::Abandoned;
+  });
+  if (call->state == BlockingCall::State::Abandoned) {
+    throw std::runtime_error("the main loop closed before a blocking call could run");
+  }
+  if (call->error) std::rethrow_exception(call->error);
+}
+
+void MainLoop::processBlockingCalls() {
+  std::vector<std::shared_ptr<BlockingCall>> calls;
+  {
+    std::lock_guard lock(blockingMutex_);
+    calls.swap(blockingCalls_);
+  }
+  // Their posted tasks find them taken and do nothing.
+  for (auto& call : calls) call->runIfPending();
 }
 
 MainLoop* MainLoop::app() { return appLoop.load(); }

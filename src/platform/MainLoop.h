@@ -36,8 +36,13 @@ class MainLoop {
   // Queues a numbered message for every registered handler. Thread-safe, ordered with post().
   void postMessage(int msg, intptr_t wParam = 0, intptr_t lParam = 0);
   // Runs the task on the main thread and waits for it; runs it at once when called there.
-  // An exception thrown by the task is rethrown to the caller.
-  virtual void invokeBlocking(Task task) = 0;
+  // The call takes its place among the posted tasks. An exception thrown by the task is
+  // rethrown to the caller; std::runtime_error when the loop goes away before running it.
+  void invokeBlocking(Task task);
+  // Runs the blocking calls that workers are waiting for, and nothing else. The main thread
+  // calls this while it waits for a worker (Thread::waitFor), so that a worker inside a blocking
+  // call can finish, without running any other handler in the middle of the wait.
+  void processBlockingCalls();
   virtual bool isMainThread() const = 0;
   // Runs what is already waiting (messages, tasks, due timers) and returns. Long operations on
   // the main thread call this at fixed intervals so the program stays responsive. Main thread.
@@ -58,6 +63,10 @@ class MainLoop {
   static void setApp(MainLoop* loop);
 
  protected:
+  // Implementations call this first in their destructor: every worker still waiting in
+  // invokeBlocking is released with an error.
+  void abandonBlockingCalls();
+
   // Delivers a message to the handlers; called on the main thread by the posted task.
   void dispatchMessage(int msg, intptr_t wParam, intptr_t lParam);
 
@@ -66,6 +75,9 @@ class MainLoop {
     HandlerId id;
     std::shared_ptr<MessageHandler> fn;
   };
+  struct BlockingCall;
+  std::mutex blockingMutex_;
+  std::vector<std::shared_ptr<BlockingCall>> blockingCalls_;  // not yet run
   std::mutex handlersMutex_;
   std::vector<Handler> handlers_;
   HandlerId nextHandlerId_ = 1;

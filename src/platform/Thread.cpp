@@ -99,12 +99,13 @@ void Thread::waitUntil(const std::function<bool()>& condition) {
   MainLoop* l = loop();
   std::unique_lock lock(mutex_);
   if (l && l->isMainThread()) {
-    // Keep the loop going: the worker may be waiting for the main thread in synchronize().
+    // The worker may be waiting for the main thread in synchronize(): serve those calls, and
+    // only those, so that no other handler runs in the middle of the wait.
     while (!condition()) {
-      changed_.wait_for(lock, std::chrono::milliseconds(5), condition);
+      changed_.wait_for(lock, std::chrono::milliseconds(2), condition);
       if (condition()) break;
       lock.unlock();
-      l->processPendingMessages();
+      l->processBlockingCalls();
       lock.lock();
     }
   } else {

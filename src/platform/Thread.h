@@ -46,13 +46,14 @@ class Thread {
   // work has finished, or when an end handler is set and there is no main loop.
   void resume();
   // Asks the work to pause at its next checkSuspended() and waits until it has (or has ended).
-  // Called on the main thread, the loop keeps running meanwhile. Does nothing before start.
+  // Meanwhile the main thread serves blocking calls (see waitFor). Does nothing before start.
   void suspend();
   // Asks the work to stop; wakes it if it is paused. The work decides when to look.
   void terminate();
   bool terminated() const { return terminated_.load(std::memory_order_relaxed); }
-  // Waits until execute() has returned. On the main thread the loop keeps running meanwhile,
-  // so a worker waiting in synchronize() can finish.
+  // Waits until execute() has returned. On the main thread it serves blocking calls meanwhile,
+  // so a worker waiting in synchronize() can finish; nothing else runs (no end handlers, no
+  // messages, no timers).
   void waitFor();
   // terminate() then waitFor(); for the destructors of subclasses.
   void terminateAndWait();

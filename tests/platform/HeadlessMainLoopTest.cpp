@@ -121,6 +121,21 @@ TEST(HeadlessMainLoop, InvokeBlockingRunsOnTheMainThreadAndWaits) {
   EXPECT_EQ(error, "refused");
 }
 
+TEST(HeadlessMainLoop, BlockingCallsKeepTheirPlaceAmongPostedTasks) {
+  HeadlessMainLoop loop;
+  std::vector<std::string> log;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    loop.post([&] { log.push_back("before"); });
+    loop.invokeBlocking([&] { log.push_back("blocking"); });
+    loop.post([&] { log.push_back("after"); });
+    done = true;
+  });
+  EXPECT_TRUE(loop.runUntil([&] { return done && log.size() == 3; }, kLimit));
+  worker.join();
+  EXPECT_EQ(log, (std::vector<std::string>{"before", "blocking", "after"}));
+}
+
 TEST(HeadlessMainLoop, InvokeBlockingOnTheMainThreadRunsAtOnce) {
   HeadlessMainLoop loop;
   bool ran = false;

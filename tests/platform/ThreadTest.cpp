@@ -148,14 +148,19 @@ TEST(Thread, SuspendPausesTheWorkUntilResume) {
   EXPECT_TRUE(t.finished());
 }
 
-TEST(Thread, WaitForOnTheMainThreadServesSynchronize) {
+TEST(Thread, WaitForServesSynchronizeButRunsNothingElse) {
   HeadlessMainLoop loop;
-  std::thread::id ranOn;
-  FnThread t(
-      loop, [&](FnThread& self) { self.synchronize([&] { ranOn = std::this_thread::get_id(); }); });
+  std::vector<std::string> log;
+  FnThread t(loop, [&](FnThread& self) {
+    loop.post([&] { log.push_back("posted"); });
+    self.synchronize([&] { log.push_back("synchronized"); });
+  });
+  t.setOnTerminate([&](Thread&) { log.push_back("end"); });
   t.resume();
-  t.waitFor();  // would deadlock if waiting did not keep the loop going
-  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  t.waitFor();  // would deadlock if waiting did not serve the blocking call
+  EXPECT_EQ(log, (std::vector<std::string>{"synchronized"}));
+  loop.processPendingMessages();
+  EXPECT_EQ(log, (std::vector<std::string>{"synchronized", "posted", "end"}));
 }
 
 TEST(Thread, ExceptionFromTheWorkIsKeptForTheEndHandler) {
