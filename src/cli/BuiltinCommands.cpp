@@ -6,6 +6,7 @@ CommandRegistry builtinCommands() {
   CommandRegistry registry;
   registry.add(demoCommand());
   registry.add(exportCommand());
+  registry.add(tablesCommand());
   return registry;
 }
 

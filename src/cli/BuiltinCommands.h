@@ -11,5 +11,6 @@ CommandRegistry builtinCommands();
 
 Command demoCommand();
 Command exportCommand();
+Command tablesCommand();
 
 }  // namespace qd::cli

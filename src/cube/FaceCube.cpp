@@ -551,7 +551,13 @@ bool FaceletCube::IsIsomorphic(const FaceletCube& other, bool cornersOnly, bool 
   }
   if (found || !withInverse) return found;
 
+  // Only a cube whose pieces are all known has an inverse; free stickers would send the
+  // inversion outside the piece arrays.
   CubiCube inverse(other);
+  for (const CornerCubie& c : inverse.corners)
+    if (c.c >= 8) return false;
+  for (const EdgeCubie& e : inverse.edges)
+    if (e.e >= 12) return false;
   inverse.invert();
   FaceletCube otherInverse(other);
   otherInverse.fromCubieCube(inverse);

@@ -285,6 +285,16 @@ TEST_F(FaceCube, IsIsomorphic) {
   FaceletCube z(FaceletCube(), nullptr, 0, 0, 10, 0, {0, 0, 2, 0, 0, 0});
   EXPECT_TRUE(a.IsIsomorphic(b, false, false));  // the half turn about F-B swaps U and D
   EXPECT_FALSE(a.IsIsomorphic(z, false, false));
+
+  // A cube with free stickers has no inverse: the inverse comparison is simply not made.
+  FaceletCube partial;
+  partial.clearStickers();
+  FaceletCube other;
+  other.clearStickers();
+  other.facelets[0] = 6;
+  EXPECT_TRUE(partial.IsIsomorphic(other, false, true));
+  other.facelets[7] = U;
+  EXPECT_FALSE(partial.IsIsomorphic(other, false, true));
 }
 
 // ---------------------------------------------------------------------------------------------
