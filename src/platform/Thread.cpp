@@ -65,31 +65,30 @@ void Thread::threadMain() {
   } catch (...) {
     fatal_ = std::current_exception();
   }
-  // Read everything needed before announcing the end: after that, a waiter on the main thread
-  // may delete this object.
-  const bool postEnd = onTerminate_ || freeOnTerminate_;
-  MainLoop* endLoop = loop_;
-  std::shared_ptr<Link> link = link_;
-  {
-    std::lock_guard lock(mutex_);
-    finished_ = true;
-    paused_ = false;
-    changed_.notify_all();
-  }
-  if (postEnd) {
-    endLoop->post([link] {
+  // The end handler is queued before the end is announced: whoever has waited for this thread
+  // can rely on it being in the queue, so processing pending messages afterwards runs it (the
+  // way to make sure no handler comes after its driver is gone). The object stays alive until
+  // finished_ is set: the destructor and the self-deletion both wait for it.
+  if (onTerminate_ || freeOnTerminate_) {
+    std::shared_ptr<Link> link = link_;
+    loop_->post([link] {
       if (Thread* t = link->thread) t->runEndHandler();
     });
   }
+  std::lock_guard lock(mutex_);
+  finished_ = true;
+  paused_ = false;
+  changed_.notify_all();
 }
 
 void Thread::runEndHandler() {
+  // The worker posted this just before announcing its end; let the handler see it finished.
+  waitUntil([this] { return finished_; });
   // The handler may delete a thread that does not free itself; copy what is needed first.
   const bool free = freeOnTerminate_;
   EndHandler handler = onTerminate_;
   if (handler) handler(*this);
   if (free) {
-    waitUntil([this] { return finished_; });
     if (thread_.joinable()) thread_.join();
     delete this;
   }

@@ -51,7 +51,8 @@ class Thread {
   // Asks the work to stop; wakes it if it is paused. The work decides when to look.
   void terminate();
   bool terminated() const { return terminated_.load(std::memory_order_relaxed); }
-  // Waits until execute() has returned. On the main thread it serves blocking calls meanwhile,
+  // Waits until execute() has returned; the end handler, if any, is then queued on the loop,
+  // so processing pending messages runs it. On the main thread it serves blocking calls meanwhile,
   // so a worker waiting in synchronize() can finish; nothing else runs (no end handlers, no
   // messages, no timers).
   void waitFor();
