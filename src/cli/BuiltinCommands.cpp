@@ -7,6 +7,7 @@ CommandRegistry builtinCommands() {
   registry.add(demoCommand());
   registry.add(exportCommand());
   registry.add(tablesCommand());
+  registry.add(batchCommand());
   return registry;
 }
 

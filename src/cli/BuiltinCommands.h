@@ -12,5 +12,6 @@ CommandRegistry builtinCommands();
 Command demoCommand();
 Command exportCommand();
 Command tablesCommand();
+Command batchCommand();
 
 }  // namespace qd::cli

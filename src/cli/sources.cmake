@@ -9,4 +9,5 @@ list(APPEND QD_CLI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DemoCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TablesCommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BatchCommand.cpp
 )

@@ -1,0 +1,317 @@
+#include "cli/BatchCommand.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/BuiltinCommands.h"
+#include "cli/CommonOptions.h"
+#include "cli/TerminalProgress.h"
+#include "control/Autorun.h"
+#include "control/ListDrivers.h"
+#include "control/OptBatch.h"
+#include "control/RunSetup.h"
+#include "cube/FaceCube.h"
+#include "mainwindow/CubeList.h"
+#include "mainwindow/ListEntry.h"
+#include "mainwindow/ListFile.h"
+#include "mainwindow/ManeuverFiles.h"
+#include "platform/HeadlessMainLoop.h"
+#include "platform/ScriptedUi.h"
+#include "search/CubeCheck.h"
+#include "search/Options.h"
+#include "tables/StandardTables.h"
+
+namespace qd::cli {
+
+namespace {
+
+constexpr char kWho[] = "quadrelle batch";
+// How often the command looks at the list and at Ctrl-C while the searches run.
+constexpr std::chrono::milliseconds kPollInterval{100};
+
+volatile std::sig_atomic_t sigintSeen = 0;
+
+extern "C" void onSigint(int) {
+  sigintSeen = 1;
+  // A second Ctrl-C ends the program at once.
+  std::signal(SIGINT, SIG_DFL);
+}
+
+// Ctrl-C stops the searches instead of the program while the command runs.
+class SigintScope {
+ public:
+  SigintScope() {
+    sigintSeen = 0;
+    previous_ = std::signal(SIGINT, onSigint);
+  }
+  ~SigintScope() { std::signal(SIGINT, previous_ == SIG_ERR ? SIG_DFL : previous_); }
+
+ private:
+  void (*previous_)(int);
+};
+
+// The options the command changes, restored for callers in the same process (the tests).
+class OptionScope {
+ public:
+  OptionScope() : stopAt_(stopAt.load()), triple_(useTripleSearch), threads_(maxAutorunThreads) {}
+  ~OptionScope() {
+    stopAt = stopAt_;
+    useTripleSearch = triple_;
+    maxAutorunThreads = threads_;
+  }
+
+ private:
+  int stopAt_;
+  bool triple_;
+  int threads_;
+};
+
+void loadTables(CommandContext& ctx) {
+  if (standardTablesReady()) return;
+  TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
+  TableContext tables{dataDirFrom(ctx.args), progress};
+  tables.notice = [&](const std::string& text) {
+    progress.finish();
+    ctx.err << kWho << ": " << text << '\n';
+  };
+  loadStandardTables(tables);
+  progress.finish();
+}
+
+// Why the entry cannot be solved, or nullopt.
+std::optional<std::string> unsolvable(const FaceletCube& entry) {
+  if (hasUncolouredFacelet(entry)) return "the cube has stickers without colour";
+  return cubeFault(entry);
+}
+
+class Batch {
+ public:
+  Batch(CommandContext& ctx, bool optimal)
+      : ctx_(ctx),
+        optimal_(optimal),
+        list_(ui_, loop_),
+        drivers_(list_, loop_),
+        autorun_(list_, loop_) {
+    ui_.setEcho(&ctx.err);
+    handler_ = loop_.addMessageHandler([this](int msg, intptr_t, intptr_t lParam) {
+      if (msg != MsgNextPass) return;
+      try {
+        drivers_.NextPass(lParam);
+      } catch (const std::exception& e) {
+        ctx_.err << kWho << ": a search pass could not be started: " << e.what() << '\n';
+      }
+    });
+  }
+  ~Batch() { loop_.removeMessageHandler(handler_); }
+
+  CubeList& list() { return list_; }
+
+  // Reports the cubes no solver can take; they are left out. Returns their number.
+  int excludeUnsolvable() {
+    int bad = 0;
+    for (int i = 0; i < list_.count(); ++i) {
+      const auto why = unsolvable(list_.entry(i));
+      if (!why) continue;
+      ctx_.err << kWho << ": cube " << i + 1 << " (line " << i + 1 << ") is left out: " << *why
+               << '\n';
+      autorun_.exclude(list_.entry(i));
+      ++bad;
+    }
+    return bad;
+  }
+
+  // Runs the autorun until every entry is finished or `interrupted` says stop. False when
+  // interrupted.
+  bool run(const std::function<bool()>& interrupted, ProgressSink& progress) {
+    progress.showProgress(
+        0, list_.count(),
+        "Solving " + std::to_string(list_.count()) + (list_.count() == 1 ? " cube" : " cubes"));
+    if (optimal_)
+      autorun_.StartAutomodusforOptimalSolver1Click();
+    else
+      autorun_.StartAutorunforTFSClick();
+    int finished = -1;
+    while (true) {
+      const int now = finishedCount();
+      if (now != finished) {
+        // An entry came to its end: the next one need not wait for the timer.
+        if (finished >= 0) autorun_.BatchTimerTimer();
+        finished = now;
+        progress.setPosition(finished);
+      }
+      if (finished == list_.count()) break;
+      if (interrupted()) {
+        stopAll();
+        return false;
+      }
+      loop_.runUntil([&] { return finishedCount() != finished || interrupted(); }, kPollInterval);
+    }
+    switchAutorunOff();
+    return true;
+  }
+
+  int finishedCount() const {
+    int n = 0;
+    for (int i = 0; i < list_.count(); ++i) n += finished(list_.entry(i)) ? 1 : 0;
+    return n;
+  }
+
+  bool solved(const FaceletCube& e) const {
+    if (optimal_) return isProvenOptimal(e);
+    return e.twoPhaseLength <= stopAt.load() || isProvenOptimal(e);
+  }
+
+  // The length of the entry's best maneuver.
+  static int length(const FaceletCube& e) {
+    return isProvenOptimal(e) ? e.optimalLength : e.twoPhaseLength;
+  }
+
+ private:
+  bool finished(const FaceletCube& e) const {
+    if (e.running) return false;
+    if (autorun_.excluded(e) || solved(e)) return true;
+    return !optimal_ && drivers_.twoPhaseExhausted(e);
+  }
+
+  void switchAutorunOff() {
+    if (autorun_.optimalOn()) autorun_.StartAutomodusforOptimalSolver1Click();
+    if (autorun_.twoPhaseOn()) autorun_.StartAutorunforTFSClick();
+  }
+
+  void stopAll() {
+    switchAutorunOff();
+    list_.selectAll();
+    StopSearchForSelectedCubes(list_);
+    loop_.runUntil([&] {
+      for (int i = 0; i < list_.count(); ++i)
+        if (list_.entry(i).running) return false;
+      return true;
+    });
+  }
+
+  CommandContext& ctx_;
+  const bool optimal_;
+  HeadlessMainLoop loop_;
+  ScriptedUi ui_;
+  CubeList list_;
+  ListSearchDrivers drivers_;
+  Autorun autorun_;
+  MainLoop::HandlerId handler_;
+};
+
+}  // namespace
+
+int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
+  const std::filesystem::path in = ctx.args.operands()[0];
+  const std::optional<std::string> outName = ctx.args.value("output");
+  if (!outName || outName->empty()) throw UsageError("batch needs an output file: -o OUT.txt");
+  const std::filesystem::path out = *outName;
+  const bool optimal = ctx.args.has("optimal");
+  if (optimal && ctx.args.has("stop-at"))
+    throw UsageError(
+        "--stop-at is for the two-phase solver; the optimal solver has no stop length");
+
+  OptionScope restore;
+  stopAt = ctx.args.intValue("stop-at", kDefaultStopAt, 1, 30);
+  useTripleSearch = false;
+  maxAutorunThreads = threadsFrom(ctx.args);
+
+  Batch batch(ctx, optimal);
+  CubeList& list = batch.list();
+  try {
+    const LoadResult loaded = loadManeuverFile(list, in);
+    if (loaded.outcome == LoadOutcome::LineTooLong) {
+      ctx.err << kWho << ": " << in.string() << ": line " << loaded.lines + 1 << " is longer than "
+              << kMaxManeuverLineLength << " characters\n";
+      return ExitUsage;
+    }
+  } catch (const FileError& e) {
+    ctx.err << kWho << ": " << e.what() << '\n';
+    return ExitFailure;
+  }
+  if (list.empty()) {
+    ctx.err << kWho << ": " << in.string() << " holds no cubes\n";
+    return ExitUsage;
+  }
+  const int bad = batch.excludeUnsolvable();
+
+  try {
+    loadTables(ctx);
+  } catch (const TableError& e) {
+    ctx.err << kWho << ": " << e.what() << '\n';
+    return ExitFailure;
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  bool completed;
+  {
+    TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
+    completed = batch.run(interrupted, progress);
+    progress.finish();
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  int solved = 0;
+  long moves = 0;
+  for (int i = 0; i < list.count(); ++i) {
+    if (!batch.solved(list.entry(i))) continue;
+    ++solved;
+    moves += Batch::length(list.entry(i));
+  }
+  try {
+    saveManeuverFile(list, out);
+  } catch (const FileError& e) {
+    ctx.err << kWho << ": " << e.what() << '\n';
+    return ExitFailure;
+  }
+
+  char summary[256];
+  std::snprintf(summary, sizeof summary,
+                "%s: %d of %d cubes solved in %.1f s, mean length %.2f moves; saved to %s\n", kWho,
+                solved, list.count(), seconds,
+                solved > 0 ? static_cast<double>(moves) / solved : 0.0, out.c_str());
+  ctx.err << summary;
+  if (!completed) {
+    ctx.err << kWho << ": interrupted; the maneuvers found so far are saved\n";
+    return ExitFailure;
+  }
+  if (bad > 0) return ExitUsage;
+  return solved == list.count() ? ExitOk : ExitFailure;
+}
+
+Command batchCommand() {
+  Command c;
+  c.name = "batch";
+  c.summary = "Solve every cube of a maneuver file and save the list";
+  c.operands =
+      "IN.txt\n"
+      "  IN.txt is a maneuver file (one cube per line: a generating maneuver or a facelet\n"
+      "  line). The cubes are solved as the autorun of the chosen solver does it, with at most\n"
+      "  --threads searches at once, and the list is saved to OUT.txt with the maneuvers\n"
+      "  found. Ctrl-C stops the searches and still saves. Exit code 0 when every cube was\n"
+      "  solved, 2 when some line is no solvable cube (the others are still solved)";
+  c.minOperands = c.maxOperands = 1;
+  c.options = {
+      {"output", 'o', "OUT.txt", "Maneuver file to write"},
+      {"optimal", 0, "", "Use the optimal solver instead of the two-phase algorithm"},
+      {"stop-at", 0, "N",
+       "Two-phase solver: a solution of at most N moves is good enough (default 20)"},
+      threadsOption(),
+      dataDirOption(),
+  };
+  c.run = [](CommandContext& ctx) {
+    SigintScope sigint;
+    return runBatch(ctx, [] { return sigintSeen != 0; });
+  };
+  return c;
+}
+
+}  // namespace qd::cli

@@ -1,0 +1,225 @@
+#include "control/Autorun.h"
+
+#include <exception>
+#include <string>
+
+#include "control/OptBatch.h"
+#include "control/ThreadCount.h"
+#include "mainwindow/CubeList.h"
+#include "mainwindow/ListEntry.h"
+#include "mainwindow/SearchDrivers.h"
+#include "platform/Ui.h"
+#include "search/Options.h"
+
+namespace qd {
+
+// ---------------------------------------------------------------------------------------------
+// BatchTimer
+
+BatchTimer::BatchTimer(MainLoop& loop, std::function<void()> onTimer)
+    : loop_(loop), onTimer_(std::move(onTimer)) {}
+
+BatchTimer::~BatchTimer() { setEnabled(false); }
+
+void BatchTimer::setEnabled(bool on) {
+  if (on == enabled()) return;
+  if (on) {
+    id_ = loop_.startTimer(interval_, [this] { onTimer_(); });
+  } else {
+    loop_.stopTimer(id_);
+    id_ = 0;
+  }
+}
+
+void BatchTimer::setInterval(int ms) {
+  interval_ = ms < 1 ? 1 : ms;
+  if (enabled()) {
+    setEnabled(false);
+    setEnabled(true);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Autorun
+
+namespace {
+
+bool unproven(const FaceletCube& e) { return e.optimalManeuver.find('*') == std::string::npos; }
+
+}  // namespace
+
+Autorun::Autorun(CubeList& list, MainLoop& loop)
+    : timer(loop, [this] { BatchTimerTimer(); }), threadCount(processThreadCount), list_(list) {}
+
+int Autorun::firstSelected() const {
+  for (int i = 0; i < list_.count(); ++i)
+    if (list_.entry(i).selected) return i;
+  return -1;
+}
+
+void Autorun::StartAutomodusforOptimalSolver1Click() {
+  if (!optimalOn_) {
+    optimalOn_ = true;
+    failed_.clear();
+    optimalItem.caption = kStopOptimal;
+    timer.setInterval(kOptimalInterval);
+    timer.setEnabled(true);
+    const int first = firstSelected();
+    timer.tag = first < 0 ? 0 : first;
+    twoPhaseItem.enabled = false;
+    autoRunIdxVisible = true;
+    BatchTimerTimer();
+  } else {
+    optimalOn_ = false;
+    optimalItem.caption = kStartOptimal;
+    timer.setEnabled(false);
+    timer.tag = 0;
+    twoPhaseItem.enabled = true;
+    autoRunIdxVisible = false;
+  }
+}
+
+void Autorun::StartAutorunforTFSClick() {
+  if (!twoPhaseOn_) {
+    twoPhaseOn_ = true;
+    failed_.clear();
+    twoPhaseItem.caption = kStopTwoPhase;
+    timer.setInterval(autoTime);
+    timer.setEnabled(true);
+    const int first = firstSelected();
+    timer.tag = first < 0 ? -1 : first - 1;
+    optimalItem.enabled = false;
+    autoRunIdxVisible = true;
+    BatchTimerTimer();
+  } else {
+    twoPhaseOn_ = false;
+    twoPhaseItem.caption = kStartTwoPhase;
+    timer.setEnabled(false);
+    timer.tag = -1;
+    optimalItem.enabled = true;
+    autoRunIdxVisible = false;
+  }
+}
+
+namespace {
+
+// The entry is marked in `marks`; a mark for another cube at the same address does not count.
+bool marked(const std::unordered_map<const FaceletCube*, Facelets>& marks,
+            const FaceletCube& entry) {
+  const auto it = marks.find(&entry);
+  return it != marks.end() && it->second == entry.facelets;
+}
+
+}  // namespace
+
+void Autorun::exclude(const FaceletCube& entry) { excluded_[&entry] = entry.facelets; }
+
+bool Autorun::excluded(const FaceletCube& entry) const {
+  return marked(excluded_, entry) || marked(failed_, entry);
+}
+
+bool Autorun::startable(const FaceletCube& entry) {
+  return !hasUncolouredFacelet(entry) && !excluded(entry);
+}
+
+void Autorun::reportFailure(int index, const std::string& why) {
+  const FaceletCube& e = list_.entry(index);
+  failed_[&e] = e.facelets;
+  list_.ui().messageBox("The autorun cannot solve cube " + std::to_string(index + 1) + ": " + why,
+                        "Error", MsgIcon::Error, MsgButtons::Ok);
+}
+
+void Autorun::started(int index) {
+  list_.entry(index).running = true;
+  list_.display().setRunGlyph(index, true);
+  timer.tag = index;
+  autoRunIdxCaption = "Autorun Cube: " + std::to_string(index + 1);
+}
+
+bool Autorun::startOptimal(int index) {
+  FaceletCube& e = list_.entry(index);
+  SearchDrivers& drivers = list_.drivers();
+  try {
+    e.optimal = true;
+    if (!drivers.hasOptimal(e)) {
+      e.optimalSavedFacelets = e.facelets;
+      drivers.createOptimal(e);
+      e.startTime = list_.clock();
+      e.stoppedTotal = 0;
+    }
+    drivers.startOrResumeOptimal(e);
+  } catch (const std::exception& ex) {
+    reportFailure(index, ex.what());
+    return false;
+  }
+  started(index);
+  return true;
+}
+
+bool Autorun::startTwoPhase(int index, bool& exhausted) {
+  FaceletCube& e = list_.entry(index);
+  SearchDrivers& drivers = list_.drivers();
+  exhausted = false;
+  try {
+    if (!drivers.hasTwoPhase(e)) {
+      e.savedFacelets = e.facelets;
+      drivers.createTwoPhase(e);
+    }
+    if (drivers.twoPhaseExhausted(e)) {
+      exhausted = true;
+      return false;
+    }
+    drivers.startTwoPhasePass(e);
+  } catch (const std::exception& ex) {
+    reportFailure(index, ex.what());
+    return false;
+  }
+  started(index);
+  return true;
+}
+
+void Autorun::BatchTimerTimer() {
+  int threads;
+  try {
+    threads = threadCount();
+  } catch (const std::exception& e) {
+    // Without the count there is no limit to keep: the autorun stops rather than run wild.
+    list_.ui().messageBox(std::string(e.what()) + ". The autorun is switched off.", "Error",
+                          MsgIcon::Error, MsgButtons::Ok);
+    if (optimalOn_) StartAutomodusforOptimalSolver1Click();
+    if (twoPhaseOn_) StartAutorunforTFSClick();
+    return;
+  }
+  if (!(threads - 1 < maxAutorunThreads)) return;
+  const int last = list_.count() - 1;
+
+  if (optimalItem.enabled) {
+    int s = timer.tag;
+    if (s > last || s < 0) {
+      s = 0;
+      timer.tag = 0;
+    }
+    for (int i = s; i <= last; ++i) {
+      const FaceletCube& e = list_.entry(i);
+      if (e.running || !unproven(e) || !startable(e)) continue;
+      if (startOptimal(i)) return;
+    }
+    return;
+  }
+
+  int t = timer.tag;
+  if (t > last) {
+    t = 0;
+    timer.tag = 0;
+  }
+  if (t + 1 > last) t = -1;
+  const int stopLength = stopAt.load();
+  for (int i = t + 1; i <= last; ++i) {
+    const FaceletCube& e = list_.entry(i);
+    if (e.running || !unproven(e) || e.twoPhaseLength <= stopLength || !startable(e)) continue;
+    bool exhausted;
+    if (startTwoPhase(i, exhausted)) return;
+  }
+}
+
+}  // namespace qd

@@ -1,0 +1,104 @@
+// The two autoruns: a timer walks through the cube list and starts one entry per tick, the
+// optimal solver on the first unproven entries or the two-phase solver cycling through the
+// list, as long as the process has fewer threads than maxAutorunThreads + 1.
+// Everything here runs on the main thread.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "cube/FaceCube.h"
+#include "platform/MainLoop.h"
+
+namespace qd {
+
+class CubeList;
+
+// The main window's batch timer: disabled at start, 5000 ms, tag -1. Its tag holds the index
+// of the entry an autorun started last.
+class BatchTimer {
+ public:
+  BatchTimer(MainLoop& loop, std::function<void()> onTimer);
+  ~BatchTimer();
+  BatchTimer(const BatchTimer&) = delete;
+  BatchTimer& operator=(const BatchTimer&) = delete;
+
+  bool enabled() const { return id_ != 0; }
+  void setEnabled(bool on);
+  int interval() const { return interval_; }
+  // Milliseconds, at least 1; a running timer goes on at the new pace.
+  void setInterval(int ms);
+
+  int tag = -1;
+
+ private:
+  MainLoop& loop_;
+  std::function<void()> onTimer_;
+  int interval_ = 5000;
+  MainLoop::TimerId id_ = 0;
+};
+
+struct MenuItemState {
+  std::string caption;
+  bool enabled = true;
+};
+
+class Autorun {
+ public:
+  static constexpr char kStartOptimal[] = "Sta&rt Autorun for Optimal Solver";
+  static constexpr char kStopOptimal[] = "Stop Autorun for Optimal Solver";
+  static constexpr char kStartTwoPhase[] = "St&art Autorun for Two-Phase-Solver";
+  static constexpr char kStopTwoPhase[] = "St&op Autorun for Two-Phase-Solver";
+  static constexpr int kOptimalInterval = 5000;
+
+  Autorun(CubeList& list, MainLoop& loop);
+
+  // The menu items StartAutomodusforOptimalSolver1 and StartAutorunforTFS.
+  void StartAutomodusforOptimalSolver1Click();
+  void StartAutorunforTFSClick();
+  // One autorun step: starts at most one entry.
+  void BatchTimerTimer();
+
+  // Leaves the entry out of every autorun from now on (the batch command's cubes that no
+  // solver can take).
+  void exclude(const FaceletCube& entry);
+  // Left out: by exclude(), or because it could not be started in this autorun.
+  bool excluded(const FaceletCube& entry) const;
+
+  bool optimalOn() const { return optimalOn_; }
+  bool twoPhaseOn() const { return twoPhaseOn_; }
+
+  MenuItemState optimalItem{kStartOptimal, true};
+  MenuItemState twoPhaseItem{kStartTwoPhase, true};
+  // The label AutoRunIdx.
+  bool autoRunIdxVisible = false;
+  std::string autoRunIdxCaption;
+  BatchTimer timer;
+
+  // The process's thread count; /proc/self/task unless the tests say otherwise.
+  std::function<int()> threadCount;
+
+ private:
+  // The first selected entry, or -1.
+  int firstSelected() const;
+  // Whether the entry can be given to a solver at all: complete, a real position, and not one
+  // that failed to start before in this autorun.
+  bool startable(const FaceletCube& entry);
+  // Starts the entry's search; false (reported once) when it cannot start.
+  bool startOptimal(int index);
+  bool startTwoPhase(int index, bool& exhausted);
+  void started(int index);
+  void reportFailure(int index, const std::string& why);
+
+  CubeList& list_;
+  bool optimalOn_ = false;
+  bool twoPhaseOn_ = false;
+  // Entries that could not be started, with the stickers they had; forgotten when an autorun
+  // is switched on, or when the entry at that address is another cube.
+  std::unordered_map<const FaceletCube*, Facelets> failed_;
+  // The same for exclude(), kept across autoruns.
+  std::unordered_map<const FaceletCube*, Facelets> excluded_;
+};
+
+}  // namespace qd

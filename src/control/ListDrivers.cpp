@@ -1,0 +1,138 @@
+#include "control/ListDrivers.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "cube/CubeDefs.h"
+#include "cube/FaceCube.h"
+#include "mainwindow/CubeList.h"
+#include "search/CubeCheck.h"
+#include "search/Options.h"
+#include "search/TripSearch.h"
+
+namespace qd {
+
+ListSearchDrivers::ListSearchDrivers(CubeList& list, MainLoop& loop) : list_(list), loop_(loop) {
+  list_.setSearchDrivers(this);
+}
+
+ListSearchDrivers::~ListSearchDrivers() {
+  for (int i = 0; i < list_.count(); ++i) {
+    FaceletCube& e = list_.entry(i);
+    if (hasTwoPhase(e) || hasOptimal(e)) freeSearches(e);
+  }
+  if (list_.searchDriversConnected() && &list_.drivers() == this) list_.setSearchDrivers(nullptr);
+}
+
+int ListSearchDrivers::indexOf(const FaceletCube& entry) const {
+  for (int i = 0; i < list_.count(); ++i)
+    if (&list_.entry(i) == &entry) return i;
+  return -1;
+}
+
+void ListSearchDrivers::solveOver(FaceletCube& entry) {
+  entry.running = false;
+  const int index = indexOf(entry);
+  if (index >= 0) list_.display().setRunGlyph(index, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Two-phase
+
+bool ListSearchDrivers::hasTwoPhase(const FaceletCube& entry) const {
+  return entry.tripleSearch != nullptr;
+}
+
+void ListSearchDrivers::createTwoPhase(FaceletCube& entry) {
+  if (entry.tripleSearch) throw std::logic_error("The cube already has a two-phase search.");
+  // The coordinates of a cube that is no real position would index outside the tables.
+  if (const auto fault = cubeFault(entry))
+    throw std::invalid_argument(std::string(messageText[23]) + " (" + *fault + ")");
+  auto* search = new TripleSearch(entry, loop_);
+  search->markModified = [this] { list_.modified = true; };
+  search->repaint = [this](FaceletCube&) { list_.display().repaint(); };
+  search->showRunGlyph = [this](FaceletCube& e) {
+    const int index = indexOf(e);
+    if (index >= 0) list_.display().setRunGlyph(index, false);
+  };
+  entry.tripleSearch = search;
+  twoPhase_[search] = &entry;
+}
+
+bool ListSearchDrivers::twoPhaseExhausted(const FaceletCube& entry) const {
+  return entry.tripleSearch && entry.tripleSearch->bound < 0;
+}
+
+void ListSearchDrivers::startTwoPhasePass(FaceletCube& entry) {
+  if (!entry.tripleSearch) throw std::logic_error("The cube has no two-phase search to start.");
+  // A search whose thread failed would only fail again.
+  if (entry.tripleSearch->failure) std::rethrow_exception(entry.tripleSearch->failure);
+  stopBetweenPasses_.erase(entry.tripleSearch);
+  entry.tripleSearch->StartPass();
+}
+
+void ListSearchDrivers::stopTwoPhase(FaceletCube& entry) {
+  TripleSearch* search = entry.tripleSearch;
+  if (!search) return;
+  search->StopThreads();
+  // No pass runs but the solve goes on: its next-pass message is on the way.
+  if (!search->passRunning() && entry.running) stopBetweenPasses_.insert(search);
+}
+
+bool ListSearchDrivers::NextPass(intptr_t lParam) {
+  const auto* key = reinterpret_cast<const TripleSearch*>(lParam);
+  const auto it = twoPhase_.find(key);
+  if (it == twoPhase_.end()) return false;
+  FaceletCube& entry = *it->second;
+  TripleSearch& search = *entry.tripleSearch;
+  if (stopBetweenPasses_.erase(key) > 0) {
+    solveOver(entry);
+    return true;
+  }
+  if (search.passRunning()) return true;  // started meanwhile by another caller
+  try {
+    search.StartPass();
+  } catch (...) {
+    solveOver(entry);
+    throw;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Optimal
+
+bool ListSearchDrivers::hasOptimal(const FaceletCube& entry) const {
+  return entry.optimalSearch != nullptr;
+}
+
+void ListSearchDrivers::createOptimal(FaceletCube&) {
+  throw std::runtime_error("The optimal solver is not available yet.");
+}
+
+void ListSearchDrivers::startOrResumeOptimal(FaceletCube&) {
+  throw std::runtime_error("The optimal solver is not available yet.");
+}
+
+void ListSearchDrivers::stopOptimal(FaceletCube&) {}
+
+std::optional<OptimalThreadView> ListSearchDrivers::threadOf(const FaceletCube&, intptr_t,
+                                                             int) const {
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void ListSearchDrivers::freeSearches(FaceletCube& entry) {
+  if (TripleSearch* search = entry.tripleSearch) {
+    twoPhase_.erase(search);
+    stopBetweenPasses_.erase(search);
+    entry.tripleSearch = nullptr;
+    delete search;
+  }
+}
+
+void ListSearchDrivers::setStopAt(int length) { stopAt = length; }
+
+}  // namespace qd

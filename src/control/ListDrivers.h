@@ -1,0 +1,68 @@
+// The solvers behind the main window's cube list: TripleSearch for the two-phase algorithm and
+// OptimalSearch for the optimal solver, created on demand per entry and kept in the entry's
+// tripleSearch and optimalSearch fields. This object also knows every search it made, so the
+// next-pass message can be matched to a live search and never to a freed one.
+// Everything here runs on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "control/OptimalProgress.h"
+#include "mainwindow/SearchDrivers.h"
+
+namespace qd {
+
+class CubeList;
+class MainLoop;
+class TripleSearch;
+
+class ListSearchDrivers final : public SearchDrivers, public OptimalThreads {
+ public:
+  // Connects itself to the list.
+  ListSearchDrivers(CubeList& list, MainLoop& loop);
+  ListSearchDrivers(const ListSearchDrivers&) = delete;
+  ListSearchDrivers& operator=(const ListSearchDrivers&) = delete;
+  // Frees the searches still there (waiting for their threads) and disconnects from the list.
+  ~ListSearchDrivers() override;
+
+  bool hasTwoPhase(const FaceletCube& entry) const override;
+  // std::invalid_argument, with the reason, for a cube the search cannot take (incomplete or
+  // not a position of the real cube); nothing is created then.
+  void createTwoPhase(FaceletCube& entry) override;
+  bool twoPhaseExhausted(const FaceletCube& entry) const override;
+  // Exceptions of the search (a cube it does not handle) reach the caller; nothing runs then.
+  void startTwoPhasePass(FaceletCube& entry) override;
+  void stopTwoPhase(FaceletCube& entry) override;
+
+  bool hasOptimal(const FaceletCube& entry) const override;
+  void createOptimal(FaceletCube& entry) override;
+  void startOrResumeOptimal(FaceletCube& entry) override;
+  void stopOptimal(FaceletCube& entry) override;
+
+  // The progress message's view of the entry's current optimal thread.
+  std::optional<OptimalThreadView> threadOf(const FaceletCube& entry, intptr_t thread,
+                                            int record) const override;
+
+  void freeSearches(FaceletCube& entry) override;
+  void setStopAt(int length) override;
+
+  // MsgNextPass: the next pass of the search in lParam. A search this object does not know (or
+  // no longer has) is left alone and false returned. When the user stopped the solve while
+  // the message was on its way, the solve ends here instead.
+  bool NextPass(intptr_t lParam);
+
+ private:
+  // The entry's row, or -1 when it is no longer in the list.
+  int indexOf(const FaceletCube& entry) const;
+  void solveOver(FaceletCube& entry);
+
+  CubeList& list_;
+  MainLoop& loop_;
+  std::unordered_map<const TripleSearch*, FaceletCube*> twoPhase_;
+  // Searches asked to stop between two passes: their next pass must not start.
+  std::unordered_set<const TripleSearch*> stopBetweenPasses_;
+};
+
+}  // namespace qd

@@ -1,0 +1,118 @@
+#include "control/MainControl.h"
+
+#include <exception>
+
+#include "control/CubeIni.h"
+#include "control/OptimalProgress.h"
+#include "control/Statistics.h"
+#include "cube/CubeDefs.h"
+#include "platform/Ui.h"
+#include "search/Options.h"
+
+namespace qd {
+
+MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainControlSetup setup)
+    : ui(ui),
+      loop(loop),
+      ini(setup.configDir / kCubeIniName),
+      list(ui, loop),
+      drivers(list, loop),
+      twoPhaseOptions(ini),
+      autorunThreads(ini),
+      startSetup(list),
+      autorun(list, loop),
+      startUp(setup.dataDir, ui, loop, progress, withCloseRequest(std::move(setup.startUpHooks))) {
+  readColorScheme(ini);
+  autoFix = readCubeIni(ini, CubeIniKey::AutoFix) != 0;
+  autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
+  list.isomorphismCheck = true;
+  list.modified = false;
+  list.currentFileName = kUntitledFile;
+  list.resetCaption();
+  handler_ = loop.addMessageHandler(
+      [this](int msg, intptr_t wParam, intptr_t lParam) { handleMessage(msg, wParam, lParam); });
+  // The first run asks before it creates the table files: the window is to be on the screen
+  // by then, hence a message rather than a call.
+  loop.postMessage(MsgLoadTables);
+}
+
+MainControl::~MainControl() { loop.removeMessageHandler(handler_); }
+
+StartUp::Hooks MainControl::withCloseRequest(StartUp::Hooks hooks) {
+  if (!hooks.requestClose) hooks.requestClose = [this] { Close(); };
+  return hooks;
+}
+
+void MainControl::showError(const std::string& text) {
+  ui.messageBox(text, "Error", MsgIcon::Error, MsgButtons::Ok);
+}
+
+void MainControl::handleMessage(int msg, intptr_t wParam, intptr_t lParam) {
+  if (closed) return;
+  switch (msg) {
+    case MsgNextPass:
+      try {
+        drivers.NextPass(lParam);
+      } catch (const std::exception& e) {
+        showError(std::string("The next search pass could not be started: ") + e.what());
+      }
+      break;
+    case MsgOptimalProgress:
+      handleOptimalProgress(list, drivers, wParam, static_cast<int>(lParam));
+      break;
+    case MsgLoadTables:
+      startUp.MsgLoadTables();
+      break;
+    case MsgSelectCaptureDevice:
+      selectedCaptureDevice = static_cast<int>(wParam);
+      if (selectCaptureDevice) selectCaptureDevice(static_cast<int>(wParam));
+      break;
+    case MsgWhiteCenterWarning:
+      ui.messageBox(std::string(messageText[22]), "Web Cam", MsgIcon::Warning, MsgButtons::Ok);
+      break;
+    case MsgColorSampleCount:
+      if (lParam == 0)
+        sampleRedCaption = "Red: " + std::to_string(wParam);
+      else
+        sampleOrangeCaption = "Orange: " + std::to_string(wParam);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainControl::AutoFixClick(bool checked) {
+  autoFix = checked;
+  writeCubeIni(ini, CubeIniKey::AutoFix, checked ? 1 : 0);
+}
+
+AddSolveOutcome MainControl::ButtonAddSolveClick(FaceletCube& editor, bool solve) {
+  AddSolveContext ctx{list, editor, repaintEditor, startIncompleteSearch};
+  return qd::ButtonAddSolveClick(ctx, solve);
+}
+
+void MainControl::FreeThreadsonTerminate1Click() {
+  // Search objects made under the other rule would mix the two ways of freeing threads.
+  if (!list.empty()) return;
+  freeThreadsImmediately = !freeThreadsImmediately;
+}
+
+bool MainControl::freeThreadsChecked() const { return freeThreadsImmediately; }
+
+void MainControl::GenerateStatistics1Click() {
+  statisticsVisible = true;
+  statisticsLines = GenerateStatistics(list);
+}
+
+bool MainControl::Close() {
+  if (closed) return true;
+  if (!FormCloseQuery(list, startUp.busy, closeHooks)) return false;
+  if (autorun.optimalOn()) autorun.StartAutomodusforOptimalSolver1Click();
+  if (autorun.twoPhaseOn()) autorun.StartAutorunforTFSClick();
+  FormClose(list, closeHooks);
+  closed = true;
+  if (onClosed) onClosed();
+  return true;
+}
+
+}  // namespace qd

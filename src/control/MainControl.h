@@ -1,0 +1,108 @@
+// The main window's logic without widgets: cube.ini and the option dialogs, the cube list with
+// its solvers, the handlers of the window messages 33879..33884, the search commands of the
+// Run menu, start-up and closing. The window draws this state and forwards its clicks here.
+// Everything here runs on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/AddSolve.h"
+#include "control/Autorun.h"
+#include "control/Closing.h"
+#include "control/IniFile.h"
+#include "control/ListDrivers.h"
+#include "control/OptBatch.h"
+#include "control/RunSetup.h"
+#include "control/StartUp.h"
+#include "control/TwoPhaseOptions.h"
+#include "mainwindow/CubeList.h"
+#include "platform/MainLoop.h"
+
+namespace qd {
+
+class ProgressSink;
+class Ui;
+
+struct MainControlSetup {
+  std::filesystem::path dataDir;    // the table files
+  std::filesystem::path configDir;  // cube.ini
+  StartUp::Hooks startUpHooks;      // empty members take the real ones
+};
+
+class MainControl {
+ public:
+  // The creation steps of the main window that are not drawing: cube.ini is opened and its
+  // colours, "AutoFix" and the options read; the list starts empty and unmodified; the
+  // start-up message is posted. `progress` is the window's progress bar.
+  MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainControlSetup setup);
+  MainControl(const MainControl&) = delete;
+  MainControl& operator=(const MainControl&) = delete;
+  ~MainControl();
+
+  // ---- window messages ----
+  // Every message the main window gets; the numbers it does not know are ignored.
+  void handleMessage(int msg, intptr_t wParam, intptr_t lParam);
+
+  // ---- facelet editor ----
+  AddSolveOutcome ButtonAddSolveClick(FaceletCube& editor, bool solve);
+  // StartIncompleteSearch of the incomplete-cube window, once there is one.
+  std::function<void(FaceletCube&)> startIncompleteSearch;
+  std::function<void()> repaintEditor;
+
+  // ---- Options menu: "Free Threads immediately" ----
+  // Opening the menu: the item can change only while the list is empty.
+  void Options1Click() { freeThreadsItemEnabled = list.empty(); }
+  void FreeThreadsonTerminate1Click();
+  bool freeThreadsItemEnabled = true;
+  bool freeThreadsChecked() const;
+
+  // ---- Run menu ----
+  void StartSearchforSelectedCubesClick() { startSetup.show(); }
+  void StopSearchForSelectedCubesClick() { StopSearchForSelectedCubes(list); }
+  // Fills and shows the statistics window.
+  void GenerateStatistics1Click();
+  bool statisticsVisible = false;
+  std::vector<std::string> statisticsLines;
+
+  // ---- closing ----
+  // The window's close request: the checks, then the shutdown. True when the window closed.
+  bool Close();
+  bool closed = false;
+  // Told when the window has closed (the GUI ends the program).
+  std::function<void()> onClosed;
+
+  // ---- web cam messages, kept until the scanner takes them ----
+  std::optional<int> selectedCaptureDevice;
+  std::function<void(int)> selectCaptureDevice;
+  std::string sampleRedCaption;
+  std::string sampleOrangeCaption;
+
+  // ---- parts, in the order they are made ----
+  Ui& ui;
+  MainLoop& loop;
+  IniFile ini;
+  // "AutoFix Colors" of the facelet editor; a click writes it at once.
+  bool autoFix = true;
+  void AutoFixClick(bool checked);
+  CubeList list;
+  ListSearchDrivers drivers;
+  TwoPhaseOptionForm twoPhaseOptions;
+  OptimalBatchForm autorunThreads;
+  StartManSetupForm startSetup;
+  Autorun autorun;
+  StartUp startUp;
+  CloseHooks closeHooks;
+
+ private:
+  void showError(const std::string& text);
+  StartUp::Hooks withCloseRequest(StartUp::Hooks hooks);
+
+  MainLoop::HandlerId handler_ = 0;
+};
+
+}  // namespace qd

@@ -1,0 +1,115 @@
+#include "control/RunSetup.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "cube/CubeDefs.h"
+#include "cube/FaceCube.h"
+#include "mainwindow/CubeList.h"
+#include "mainwindow/SearchDrivers.h"
+#include "platform/Ui.h"
+
+namespace qd {
+
+namespace {
+
+constexpr char kErrorTitle[] = "Error";
+
+bool unproven(const FaceletCube& e) { return e.optimalManeuver.find('*') == std::string::npos; }
+
+void showError(Ui& ui, const std::string& text) {
+  ui.messageBox(text, kErrorTitle, MsgIcon::Error, MsgButtons::Ok);
+}
+
+}  // namespace
+
+StartSelectedResult StartSearchForSelected(CubeList& list, bool optimal, int lengthTag) {
+  StartSelectedResult result;
+  Ui& ui = list.ui();
+  for (int i = 0; i < list.count(); ++i) {
+    if (list.entry(i).selected && list.entry(i).running) {
+      showError(ui, std::string(messageText[28]));
+      result.outcome = StartSelectedOutcome::AlreadyRunning;
+      return result;
+    }
+  }
+  const int threshold = lengthTag + 1;
+  std::vector<int> candidates;
+  for (int i = 0; i < list.count(); ++i) {
+    const FaceletCube& e = list.entry(i);
+    if (e.selected && !e.running && unproven(e) && e.twoPhaseLength >= threshold)
+      candidates.push_back(i);
+  }
+  if (candidates.size() > static_cast<size_t>(kMaxSelectedSearches)) {
+    showError(ui, std::string(messageText[29]));
+    result.outcome = StartSelectedOutcome::TooMany;
+    return result;
+  }
+  if (candidates.empty()) return result;
+
+  SearchDrivers& drivers = list.drivers();
+  for (const int i : candidates) {
+    FaceletCube& e = list.entry(i);
+    e.optimal = optimal;
+    try {
+      if (optimal) {
+        if (!drivers.hasOptimal(e)) {
+          e.optimalSavedFacelets = e.facelets;
+          drivers.createOptimal(e);
+          e.startTime = list.clock();
+          e.stoppedTotal = 0;
+        }
+        drivers.startOrResumeOptimal(e);
+      } else {
+        if (!drivers.hasTwoPhase(e)) {
+          e.savedFacelets = e.facelets;
+          drivers.createTwoPhase(e);
+        }
+        if (drivers.twoPhaseExhausted(e)) continue;
+        drivers.startTwoPhasePass(e);
+      }
+    } catch (const std::exception& ex) {
+      result.failures.push_back("Cube " + std::to_string(i + 1) + ": " + ex.what());
+      continue;
+    }
+    e.running = true;
+    list.display().setRunGlyph(i, true);
+    ++result.started;
+  }
+  if (!result.failures.empty()) {
+    std::string text = "Some searches could not be started:";
+    for (const std::string& f : result.failures) text += "\n" + f;
+    showError(ui, text);
+  }
+  return result;
+}
+
+void StopSearchForSelectedCubes(CubeList& list) {
+  if (!list.searchDriversConnected()) return;
+  SearchDrivers& drivers = list.drivers();
+  for (int i = 0; i < list.count(); ++i) {
+    FaceletCube& e = list.entry(i);
+    if (!e.running || !e.selected) continue;
+    if (e.optimal) {
+      if (drivers.hasOptimal(e)) drivers.stopOptimal(e);
+    } else if (drivers.hasTwoPhase(e)) {
+      drivers.stopTwoPhase(e);
+    }
+    list.display().setRunGlyph(i, false);
+  }
+}
+
+StartSelectedResult StartManSetupForm::OKClick() {
+  const StartSelectedResult result = StartSearchForSelected(list_, optimalChecked, lengthTag);
+  visible = false;
+  return result;
+}
+
+void StartManSetupForm::setLengthButton(int tag) {
+  if (std::find(kLengthButtons.begin(), kLengthButtons.end(), tag) == kLengthButtons.end())
+    throw std::out_of_range("no length button has the tag " + std::to_string(tag));
+  lengthTag = tag;
+}
+
+}  // namespace qd

@@ -1,0 +1,27 @@
+#include "control/ThreadCount.h"
+
+#include <stdexcept>
+#include <system_error>
+
+namespace qd {
+
+int threadCountIn(const std::filesystem::path& taskDir) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(taskDir, ec);
+  if (ec)
+    throw std::runtime_error("Cannot count the threads in \"" + taskDir.string() +
+                             "\": " + ec.message());
+  int count = 0;
+  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    ++count;
+  }
+  if (ec)
+    throw std::runtime_error("Cannot count the threads in \"" + taskDir.string() +
+                             "\": " + ec.message());
+  return count;
+}
+
+int processThreadCount() { return threadCountIn("/proc/self/task"); }
+
+}  // namespace qd

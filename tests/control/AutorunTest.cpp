@@ -1,0 +1,184 @@
+#include "control/Autorun.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "control/OptBatch.h"
+#include "mainwindow/ListTestSupport.h"
+#include "search/Options.h"
+
+namespace qd::test {
+namespace {
+
+// Fails to create the two-phase search of entries named "bad".
+class PickyDrivers final : public SearchDrivers {
+ public:
+  explicit PickyDrivers(RecordingDrivers& log) : log_(log) {}
+  bool hasTwoPhase(const FaceletCube& e) const override { return log_.hasTwoPhase(e); }
+  void createTwoPhase(FaceletCube& e) override {
+    if (e.name == "bad") throw std::invalid_argument("no real cube");
+    log_.createTwoPhase(e);
+  }
+  bool twoPhaseExhausted(const FaceletCube& e) const override { return log_.twoPhaseExhausted(e); }
+  void startTwoPhasePass(FaceletCube& e) override { log_.startTwoPhasePass(e); }
+  void stopTwoPhase(FaceletCube& e) override { log_.stopTwoPhase(e); }
+  bool hasOptimal(const FaceletCube& e) const override { return log_.hasOptimal(e); }
+  void createOptimal(FaceletCube& e) override { log_.createOptimal(e); }
+  void startOrResumeOptimal(FaceletCube& e) override { log_.startOrResumeOptimal(e); }
+  void stopOptimal(FaceletCube& e) override { log_.stopOptimal(e); }
+  void freeSearches(FaceletCube& e) override { log_.freeSearches(e); }
+  void setStopAt(int length) override { log_.setStopAt(length); }
+
+ private:
+  RecordingDrivers& log_;
+};
+
+class AutorunTest : public ListTest {
+ protected:
+  void SetUp() override {
+    ListTest::SetUp();
+    list.setSearchDrivers(&drivers);
+    list.clock = [] { return 44000.25; };
+    autorun.threadCount = [this] { return threads; };
+    maxAutorunThreads = 4;
+    stopAt = 20;
+  }
+  void TearDown() override {
+    maxAutorunThreads = kDefaultAutorunThreads;
+    stopAt = kDefaultStopAt;
+    autoTime = kDefaultAutoTime;
+  }
+  void addEntries(std::initializer_list<const char*> names) {
+    for (const char* n : names) add(cubeOf("", n));
+    for (int i = 0; i < list.count(); ++i) list.entry(i).twoPhaseLength = 31;
+  }
+  // The entries started so far, in order.
+  std::vector<std::string> starts() const {
+    std::vector<std::string> out;
+    for (const std::string& line : drivers.log)
+      if (line.starts_with("start")) out.push_back(line.substr(line.find(' ') + 1));
+    return out;
+  }
+  void finishAll() {
+    for (int i = 0; i < list.count(); ++i) list.entry(i).running = false;
+  }
+
+  int threads = 1;
+  Autorun autorun{list, loop};
+};
+
+TEST_F(AutorunTest, TwoPhaseStartsAtTheFirstEntryAndWrapsAround) {
+  addEntries({"a", "b", "c"});
+  autorun.StartAutorunforTFSClick();  // runs one step at once
+  EXPECT_EQ(starts(), std::vector<std::string>{"a"});
+  EXPECT_EQ(autorun.timer.tag, 0);
+  EXPECT_EQ(autorun.autoRunIdxCaption, "Autorun Cube: 1");
+  autorun.BatchTimerTimer();
+  autorun.BatchTimerTimer();
+  autorun.BatchTimerTimer();  // everything runs: nothing to start
+  EXPECT_EQ(starts(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(autorun.autoRunIdxCaption, "Autorun Cube: 3");
+
+  finishAll();  // stopped, still longer than stopAt
+  autorun.BatchTimerTimer();
+  EXPECT_EQ(starts(), (std::vector<std::string>{"a", "b", "c", "a"}));
+  EXPECT_EQ(drivers.log.front(), "createTwoPhase a");
+  EXPECT_EQ(std::count(drivers.log.begin(), drivers.log.end(), "createTwoPhase a"), 1);
+}
+
+TEST_F(AutorunTest, TwoPhaseStartsAfterTheSelectionAndSkipsWhatIsDoneOrCannotBeSolved) {
+  addEntries({"a", "short", "proven", "running", "free", "e"});
+  list.entry(1).twoPhaseLength = 20;  // not longer than stopAt
+  list.entry(2).optimalManeuver = "R  (1f*)";
+  list.entry(3).running = true;
+  list.entry(4).facelets[0] = kFreeFacelet;
+  list.entry(1).selected = true;
+  autorun.StartAutorunforTFSClick();
+  EXPECT_EQ(starts(), std::vector<std::string>{"e"});
+  EXPECT_EQ(autorun.timer.tag, 5);
+}
+
+TEST_F(AutorunTest, NothingStartsWhileTheProcessHasTooManyThreads) {
+  addEntries({"a", "b"});
+  threads = 5;  // 5 - 1 is not below 4
+  autorun.StartAutorunforTFSClick();
+  EXPECT_TRUE(starts().empty());
+  threads = 4;
+  autorun.BatchTimerTimer();
+  EXPECT_EQ(starts(), std::vector<std::string>{"a"});
+}
+
+TEST_F(AutorunTest, SwitchingOnAndOffSetsCaptionsItemsAndTimer) {
+  autoTime = 7;
+  autorun.StartAutorunforTFSClick();
+  EXPECT_TRUE(autorun.timer.enabled());
+  EXPECT_EQ(autorun.timer.interval(), 7);
+  EXPECT_EQ(autorun.twoPhaseItem.caption, "St&op Autorun for Two-Phase-Solver");
+  EXPECT_FALSE(autorun.optimalItem.enabled);
+  EXPECT_TRUE(autorun.autoRunIdxVisible);
+  autorun.StartAutorunforTFSClick();
+  EXPECT_FALSE(autorun.timer.enabled());
+  EXPECT_EQ(autorun.timer.tag, -1);
+  EXPECT_EQ(autorun.twoPhaseItem.caption, "St&art Autorun for Two-Phase-Solver");
+  EXPECT_TRUE(autorun.optimalItem.enabled);
+  EXPECT_FALSE(autorun.autoRunIdxVisible);
+
+  autorun.StartAutomodusforOptimalSolver1Click();
+  EXPECT_EQ(autorun.timer.interval(), 5000);
+  EXPECT_EQ(autorun.optimalItem.caption, "Stop Autorun for Optimal Solver");
+  EXPECT_FALSE(autorun.twoPhaseItem.enabled);
+  autorun.StartAutomodusforOptimalSolver1Click();
+  EXPECT_EQ(autorun.optimalItem.caption, "Sta&rt Autorun for Optimal Solver");
+  EXPECT_EQ(autorun.timer.tag, 0);
+  EXPECT_TRUE(autorun.twoPhaseItem.enabled);
+}
+
+TEST_F(AutorunTest, OptimalWorksOnTheFirstUnprovenEntriesFromTheSelection) {
+  addEntries({"a", "b", "c", "d"});
+  list.entry(1).selected = true;
+  list.entry(2).optimalManeuver = "R  (1f*)";
+  autorun.StartAutomodusforOptimalSolver1Click();
+  autorun.BatchTimerTimer();
+  EXPECT_EQ(starts(), (std::vector<std::string>{"b", "d"}));
+  const FaceletCube& b = list.entry(1);
+  EXPECT_TRUE(b.optimal);
+  EXPECT_TRUE(b.running);
+  EXPECT_EQ(b.startTime, 44000.25);
+  // The tag stays on the last entry started; a step beyond the end begins at the top.
+  finishAll();
+  list.entry(1).optimalManeuver = "R  (1f*)";
+  list.entry(3).optimalManeuver = "R  (1f*)";
+  autorun.BatchTimerTimer();
+  EXPECT_EQ(starts(), (std::vector<std::string>{"b", "d"}));
+  list.RemoveCube(3);  // the tag now points beyond the last entry
+  autorun.BatchTimerTimer();
+  EXPECT_EQ(starts(), (std::vector<std::string>{"b", "d", "a"}));
+}
+
+TEST_F(AutorunTest, ACubeThatCannotBeStartedIsReportedOnceAndSkipped) {
+  PickyDrivers picky(drivers);
+  list.setSearchDrivers(&picky);
+  addEntries({"bad", "good"});
+  autorun.StartAutorunforTFSClick();
+  EXPECT_EQ(starts(), std::vector<std::string>{"good"});
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0], "The autorun cannot solve cube 1: no real cube");
+  EXPECT_TRUE(autorun.excluded(list.entry(0)));
+  finishAll();
+  autorun.BatchTimerTimer();
+  autorun.BatchTimerTimer();
+  EXPECT_EQ(ui.messages().size(), 1u);
+  list.setSearchDrivers(&drivers);
+}
+
+TEST_F(AutorunTest, TheTimerDrivesTheSteps) {
+  addEntries({"a", "b", "c"});
+  autoTime = 1;
+  autorun.StartAutorunforTFSClick();
+  EXPECT_TRUE(loop.runUntil([&] { return starts().size() == 3; }, std::chrono::seconds(30)));
+  autorun.StartAutorunforTFSClick();
+}
+
+}  // namespace
+}  // namespace qd::test

@@ -1,0 +1,294 @@
+#include "control/MainControl.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cube/CubeDefs.h"
+#include "platform/HeadlessMainLoop.h"
+#include "platform/ProgressSink.h"
+#include "platform/ScriptedUi.h"
+#include "search/Options.h"
+#include "support/CubeSetup.h"
+#include "tables/StandardTables.h"
+
+namespace qd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingProgress final : public ProgressSink {
+ public:
+  void showProgress(int, int, const std::string& caption) override { captions.push_back(caption); }
+  void setPosition(int) override {}
+  void processPendingMessages() override {}
+  std::vector<std::string> captions;
+};
+
+class MainControlTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::ensureCubeTables(); }
+  void SetUp() override {
+    root =
+        fs::temp_directory_path() /
+        ("qd-main-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root);
+    fs::create_directories(root / "data");
+    fs::create_directories(root / "config");
+  }
+  void TearDown() override {
+    control.reset();
+    fs::remove_all(root);
+    stopAt = kDefaultStopAt;
+    useTripleSearch = kDefaultTripleSearch;
+    autoTime = kDefaultAutoTime;
+    freeThreadsImmediately = false;
+  }
+  void touch(const std::string& name) { std::ofstream(root / "data" / name) << "x"; }
+  // The window is created; its start-up message waits in the loop.
+  MainControl& create() {
+    MainControlSetup setup{root / "data", root / "config", {}};
+    setup.startUpHooks.freeSpace = [this](const fs::path&) { return freeBytes; };
+    setup.startUpHooks.loadTables = [this](const fs::path& dir, ProgressSink&) {
+      EXPECT_EQ(dir, root / "data");
+      ++tableLoads;
+      if (duringLoad) duringLoad();
+    };
+    control = std::make_unique<MainControl>(ui, loop, progress, std::move(setup));
+    control->onClosed = [this] { ++closes; };
+    return *control;
+  }
+  void runStartUp() { loop.processPendingMessages(); }
+
+  fs::path root;
+  HeadlessMainLoop loop;
+  ScriptedUi ui;
+  RecordingProgress progress;
+  std::uintmax_t freeBytes = 1'000'000'000;
+  int tableLoads = 0;
+  int closes = 0;
+  std::function<void()> duringLoad;
+  std::unique_ptr<MainControl> control;
+};
+
+TEST_F(MainControlTest, CreationReadsCubeIniAndPostsTheStartUpMessage) {
+  std::ofstream(root / "config" / "cube.ini")
+      << "[Color Scheme]\nUColor=255\n[Faclet Editor]\nAutoFix=0\n"
+         "[Two-Phase-Algorithm]\nstopAt=22\n[Autorun]\nnThreads=4\n";
+  const auto savedColors = colorScheme;
+  MainControl& c = create();
+  EXPECT_EQ(colorScheme[0], 255u);
+  EXPECT_FALSE(c.autoFix);
+  EXPECT_EQ(stopAt.load(), 22);
+  EXPECT_EQ(c.twoPhaseOptions.checkedStopAtButton(), 22);
+  EXPECT_EQ(maxAutorunThreads, 4);
+  EXPECT_EQ(c.list.caption(), "untitled.txt - Quadrelle 4.64");
+  EXPECT_FALSE(c.list.modified);
+  EXPECT_EQ(c.startUp.state, TablesState::NotLoaded);
+  EXPECT_EQ(c.startUp.commands, TableCommands{});  // all off until the tables are there
+
+  touch("RawFlipSlice");
+  runStartUp();
+  EXPECT_EQ(tableLoads, 1);
+  EXPECT_EQ(c.startUp.state, TablesState::Ready);
+  colorScheme = savedColors;
+  maxAutorunThreads = kDefaultAutorunThreads;
+}
+
+TEST_F(MainControlTest, DecliningTheFirstRunAsksToQuitAndLoadsNothing) {
+  for (const bool quit : {true, false}) {
+    ui.clearCalls();
+    closes = 0;
+    create();
+    ui.queueAnswer(MsgAnswer::No);
+    ui.queueAnswer(quit ? MsgAnswer::Yes : MsgAnswer::No);
+    runStartUp();
+    EXPECT_EQ(ui.messages(), (std::vector<std::string>{std::string(messageText[6]),
+                                                       std::string(messageText[24])}));
+    EXPECT_EQ(closes, quit ? 1 : 0);
+    EXPECT_EQ(control->closed, quit);
+    EXPECT_EQ(tableLoads, 0);
+    EXPECT_EQ(control->startUp.state, TablesState::Declined);
+    EXPECT_EQ(control->startUp.commands, TableCommands{});
+    EXPECT_TRUE(fs::is_empty(root / "data"));
+  }
+}
+
+TEST_F(MainControlTest, TablesLoadWhenTheDiskHasRoomOrTheBigFileIsThere) {
+  const struct {
+    std::uintmax_t free;
+    bool phase1Present;
+    bool loads;
+  } cases[] = {
+      {70'000'000, false, true},
+      {69'999'999, false, false},
+      {0, true, true},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root / "data");
+    fs::create_directories(root / "data");
+    touch("RawFlipSlice");
+    if (c.phase1Present) touch("phase1PF.prun");
+    freeBytes = c.free;
+    tableLoads = 0;
+    ui.clearCalls();
+    create();
+    if (!c.loads) {
+      ui.queueAnswer(MsgAnswer::Ok);
+      ui.queueAnswer(MsgAnswer::No);  // do not quit after the disk message
+    }
+    runStartUp();
+    EXPECT_EQ(tableLoads, c.loads ? 1 : 0) << c.free;
+    if (c.loads) {
+      EXPECT_TRUE(ui.messages().empty());
+      EXPECT_EQ(control->startUp.state, TablesState::Ready);
+    } else {
+      EXPECT_EQ(ui.messages(), (std::vector<std::string>{std::string(messageText[7]),
+                                                         std::string(messageText[24])}));
+      EXPECT_EQ(ui.calls()[0].icon, MsgIcon::Error);
+      EXPECT_FALSE(control->closed);
+    }
+  }
+}
+
+TEST_F(MainControlTest, WhileTablesLoadTheWindowIsBusyAndCannotClose) {
+  touch("RawFlipSlice");
+  MainControl& c = create();
+  duringLoad = [&] {
+    EXPECT_TRUE(c.startUp.busy);
+    EXPECT_FALSE(c.startUp.fileMenuEnabled);
+    EXPECT_TRUE(c.startUp.progressVisible);
+    EXPECT_FALSE(c.Close());
+  };
+  runStartUp();
+  EXPECT_EQ(ui.messages(), std::vector<std::string>{std::string(messageText[8])});
+  EXPECT_EQ(ui.calls()[0].icon, MsgIcon::Warning);
+  EXPECT_FALSE(c.closed);
+  EXPECT_FALSE(c.startUp.busy);
+  EXPECT_TRUE(c.startUp.fileMenuEnabled);
+  EXPECT_FALSE(c.startUp.progressVisible);
+  TableCommands all;
+  all.setAll(true);
+  EXPECT_EQ(c.startUp.commands, all);
+  EXPECT_EQ(progress.captions, (std::vector<std::string>{"Loading...", ""}));
+}
+
+TEST_F(MainControlTest, AFailedTableStepKeepsTheSearchesOffAndStillLetsTheUserClose) {
+  touch("RawFlipSlice");
+  MainControl& c = create();
+  duringLoad = [] { throw TableError("Cannot read \"phase2P.prun\": Input/output error"); };
+  runStartUp();
+  EXPECT_EQ(c.startUp.state, TablesState::Failed);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_NE(ui.messages()[0].find("phase2P.prun"), std::string::npos);
+  EXPECT_EQ(ui.calls()[0].title, "Error");
+  EXPECT_EQ(c.startUp.commands, TableCommands{});
+  EXPECT_TRUE(c.startUp.fileMenuEnabled);
+  EXPECT_FALSE(c.startUp.busy);
+  ui.queueAnswer(MsgAnswer::Yes);
+  EXPECT_TRUE(c.Close());
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(MainControlTest, ClosingWithUnsavedCubesOffersToSave) {
+  const struct {
+    MsgAnswer answer;
+    bool saved;
+    bool closes;
+    int saves;
+  } cases[] = {
+      {MsgAnswer::Yes, true, true, 1},
+      {MsgAnswer::Yes, false, false, 1},  // the save did not happen: nothing is lost
+      {MsgAnswer::No, false, true, 0},
+      {MsgAnswer::Cancel, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    touch("RawFlipSlice");
+    MainControl& m = create();
+    runStartUp();
+    m.list.isomorphismCheck = false;
+    m.list.AddCube(FaceletCube("R U"), false, false, false, 0, false);
+    int saves = 0;
+    m.closeHooks.saveList = [&](CubeList&) {
+      ++saves;
+      return c.saved;
+    };
+    ui.clearCalls();
+    ui.queueAnswer(c.answer);
+    EXPECT_EQ(m.Close(), c.closes);
+    EXPECT_EQ(saves, c.saves);
+    EXPECT_EQ(ui.messages(), std::vector<std::string>{std::string(messageText[9])});
+    EXPECT_EQ(ui.calls()[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(m.list.empty(), c.closes);
+  }
+}
+
+TEST_F(MainControlTest, ClosingChecksComeInTheirOrderAndTheShutdownFollowsIt) {
+  touch("RawFlipSlice");
+  MainControl& c = create();
+  runStartUp();
+  std::vector<std::string> steps;
+  bool capture = true;
+  c.closeHooks.captureRunning = [&] { return capture; };
+  c.closeHooks.webCamCaption = "Web Cam";
+  c.closeHooks.closeHelpWindows = [&] { steps.push_back("help"); };
+  c.closeHooks.closeServerSocket = [&] { steps.push_back("server"); };
+  c.closeHooks.freeLargeTables = [&] { steps.push_back("tables"); };
+  c.closeHooks.closeWebCam = [&] { steps.push_back("webcam"); };
+  EXPECT_FALSE(c.Close());
+  EXPECT_EQ(ui.messages(),
+            std::vector<std::string>{"Please close the Web Cam Window before closing Quadrelle."});
+  capture = false;
+  ui.clearCalls();
+  ui.queueAnswer(MsgAnswer::No);
+  EXPECT_FALSE(c.Close());
+  EXPECT_EQ(ui.messages(), std::vector<std::string>{std::string(messageText[24])});
+  EXPECT_TRUE(steps.empty());
+
+  c.list.isomorphismCheck = false;
+  c.list.AddCube(FaceletCube("R"), false, false, false, 0, false);
+  c.list.modified = false;
+  c.autorun.StartAutorunforTFSClick();
+  ui.queueAnswer(MsgAnswer::Yes);
+  EXPECT_TRUE(c.Close());
+  EXPECT_TRUE(c.list.empty());
+  EXPECT_FALSE(c.autorun.timer.enabled());
+  EXPECT_EQ(steps, (std::vector<std::string>{"help", "server", "tables", "webcam"}));
+}
+
+TEST_F(MainControlTest, FreeThreadsCanOnlyChangeWhileTheListIsEmpty) {
+  MainControl& c = create();
+  c.Options1Click();
+  EXPECT_TRUE(c.freeThreadsItemEnabled);
+  c.FreeThreadsonTerminate1Click();
+  EXPECT_TRUE(c.freeThreadsChecked());
+  c.list.AddCube(FaceletCube("R"), false, false, false, 0, false);
+  c.Options1Click();
+  EXPECT_FALSE(c.freeThreadsItemEnabled);
+  c.FreeThreadsonTerminate1Click();
+  EXPECT_TRUE(c.freeThreadsChecked());
+}
+
+TEST_F(MainControlTest, WebCamMessagesAreKeptForTheScanner) {
+  touch("RawFlipSlice");
+  MainControl& c = create();
+  int selected = -1;
+  c.selectCaptureDevice = [&](int device) { selected = device; };
+  loop.postMessage(MsgSelectCaptureDevice, 2, 0);
+  loop.postMessage(MsgColorSampleCount, 5, 0);
+  loop.postMessage(MsgColorSampleCount, 7, 1);
+  loop.postMessage(MsgWhiteCenterWarning);
+  runStartUp();
+  EXPECT_EQ(c.selectedCaptureDevice, 2);
+  EXPECT_EQ(selected, 2);
+  EXPECT_EQ(c.sampleRedCaption, "Red: 5");
+  EXPECT_EQ(c.sampleOrangeCaption, "Orange: 7");
+  ASSERT_EQ(ui.calls().size(), 1u);
+  EXPECT_EQ(ui.calls()[0].text, "Please place a white facelet in the Web Cam center position!");
+  EXPECT_EQ(ui.calls()[0].title, "Web Cam");
+  EXPECT_EQ(ui.calls()[0].icon, MsgIcon::Warning);
+}
+
+}  // namespace
+}  // namespace qd

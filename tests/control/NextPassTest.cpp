@@ -1,0 +1,114 @@
+// The next-pass message with real two-phase searches behind the list.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "control/ListDrivers.h"
+#include "cube/CubiCube.h"
+#include "mainwindow/ListTestSupport.h"
+#include "search/Options.h"
+#include "search/TripSearch.h"
+#include "support/TableSetup.h"
+
+namespace qd::test {
+namespace {
+
+class NextPassTest : public ListTest {
+ protected:
+  static void SetUpTestSuite() { ensureStandardTables(); }
+  void SetUp() override {
+    ListTest::SetUp();
+    handler = loop.addMessageHandler([this](int msg, intptr_t, intptr_t lParam) {
+      if (msg != MsgNextPass) return;
+      ++nextPasses;
+      handled.push_back(listDrivers.NextPass(lParam));
+    });
+  }
+  void TearDown() override {
+    loop.removeMessageHandler(handler);
+    stopAt = kDefaultStopAt;
+  }
+  // A random cube as a list entry, with its two-phase search made but not started.
+  FaceletCube& addRandom(unsigned seed) {
+    std::mt19937 rng(seed);
+    const CubiCube cube = randomCube(rng);
+    FaceletCube c;
+    c.fromCubieCube(cube);
+    add(c);
+    FaceletCube& e = list.entry(list.count() - 1);
+    e.savedFacelets = e.facelets;
+    listDrivers.createTwoPhase(e);
+    return e;
+  }
+  bool solves(const FaceletCube& e) {
+    FaceletCube applied(e.solverManeuver);
+    CubiCube moved(e);
+    // The maneuver solves the entry when the entry's inverse is what it generates.
+    moved.invert();
+    return CubiCube(applied).corners == moved.corners && CubiCube(applied).edges == moved.edges;
+  }
+
+  ListSearchDrivers listDrivers{list, loop};
+  MainLoop::HandlerId handler = 0;
+  int nextPasses = 0;
+  std::vector<bool> handled;
+};
+
+TEST_F(NextPassTest, TheMessageStartsThePassOfItsSearch) {
+  FaceletCube& e = addRandom(1);
+  e.running = true;
+  loop.postMessage(MsgNextPass, 0, reinterpret_cast<intptr_t>(e.tripleSearch));
+  ASSERT_TRUE(loop.runUntil([&] { return !e.running; }, std::chrono::minutes(2)));
+  EXPECT_GE(nextPasses, 1);
+  EXPECT_LE(e.twoPhaseLength, stopAt.load());
+  EXPECT_TRUE(solves(e)) << e.solverManeuver;
+  EXPECT_TRUE(list.modified);
+  EXPECT_EQ(display.glyphs.back(), std::make_pair(0, false));
+}
+
+TEST_F(NextPassTest, PassesFollowOneAnotherUntilTheSolutionIsShortEnough) {
+  stopAt = 19;
+  FaceletCube& e = addRandom(2);
+  e.running = true;
+  listDrivers.startTwoPhasePass(e);
+  ASSERT_TRUE(loop.runUntil([&] { return !e.running; }, std::chrono::minutes(2)));
+  // Every pass after the first came through the message.
+  EXPECT_GE(nextPasses, 1);
+  EXPECT_LE(e.twoPhaseLength, 19);
+  EXPECT_TRUE(solves(e)) << e.solverManeuver;
+}
+
+TEST_F(NextPassTest, AStopBetweenTwoPassesEndsTheSolve) {
+  FaceletCube& e = addRandom(3);
+  e.running = true;
+  listDrivers.stopTwoPhase(e);  // no pass runs: the next one is on its way
+  loop.postMessage(MsgNextPass, 0, reinterpret_cast<intptr_t>(e.tripleSearch));
+  loop.processPendingMessages();
+  EXPECT_FALSE(e.running);
+  EXPECT_FALSE(e.tripleSearch->passRunning());
+  EXPECT_EQ(e.twoPhaseLength, 31);
+  EXPECT_EQ(display.glyphs.back(), std::make_pair(0, false));
+}
+
+TEST_F(NextPassTest, AMessageForASearchNoLongerThereIsIgnored) {
+  FaceletCube& e = addRandom(4);
+  const intptr_t gone = reinterpret_cast<intptr_t>(e.tripleSearch);
+  list.ClickEntry(0, false, false);
+  list.DeleteSelected();
+  loop.postMessage(MsgNextPass, 0, gone);
+  loop.postMessage(MsgNextPass, 0, 12345);
+  loop.processPendingMessages();
+  EXPECT_EQ(handled, (std::vector<bool>{false, false}));
+}
+
+TEST_F(NextPassTest, ACubeThatIsNoRealPositionGetsNoSearch) {
+  FaceletCube c("R U");
+  std::swap(c.facelets[cornerFacelet[0][0]], c.facelets[cornerFacelet[0][1]]);  // twisted
+  add(c);
+  FaceletCube& e = list.entry(list.count() - 1);
+  EXPECT_THROW(listDrivers.createTwoPhase(e), std::invalid_argument);
+  EXPECT_FALSE(listDrivers.hasTwoPhase(e));
+}
+
+}  // namespace
+}  // namespace qd::test
