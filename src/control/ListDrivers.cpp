@@ -10,6 +10,7 @@
 #include "search/CubeCheck.h"
 #include "search/Options.h"
 #include "search/TripSearch.h"
+#include "tables/StandardTables.h"
 
 namespace qd {
 
@@ -23,6 +24,12 @@ ListSearchDrivers::~ListSearchDrivers() {
     if (hasTwoPhase(e) || hasOptimal(e)) freeSearches(e);
   }
   if (list_.searchDriversConnected() && &list_.drivers() == this) list_.setSearchDrivers(nullptr);
+}
+
+void ListSearchDrivers::checkTablesReady() {
+  // After a failed start-up the tables are incomplete; a search on them would read garbage.
+  if (!standardTablesReady())
+    throw std::runtime_error("The search tables are not loaded, so no search can run.");
 }
 
 int ListSearchDrivers::indexOf(const FaceletCube& entry) const {
@@ -46,6 +53,7 @@ bool ListSearchDrivers::hasTwoPhase(const FaceletCube& entry) const {
 
 void ListSearchDrivers::createTwoPhase(FaceletCube& entry) {
   if (entry.tripleSearch) throw std::logic_error("The cube already has a two-phase search.");
+  checkTablesReady();
   // The coordinates of a cube that is no real position would index outside the tables.
   if (const auto fault = cubeFault(entry))
     throw std::invalid_argument(std::string(messageText[23]) + " (" + *fault + ")");

@@ -29,7 +29,8 @@ class ListSearchDrivers final : public SearchDrivers, public OptimalThreads {
 
   bool hasTwoPhase(const FaceletCube& entry) const override;
   // std::invalid_argument, with the reason, for a cube the search cannot take (incomplete or
-  // not a position of the real cube); nothing is created then.
+  // not a position of the real cube), std::runtime_error while the tables are not loaded;
+  // nothing is created then.
   void createTwoPhase(FaceletCube& entry) override;
   bool twoPhaseExhausted(const FaceletCube& entry) const override;
   // Exceptions of the search (a cube it does not handle) reach the caller; nothing runs then.
@@ -54,6 +55,7 @@ class ListSearchDrivers final : public SearchDrivers, public OptimalThreads {
   bool NextPass(intptr_t lParam);
 
  private:
+  static void checkTablesReady();
   // The entry's row, or -1 when it is no longer in the list.
   int indexOf(const FaceletCube& entry) const;
   void solveOver(FaceletCube& entry);

@@ -186,6 +186,12 @@ TEST_F(MainControlTest, AFailedTableStepKeepsTheSearchesOffAndStillLetsTheUserCl
   EXPECT_EQ(c.startUp.commands, TableCommands{});
   EXPECT_TRUE(c.startUp.fileMenuEnabled);
   EXPECT_FALSE(c.startUp.busy);
+  // Should a search be asked for all the same, it is refused: the tables are incomplete.
+  FaceletCube editor("R U F");
+  EXPECT_EQ(c.ButtonAddSolveClick(editor, true), AddSolveOutcome::Refused);
+  EXPECT_NE(ui.messages().back().find("tables are not loaded"), std::string::npos);
+  EXPECT_FALSE(c.list.entry(0).running);
+  c.list.modified = false;
   ui.queueAnswer(MsgAnswer::Yes);
   EXPECT_TRUE(c.Close());
   EXPECT_EQ(closes, 1);
