@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,9 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
   if (optimal && ctx.args.has("stop-at"))
     throw UsageError(
         "--stop-at is for the two-phase solver; the optimal solver has no stop length");
+
+  if (optimal && !ListSearchDrivers::optimalAvailable())
+    throw std::runtime_error("the optimal solver is not part of this build yet");
 
   OptionScope restore;
   stopAt = ctx.args.intValue("stop-at", kDefaultStopAt, 1, 30);

@@ -111,6 +111,8 @@ bool ListSearchDrivers::NextPass(intptr_t lParam) {
 // ---------------------------------------------------------------------------------------------
 // Optimal
 
+bool ListSearchDrivers::optimalAvailable() { return false; }
+
 bool ListSearchDrivers::hasOptimal(const FaceletCube& entry) const {
   return entry.optimalSearch != nullptr;
 }

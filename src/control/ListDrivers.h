@@ -37,6 +37,8 @@ class ListSearchDrivers final : public SearchDrivers, public OptimalThreads {
   void startTwoPhasePass(FaceletCube& entry) override;
   void stopTwoPhase(FaceletCube& entry) override;
 
+  // Whether this build has the optimal solver; without it createOptimal refuses.
+  static bool optimalAvailable();
   bool hasOptimal(const FaceletCube& entry) const override;
   void createOptimal(FaceletCube& entry) override;
   void startOrResumeOptimal(FaceletCube& entry) override;
