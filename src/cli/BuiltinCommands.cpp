@@ -8,6 +8,7 @@ CommandRegistry builtinCommands() {
   registry.add(exportCommand());
   registry.add(tablesCommand());
   registry.add(batchCommand());
+  registry.add(solveCommand());
   return registry;
 }
 

@@ -13,5 +13,6 @@ Command demoCommand();
 Command exportCommand();
 Command tablesCommand();
 Command batchCommand();
+Command solveCommand();
 
 }  // namespace qd::cli
