@@ -1,11 +1,13 @@
 #include "search/Search.h"
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 
 #include "cube/Symmetries.h"
 #include "search/Options.h"
 #include "tables/CordCube.h"
+#include "tables/StandardTables.h"
 
 namespace qd {
 
@@ -66,6 +68,78 @@ inline void startLevel(LevelRecord& r) {
   r.power = 0;
 }
 
+// Where the five-per-byte pruning value k of a table lives (see fiveTritValue).
+inline const uint8_t* tritByte(const uint8_t* table, uint32_t bytes, uint32_t k) {
+  return k >= 4 * bytes ? table + (k - 4 * bytes) : table + (k >> 2);
+}
+
+// The phase-1 step is bound by memory latency: nearly every child's pruning value is a cache
+// miss in a 27 MB table. Asking for all of them when a level starts lets the misses overlap.
+// Always inlined: as a function of its own the compiler finds it free of side effects and drops
+// the call.
+[[gnu::always_inline]] inline void prefetchPhase1Children(const LevelRecord& r, int prev) {
+  const uint32_t* row = &flipUDsliceSymMove[static_cast<size_t>(r.flipSliceClass[0]) * 18];
+  const int fss = r.flipSliceSym[0];
+  for (int m = 0; m < 18; ++m) {
+    if (!followsLegally(prev, m / 3)) continue;
+    const int tw = twistMove[r.twist[0]][m];
+    const uint32_t x = row[moveConj[fss][m]];
+    const int sym = symMult[x & 15][fss];
+    __builtin_prefetch(
+        tritByte(phase1PF.data(), kPhase1PFBytes, (x >> 4) * kTwists + twistConj[tw][sym]));
+  }
+}
+
+// The exact phase-2 distance, as phase2Distance finds it (walking down the table, one move
+// at a time, to a position one closer), but with the look-ups of all ten neighbours asked for
+// at once so that their cache misses overlap.
+[[gnu::always_inline]] inline uint32_t phase2Index(int cp, int ue) {
+  const int32_t cc = cornPermClassOf[cp];
+  return static_cast<uint32_t>(udEdgePermConj[ue][cc & 15]) * kCornPermClasses + (cc >> 4);
+}
+
+int exactPhase2Distance(int cp, int ue) {
+  int count = 0;
+  int w = phase2PValue(phase2Index(cp, ue));
+  while (cp != 0 || ue != 0) {
+    int ncp[10], nue[10];
+    uint32_t idx[10];
+    for (int i = 0; i < 10; ++i) {
+      const int m = kPhase2Moves[i];
+      ncp[i] = cornPermMove[cp][m];
+      nue[i] = udEdgePermMove[ue][m];
+      idx[i] = phase2Index(ncp[i], nue[i]);
+      __builtin_prefetch(tritByte(phase2P.data(), kPhase2PBytes, idx[i]));
+    }
+    const int closer = (w + 2) % 3;
+    int i = 0;
+    while (i < 10 && phase2PValue(idx[i]) != closer) ++i;
+    if (i == 10) break;  // only a damaged table gets here
+    cp = ncp[i];
+    ue = nue[i];
+    w = closer;
+    ++count;
+  }
+  return count;
+}
+
+// cornerLookahead[t - 1][cp]: the fewest phase-2 moves that bring home the corner permutation
+// cp after any t further moves: a lower bound on phase 2 after the t phase-1 moves still to come.
+constexpr int kLookahead = 4;
+uint8_t cornerLookahead[kLookahead][kCornPerms];
+std::once_flag lookaheadBuilt;
+
+void buildCornerLookahead() {
+  const uint8_t* prev = cornPermPhase2Dist;
+  for (int t = 0; t < kLookahead; ++t) {
+    for (int cp = 0; cp < kCornPerms; ++cp) {
+      int best = 255;
+      for (int m = 0; m < 18; ++m) best = std::min<int>(best, prev[cornPermMove[cp][m]]);
+      cornerLookahead[t][cp] = static_cast<uint8_t>(best);
+    }
+    prev = cornerLookahead[t];
+  }
+}
 }  // namespace
 
 IDA::IDA(const CoordCube& cube, MainLoop& loop) : Thread(loop), loop_(loop) {
@@ -74,6 +148,8 @@ IDA::IDA(const CoordCube& cube, MainLoop& loop) : Thread(loop), loop_(loop) {
   }
   setLowerPriority(true);
   setFreeOnTerminate(freeThreadsImmediately);
+  if (!standardTablesReady()) throw std::logic_error("IDA: the tables are not loaded");
+  std::call_once(lookaheadBuilt, buildCornerLookahead);
   LevelRecord& r = records[0];
   for (int o = 0; o < 3; ++o) {
     r.flipSliceClass[o] = cube.flipSliceClass[o];
@@ -88,6 +164,7 @@ IDA::IDA(const CoordCube& cube, MainLoop& loop) : Thread(loop), loop_(loop) {
     r.phase1Dist[o] = static_cast<int8_t>(phase1Distance(cube, o));
   }
   r.cornPerm = cube.cornPerm;
+  r.cornerDist = static_cast<int8_t>(fullCornerDistance(cube.cornPerm, cube.twist[0]));
   r.cornSlice = cube.cornSlice[0];
   symmetryMask = cube.symmetries;
   centerTwistMode = cube.centerTwistMode != 0;
@@ -116,6 +193,21 @@ void IDA::execute() {
   do {
     RunTwoPhase();
   } while (stopAt.load(std::memory_order_relaxed) + 2 < result);
+}
+
+int IDA::boundBeyond(const LevelRecord& r, LevelRecord& n, int m, int left) {
+  // The corners with all moves, including their twist; then the phase 2 that the corner
+  // permutation needs after the phase-1 moves still to come.
+  const int cp = cornPermMove[r.cornPerm][m];
+  const int32_t cc = cornPermClassOf[cp];
+  const int dc = distFromMod3[r.cornerDist][fullCornerFValue(
+      static_cast<uint32_t>(twistConj[n.twist[0]][cc & 15]) * kCornPermClasses + (cc >> 4))];
+  if (dc > left) return dc;
+  const int togo = depth - (&n - records) + 1;
+  if (togo <= kLookahead && cornerLookahead[togo - 1][cp] > maxLength - depth - 1) return 99;
+  n.cornPerm = static_cast<uint16_t>(cp);
+  n.cornerDist = static_cast<int8_t>(dc);
+  return dc;
 }
 
 int IDA::RunTwoPhase() {
@@ -149,6 +241,7 @@ int IDA::RunTwoPhase() {
     // Phase-1 step, orientation 0.
     const int m = moveOf(r);
     LevelRecord& n = rec[k + 1];
+    const int togo = depth - k;
     const int tw = twistMove[r.twist[0]][m];
     const uint32_t x = flipUDsliceSymMoveAt(r.flipSliceClass[0], moveConj[r.flipSliceSym[0]][m]);
     const int sym = symMult[x & 15][r.flipSliceSym[0]];
@@ -162,7 +255,6 @@ int IDA::RunTwoPhase() {
     n.phase1Dist[0] = static_cast<int8_t>(d);
     ++nodes;
 
-    const int togo = depth - k;
     if (d > togo + 1) {
       r.power = 3;  // no other power of this face can do better
       continue;
@@ -171,10 +263,21 @@ int IDA::RunTwoPhase() {
     if (togo > 0) {
       // A phase-1 sequence never passes through the subgroup before its last move.
       if (d == 0) continue;
+      // Every solution through this position still has to bring the corners home. A subtree
+      // that cannot do so within maxLength holds no solution, and no phase-2 call in it has an
+      // outcome that reaches beyond it: skipping it changes nothing but the time taken.
+      const int left = maxLength - k - 1;
+      const int bound = boundBeyond(r, n, m, left);
+      if (bound > left) {
+        if (bound > left + 1) r.power = 3;  // one more turn of this face cannot make up for it
+        continue;
+      }
       ++k;
       startLevel(rec[k]);
+      prefetchPhase1Children(n, r.axis);
       continue;
     }
+    n.cornPerm = cornPermMove[r.cornPerm][m];
 
     // The sequence of depth + 1 moves ends in the subgroup.
     if (terminated()) {
@@ -213,10 +316,8 @@ void IDA::phase2() {
   const int p = depth + 1;
   const int avail = maxLength - p;
 
-  // The corner permutation alone bounds phase 2 from below and costs one small look-up.
-  for (int j = dirtyLevel; j <= depth; ++j) {
-    rec[j + 1].cornPerm = cornPermMove[rec[j].cornPerm][moveOf(rec[j])];
-  }
+  // The corner permutation (kept up to date by phase 1) bounds phase 2 from below and costs
+  // one small look-up.
   const int lb = cornPermPhase2Dist[rec[p].cornPerm];
   if (lb > avail) {
     phase2Depth = lb > avail + 2 ? -4 : lb > avail + 1 ? -3 : -2;
@@ -241,7 +342,7 @@ void IDA::phase2() {
     return;
   }
 
-  const int d0 = phase2Distance(start.cornPerm, start.udEdgePerm);
+  const int d0 = exactPhase2Distance(start.cornPerm, start.udEdgePerm);
   start.phase2Dist = static_cast<int8_t>(d0);
   if (d0 > avail) {
     phase2Depth = d0 > avail + 2 ? -4 : d0 > avail + 1 ? -3 : -2;

@@ -27,8 +27,11 @@ struct LevelRecord {
   int8_t phase1Dist[3] = {};  // exact phase-1 distance (orientation 0 in the two-phase mode)
   uint16_t twist[3] = {};
   int32_t flipSliceClass[3] = {};
-  // Brought up to date lazily from dirtyLevel on, when a phase-1 sequence reaches the subgroup.
+  // Corner permutation, and the exact distance of the corners (permutation and twist) with
+  // all moves: solutions must bring the corners home in the moves left.
   uint16_t cornPerm = 0;
+  int8_t cornerDist = 0;
+  // Brought up to date lazily from dirtyLevel on, when a phase-1 sequence reaches the subgroup.
   uint16_t sliceSorted[3] = {};
   // Phase 2 only.
   uint16_t udEdgePerm = 0;
@@ -88,6 +91,10 @@ class IDA : public Thread {
   void execute() override;
 
  private:
+  // Fills in the corner coordinates of n, the position after move m from r, and returns a
+  // lower bound on the moves that any solution through n still needs (above `left` as soon as
+  // that is clear, without finishing the work).
+  int boundBeyond(const LevelRecord& r, LevelRecord& n, int m, int left);
   // Phase 2 on the position after the last phase-1 move; leaves its code in phase2Depth:
   // -4 the level is exhausted, -3 next axis, -2 next power, -1 phase 1 solved the cube,
   // >= 0 index of the last phase-2 move of a solution.
