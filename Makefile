@@ -6,6 +6,7 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= 2
+DEMO_SCRAMBLE ?= R U2 F' L D' B2 R' U F2 D L' B U' R2
 
 .PHONY: all deps configure build run check bench clean
 
@@ -25,7 +26,9 @@ build: configure
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): the GUI needs one, so here is a headless demonstration instead."; \
-	  $(BUILD_DIR)/quadrelle --version && $(BUILD_DIR)/quadrelle demo; \
+	  $(BUILD_DIR)/quadrelle --version && \
+	  echo "Solving the scramble $(DEMO_SCRAMBLE) (the first run creates the tables, about 65 MB):" && \
+	  $(BUILD_DIR)/quadrelle solve "$(DEMO_SCRAMBLE)"; \
 	else \
 	  $(BUILD_DIR)/quadrelle; \
 	fi
