@@ -6,9 +6,11 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= 2
+# Time limit of bench-optimal-random in minutes.
+OPTIMAL_RANDOM_MINUTES ?= 30
 DEMO_SCRAMBLE ?= R U2 F' L D' B2 R' U F2 D L' B U' R2
 
-.PHONY: all deps configure build run check bench clean
+.PHONY: all deps configure build run check bench bench-optimal-random clean
 
 all: build
 
@@ -38,6 +40,14 @@ check: build
 
 bench: build
 	cmake --build $(BUILD_DIR) --target run_benchmarks
+
+# One random state (typically 17-18 moves) solved optimally; stopped after
+# OPTIMAL_RANDOM_MINUTES, e.g. `make bench-optimal-random OPTIMAL_RANDOM_MINUTES=10`.
+bench-optimal-random: build
+	cmake --build $(BUILD_DIR) --target optimal_bench bench_tables
+	QUADRELLE_DATA_DIR=$(BUILD_DIR) $(BUILD_DIR)/bench/optimal_bench \
+	  ../shared/bench/optimal-random-10.txt --first 1 \
+	  --limit-minutes $(OPTIMAL_RANDOM_MINUTES) --progress
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "cube/Symmetries.h"
+#include "platform/MainLoop.h"
 #include "search/Options.h"
 #include "tables/CordCube.h"
 #include "tables/StandardTables.h"
@@ -186,8 +187,10 @@ IDA::IDA(const IDA& other) : Thread(other.loop_), loop_(other.loop_) {
 IDA::~IDA() { terminateAndWait(); }
 
 void IDA::execute() {
-  if (cosetMode || optimalMode) {
-    throw std::logic_error("IDA: the optimal and coset modes are not available yet");
+  if (cosetMode) throw std::logic_error("IDA: the coset mode is not available yet");
+  if (optimalMode) {
+    RunOptimal(kMaxLength);
+    return;
   }
   // A solution longer than stopAt + 2 is not worth a pass of its own: keep enumerating.
   do {
@@ -394,6 +397,161 @@ void IDA::phase2() {
       return;
     }
     ++phase2Depth;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Optimal mode
+
+void IDA::optimalChildren(int level) {
+  const LevelRecord& r = records[level];
+  const int prev = level > 0 ? records[level - 1].axis : -1;
+  const uint32_t* row[3];
+  for (int o = 0; o < 3; ++o)
+    row[o] = &flipUDsliceSymMove[static_cast<size_t>(r.flipSliceClass[o]) * 18];
+  for (int m = 0; m < 18; ++m) {
+    if (!followsLegally(prev, m / 3)) {
+      m += 2;
+      continue;
+    }
+    OptimalChild& c = optimalChild_[level][m];
+    int mo = m;
+    for (int o = 0; o < 3; ++o) {
+      const int fss = r.flipSliceSym[o];
+      const int tw = twistMove[r.twist[o]][mo];
+      const uint32_t x = row[o][moveConj[fss][mo]];
+      const int sym = symMult[x & 15][fss];
+      const uint32_t index = (x >> 4) * kTwists + twistConj[tw][sym];
+      __builtin_prefetch(tritByte(phase1PF.data(), kPhase1PFBytes, index));
+      c.index[o] = index;
+      c.flipSliceClass[o] = static_cast<int32_t>(x >> 4);
+      c.twist[o] = static_cast<uint16_t>(tw);
+      c.flipSliceSym[o] = static_cast<uint8_t>(sym);
+      mo = moveConj[kUrf3][mo];
+    }
+  }
+}
+
+bool IDA::coveredBySymmetry(int level) const {
+  for (int s = 1; s < 48; ++s) {
+    if (!((symmetryMask >> s) & 1)) continue;
+    for (int j = 0; j <= level; ++j) {
+      const int a = moveOf(records[j]);
+      const int b = moveConj[s][a];
+      if (a == b) continue;
+      if (a > b) return true;
+      break;  // smaller than its image under s: s does not cover it
+    }
+  }
+  return false;
+}
+
+bool IDA::optimalLeafSolved() {
+  LevelRecord* const rec = records;
+  for (int j = dirtyLevel; j <= depth; ++j) {
+    const int m0 = moveOf(rec[j]);
+    const int m1 = moveConj[kUrf3][m0];
+    const int m2 = moveConj[kUrf3][m1];
+    rec[j + 1].cornPerm = cornPermMove[rec[j].cornPerm][m0];
+    rec[j + 1].sliceSorted[0] = sliceSortedMove[rec[j].sliceSorted[0]][m0];
+    rec[j + 1].sliceSorted[1] = sliceSortedMove[rec[j].sliceSorted[1]][m1];
+    rec[j + 1].sliceSorted[2] = sliceSortedMove[rec[j].sliceSorted[2]][m2];
+  }
+  dirtyLevel = depth;
+  // The phase-1 distances are 0 in all three orientations here: every piece is oriented and
+  // each slice holds its own edges. The corners and the order of the slice edges remain.
+  const LevelRecord& n = rec[depth + 1];
+  return n.cornPerm == 0 && n.sliceSorted[0] == 0 && n.sliceSorted[1] == 0 && n.sliceSorted[2] == 0;
+}
+
+int IDA::RunOptimal(int limit) {
+  LevelRecord* const rec = records;
+  maxLength = std::min(limit, kMaxLength);
+  const intptr_t self = reinterpret_cast<intptr_t>(this);
+  if (depth == 0 && rec[0].power == 0 && rec[0].phase1Dist[0] == 0 && rec[0].phase1Dist[1] == 0 &&
+      rec[0].phase1Dist[2] == 0 && rec[0].cornPerm == 0 && rec[0].sliceSorted[0] == 0 &&
+      rec[0].sliceSorted[1] == 0 && rec[0].sliceSorted[2] == 0) {
+    // No sequence of moves in the enumeration is the empty one.
+    result = 0;
+    return 0;
+  }
+  loop_.postMessage(MsgOptimalProgress, self, depth + 1);
+  // The standard variant: phase1PF in three orientations. The big-table and centre-twist
+  // variants differ only in the coordinates kept per child and the table they read.
+  for (int j = 0; j <= depth; ++j) optimalChildren(j);
+
+  int k = depth;  // the move of this level is advanced first: a continuation goes on after it
+  for (;;) {
+    LevelRecord& r = rec[k];
+    if (!nextPhase1Move(r, k > 0 ? rec[k - 1].axis : -1)) {
+      if (k > 0) {
+        --k;
+        dirtyLevel = std::min(dirtyLevel, k);
+        continue;
+      }
+      // Every sequence of depth + 1 moves is done.
+      if (depth >= maxLength - 1) return -1;
+      ++depth;
+      rec[depth].nodesAtDepth = nodes;
+      loop_.postMessage(MsgOptimalProgress, self, depth + 1);
+      startLevel(r);
+      continue;
+    }
+
+    const int m = moveOf(r);
+    const int togo = depth - k;
+    const OptimalChild& c = optimalChild_[k][m];
+    ++nodes;
+    const int d0 = distFromMod3[r.phase1Dist[0]][phase1PFValue(c.index[0])];
+    const int d1 = distFromMod3[r.phase1Dist[1]][phase1PFValue(c.index[1])];
+    const int d2 = distFromMod3[r.phase1Dist[2]][phase1PFValue(c.index[2])];
+    // After a stop request nothing is pruned, so the search reaches a leaf at once.
+    const bool stopping = terminated();
+    if (!stopping) {
+      if (d0 > togo + 1 || d1 > togo + 1 || d2 > togo + 1) {
+        r.power = 3;  // the other powers of this face are at most one move closer
+        continue;
+      }
+      if (d0 > togo || d1 > togo || d2 > togo) continue;
+      // Three equal bounds: a sequence of d moves would have to reach all three subgroups with
+      // its last move, which no single face turn does, so it needs d + 1.
+      if (togo > 0 && d0 == togo && d1 == togo && d2 == togo) continue;
+    }
+    LevelRecord& n = rec[k + 1];
+    for (int o = 0; o < 3; ++o) {
+      n.twist[o] = c.twist[o];
+      n.flipSliceSym[o] = c.flipSliceSym[o];
+      n.flipSliceClass[o] = c.flipSliceClass[o];
+    }
+    n.phase1Dist[0] = static_cast<int8_t>(d0);
+    n.phase1Dist[1] = static_cast<int8_t>(d1);
+    n.phase1Dist[2] = static_cast<int8_t>(d2);
+
+    // A symmetric start cube: of the sequences that are images of each other under its
+    // symmetries only the one whose first moves are smallest is searched.
+    if (k < 3 && symmetryMask != 1 && coveredBySymmetry(k)) {
+      r.power = 3;
+      continue;
+    }
+    if (togo > 0) {
+      ++k;
+      startLevel(rec[k]);
+      optimalChildren(k);
+      continue;
+    }
+    // A leaf. The one where a stop request ends the search is tested too, so that the
+    // continuation, which goes on after it, cannot miss a solution there.
+    const bool solved = d0 == 0 && d1 == 0 && d2 == 0 && optimalLeafSolved();
+    if (solved) {
+      result = depth + 1;
+      rec[depth + 1].nodesAtDepth = nodes;
+      loop_.postMessage(MsgOptimalProgress, self, depth + 100);
+      return result;
+    }
+    if (stopping) {
+      result = -2;
+      return -2;
+    }
   }
 }
 

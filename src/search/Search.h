@@ -3,8 +3,9 @@
 // at a leaf and a new object made by the copying constructor can go on exactly where it stopped.
 //
 // Run modes: two-phase (the default; phase 1 reaches the subgroup <U, D, R2, F2, L2, B2>,
-// phase 2 solves inside it), optimal and coset. Only the two-phase mode is implemented here;
-// the optimal and coset modes and the centre-twist variants come with their tables.
+// phase 2 solves inside it), optimal (one IDA* over whole solutions, pruned with the phase-1
+// table in three orientations at once) and coset. The coset mode, the big-table variant of the
+// optimal mode and the centre-twist variants come with their tables.
 #pragma once
 
 #include <cstdint>
@@ -69,12 +70,21 @@ class IDA : public Thread {
   // subgroup, before its phase 2).
   int RunTwoPhase();
 
+  // The optimal mode: continues the enumeration and returns the length of the first solution,
+  // which is optimal because every shorter length is exhausted first; -1 when every length up
+  // to `limit` is exhausted (result unchanged); -2 when termination was requested (checked at
+  // the leaves). Posts MsgOptimalProgress (wParam this object) with n = the length now searched
+  // at the start and at every finished length, and n = 99 + length at a solution; the record
+  // of the finished length (or of the solution) holds `nodes` in nodesAtDepth by then.
+  // A cube that is already solved returns 0 at once.
+  int RunOptimal(int limit);
+
   // The solution in records 0 .. result - 1, e.g. "R U' F2  (3f)". Valid when result >= 1.
   std::string ManeuverText() const;
 
   LevelRecord records[kLevels];
 
-  uint64_t nodes = 0;          // phase-1 moves applied (two-phase mode)
+  uint64_t nodes = 0;          // moves applied: in phase 1 (two-phase mode) or in the whole search
   uint64_t symmetryMask = 1;   // bit s: the start cube is unchanged by conjugation with s
   int depth = 0;               // index of the last phase-1 move of the current sequence
   int phase2Depth = 0;         // index of the last phase-2 move; negative: phase-2 return codes
@@ -99,6 +109,25 @@ class IDA : public Thread {
   // -4 the level is exhausted, -3 next axis, -2 next power, -1 phase 1 solved the cube,
   // >= 0 index of the last phase-2 move of a solution.
   void phase2();
+
+  // The optimal mode keeps, for each level on the current path, the coordinates of the
+  // position after each of the 18 moves in the three orientations, with the index of its
+  // pruning value. They are computed all at once when the level starts, so that the table
+  // reads (nearly all cache misses) overlap; a continuation computes them again.
+  struct OptimalChild {
+    uint32_t index[3];  // of the pruning value in phase1PF
+    int32_t flipSliceClass[3];
+    uint16_t twist[3];
+    uint8_t flipSliceSym[3];
+  };
+  void optimalChildren(int level);
+  // Whether a symmetry of the start cube maps the moves of levels 0..level to a smaller
+  // sequence (in move-number order): then another sequence covers this one.
+  bool coveredBySymmetry(int level) const;
+  // The leaf test, with the lazily kept coordinates brought up to date first.
+  bool optimalLeafSolved();
+
+  OptimalChild optimalChild_[kLevels][18];
 
   MainLoop& loop_;
 };

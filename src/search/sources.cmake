@@ -4,5 +4,6 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Search.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TripSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TwoPhaseSolver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OptSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CubeCheck.cpp
 )

@@ -1,0 +1,167 @@
+// Optimal solving speed: solves the cubes of a file (one maneuver or facelet line each) with
+// the optimal mode of IDA on one thread and prints, per cube, the optimal length, the seconds,
+// the nodes (moves applied) and the nodes per second, then the totals. With a time limit a
+// cube that is not solved in time is stopped, and the length reached is printed instead.
+// Every solution is checked on its cube (outside the timing).
+//
+// Usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress]
+// The tables come from $QUADRELLE_DATA_DIR. --progress prints a line at every finished length.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cube/CubiCube.h"
+#include "cube/FaceCube.h"
+#include "cube/ManeuverText.h"
+#include "platform/HeadlessMainLoop.h"
+#include "platform/ProgressSink.h"
+#include "search/CubeCheck.h"
+#include "search/Search.h"
+#include "tables/CordCube.h"
+#include "tables/StandardTables.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+bool solves(const qd::FaceletCube& cube, const std::string& maneuver) {
+  qd::CubiCube c(cube);
+  const std::string_view moves = std::string_view(maneuver).substr(0, maneuver.find('('));
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const int f = qd::faceOfLetter(moves[i]);
+    if (f < 0) continue;
+    for (int p = qd::powerAfterLetter(moves, i); p > 0; --p) c.move(f);
+  }
+  const qd::CubiCube solved;
+  return c.corners == solved.corners && c.edges == solved.edges;
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  size_t first = 1000000;
+  double limitMinutes = 0;  // 0: no limit
+  bool progress = false;
+  for (int i = 2; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--first") && i + 1 < argc) {
+      first = std::strtoul(argv[++i], nullptr, 10);
+    } else if (!std::strcmp(argv[i], "--limit-minutes") && i + 1 < argc) {
+      limitMinutes = std::strtod(argv[++i], nullptr);
+    } else if (!std::strcmp(argv[i], "--progress")) {
+      progress = true;
+    } else {
+      return usage();
+    }
+  }
+  const char* dataDir = std::getenv("QUADRELLE_DATA_DIR");
+  if (!dataDir || !*dataDir) {
+    std::fprintf(stderr, "optimal_bench: QUADRELLE_DATA_DIR is not set\n");
+    return 1;
+  }
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::fprintf(stderr, "optimal_bench: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  std::vector<qd::FaceletCube> cubes;
+  for (std::string line; std::getline(in, line) && cubes.size() < first;) {
+    if (qd::trimmed(line).empty()) continue;
+    qd::FaceletCube cube(line);
+    if (auto fault = qd::cubeFault(cube)) {
+      std::fprintf(stderr, "optimal_bench: line %zu: %s\n", cubes.size() + 1, fault->c_str());
+      return 1;
+    }
+    cubes.push_back(cube);
+  }
+  try {
+    qd::NullProgress sink;
+    qd::TableContext ctx{dataDir, sink};
+    qd::loadStandardTables(ctx);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "optimal_bench: %s\n", e.what());
+    return 1;
+  }
+
+  std::printf("Optimal solve of %zu cubes from %s, one thread", cubes.size(), argv[1]);
+  if (limitMinutes > 0) std::printf(", limit %.1f min per cube", limitMinutes);
+  std::printf("\n%-6s %-8s %10s %16s %12s\n", "cube", "length", "seconds", "nodes", "Mnodes/s");
+  std::fflush(stdout);
+
+  qd::HeadlessMainLoop loop;
+  int failures = 0;
+  double totalSeconds = 0;
+  uint64_t totalNodes = 0;
+  for (size_t i = 0; i < cubes.size(); ++i) {
+    qd::CubiCube cubie(cubes[i]);
+    qd::CoordCube coord(cubie);
+    qd::IDA ida(coord, loop);
+    ida.optimalMode = true;
+    bool ended = false;
+    ida.setOnTerminate([&](qd::Thread&) { ended = true; });
+    const auto start = Clock::now();
+    const auto handler = loop.addMessageHandler([&](int msg, intptr_t w, intptr_t n) {
+      if (msg != qd::MsgOptimalProgress || w != reinterpret_cast<intptr_t>(&ida) || !progress)
+        return;
+      if (n < 100 && n > 1) {
+        std::printf("  cube %zu: length %2d done, %8.1f s, %llu nodes\n", i + 1,
+                    static_cast<int>(n) - 1, secondsSince(start),
+                    static_cast<unsigned long long>(ida.records[n - 1].nodesAtDepth));
+        std::fflush(stdout);
+      }
+    });
+    ida.resume();
+    if (limitMinutes > 0) {
+      loop.runUntil([&] { return ended; },
+                    std::chrono::milliseconds(static_cast<long long>(limitMinutes * 60000)));
+      if (!ended) ida.terminate();
+    }
+    loop.runUntil([&] { return ended; });
+    const double seconds = secondsSince(start);
+    loop.processPendingMessages();
+    if (auto fatal = ida.fatalException()) {
+      try {
+        std::rethrow_exception(fatal);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "optimal_bench: cube %zu: %s\n", i + 1, e.what());
+        return 1;
+      }
+    }
+    loop.removeMessageHandler(handler);
+    totalSeconds += seconds;
+    totalNodes += ida.nodes;
+    const double rate = ida.nodes / seconds / 1e6;
+    if (ida.result >= 0) {
+      const std::string text = ida.ManeuverText();
+      std::printf("%-6zu %-8d %10.2f %16llu %12.2f  %s\n", i + 1, ida.result, seconds,
+                  static_cast<unsigned long long>(ida.nodes), rate, text.c_str());
+      if (!solves(cubes[i], text)) {
+        std::fprintf(stderr, "optimal_bench: cube %zu: wrong solution %s\n", i + 1, text.c_str());
+        ++failures;
+      }
+    } else {
+      char reached[32];
+      std::snprintf(reached, sizeof reached, ">%d", ida.depth);
+      std::printf("%-6zu %-8s %10.2f %16llu %12.2f  stopped by the time limit at length %d\n",
+                  i + 1, reached, seconds, static_cast<unsigned long long>(ida.nodes), rate,
+                  ida.depth + 1);
+    }
+    std::fflush(stdout);
+  }
+  std::printf("%-6s %-8s %10.2f %16llu %12.2f\n", "total", "", totalSeconds,
+              static_cast<unsigned long long>(totalNodes), totalNodes / totalSeconds / 1e6);
+  return failures ? 1 : 0;
+}

@@ -1,0 +1,93 @@
+#include "search/OptSearch.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "cube/CubiCube.h"
+#include "cube/FaceCube.h"
+#include "platform/MainLoop.h"
+#include "search/Options.h"
+#include "search/Search.h"
+#include "tables/CordCube.h"
+
+namespace qd {
+
+namespace {
+
+MainLoop& appLoop() {
+  MainLoop* loop = MainLoop::app();
+  if (!loop) throw std::logic_error("OptimalSearch: no main loop");
+  return *loop;
+}
+
+}  // namespace
+
+OptimalSearch::OptimalSearch(FaceletCube& entry, MainLoop& loop)
+    : entry(entry), loop_(loop), self_(std::make_shared<OptimalSearch*>(this)) {
+  entry.optimalSavedFacelets = entry.facelets;
+  CubiCube cube(entry);
+  coord = std::make_unique<CoordCube>(cube);
+}
+
+OptimalSearch::OptimalSearch(FaceletCube& entry) : OptimalSearch(entry, appLoop()) {}
+
+OptimalSearch::~OptimalSearch() {
+  *self_ = nullptr;
+  Stop();
+  if (thread && !thread->freeOnTerminate()) delete thread;
+  delete previous;
+}
+
+void OptimalSearch::StartOrResume() {
+  if (running_) throw std::logic_error("OptimalSearch::StartOrResume: the search is running");
+  if (thread) {
+    // Go on with the stopped enumeration; the old thread goes when this one ends.
+    delete previous;
+    previous = thread;
+    thread = new IDA(*previous);
+  } else {
+    if (!coord) throw std::logic_error("OptimalSearch::StartOrResume: no coordinate cube");
+    thread = new IDA(*coord, loop_);
+    previous = nullptr;
+    // Later starts continue by copying the thread, so the coordinate cube is done with.
+    if (!freeThreadsImmediately) coord.reset();
+  }
+  thread->setOnTerminate([self = self_](Thread& t) {
+    if (*self) (*self)->SearchDone(static_cast<IDA&>(t));
+  });
+  thread->maxLength = IDA::kMaxLength;
+  thread->optimalMode = true;
+  running_ = true;
+  thread->resume();
+}
+
+void OptimalSearch::Stop() {
+  if (thread) thread->terminate();
+}
+
+void OptimalSearch::SearchDone(IDA& sender) {
+  running_ = false;
+  if (sender.fatalException() && !failure) failure = sender.fatalException();
+  const int a = sender.fatalException() ? -2 : sender.result;
+  lastResult = a;
+  depthReached = a >= 0 ? a : sender.depth + 1;
+  if (a >= 0) {
+    std::string text = sender.ManeuverText();
+    if (a < entry.optimalLength) entry.optimalLength = a;
+    if (a <= entry.optimalLength) text.insert(text.size() - 1, "*");
+    entry.optimalManeuver = text;
+    entry.facelets = entry.optimalSavedFacelets;
+    if (markModified) markModified();
+  } else if (entry.optimalManeuver.find("Status") != std::string::npos) {
+    entry.optimalManeuver = "Status: Not running";
+  }
+  if (repaint) repaint();
+  entry.running = false;
+  delete previous;
+  previous = nullptr;
+  // A self-freeing thread is gone once this handler returns; a later start builds a new one.
+  if (sender.freeOnTerminate()) thread = nullptr;
+  if (showRunGlyph) showRunGlyph(entry);
+}
+
+}  // namespace qd

@@ -1,0 +1,71 @@
+// OptimalSearch drives the optimal solve of one cube-list entry: one IDA thread in the optimal
+// mode per start. A stopped search resumes where it stopped (a copy of the old thread goes on
+// with its enumeration) unless "Free Threads immediately" is on, when every start begins at
+// length 1 again from the kept coordinate cube. The end handler writes the solution, marked
+// optimal, into the entry.
+//
+// Everything here runs on the main thread: StartOrResume and Stop from the list, the autoruns
+// and the progress handler; SearchDone as the thread's end handler.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace qd {
+
+class CoordCube;
+class FaceletCube;
+class IDA;
+class MainLoop;
+
+class OptimalSearch {
+ public:
+  // Copies the entry's facelets into optimalSavedFacelets and builds its coordinate cube. The
+  // thread ends on `loop`, which also receives its progress messages. The entry must be a
+  // complete, valid cube without centre twists, and the standard tables must be loaded.
+  OptimalSearch(FaceletCube& entry, MainLoop& loop);
+  // The same on MainLoop::app(); std::logic_error when there is none.
+  explicit OptimalSearch(FaceletCube& entry);
+  OptimalSearch(const OptimalSearch&) = delete;
+  OptimalSearch& operator=(const OptimalSearch&) = delete;
+  // Asks a running thread to stop, waits for and frees the threads it owns. A thread that
+  // frees itself finds nothing to report to afterwards.
+  ~OptimalSearch();
+
+  // Starts the search, or continues the stopped one. Call it only when no thread runs.
+  void StartOrResume();
+  // Asks the current thread to stop; does nothing when there is none.
+  void Stop();
+  // The thread's end handler: the solution into the entry, or "Status: Not running".
+  void SearchDone(IDA& sender);
+
+  // True from StartOrResume until the thread's end handler has run.
+  bool searchRunning() const { return running_; }
+
+  FaceletCube& entry;
+  std::unique_ptr<CoordCube> coord;
+  IDA* thread = nullptr;
+  IDA* previous = nullptr;
+  // What escaped the thread's work, if anything.
+  std::exception_ptr failure;
+  // The result of the last thread that ended: a length, -1 (nothing up to 31 moves) or -2
+  // (stopped); 0 before any.
+  int lastResult = 0;
+  // The length the last thread that ended had reached (its current length, or the solution's).
+  int depthReached = 0;
+
+  // Set by the cube list: mark the list modified, repaint it, and show the run glyph on the
+  // entry's row when the search is over.
+  std::function<void()> markModified;
+  std::function<void()> repaint;
+  std::function<void(FaceletCube&)> showRunGlyph;
+
+ private:
+  MainLoop& loop_;
+  // Read by the end handler; cleared when this object goes, so a late handler does nothing.
+  std::shared_ptr<OptimalSearch*> self_;
+  bool running_ = false;
+};
+
+}  // namespace qd
