@@ -12,6 +12,7 @@
 
 #include "app/QtMainLoop.h"
 #include "mainwindow/MainWindowView.h"
+#include "platform/DataDir.h"
 #endif
 
 namespace {
@@ -35,9 +36,22 @@ int runGui(int argc, char** argv) {
   QApplication app(argc, argv);
   qd::QtMainLoop loop;
   qd::MainLoop::setApp(&loop);
-  qd::MainWindowView window;
-  window.show();
-  return app.exec();
+  qd::MainControlSetup setup;
+  try {
+    setup.dataDir = qd::resolveDataDir();
+    setup.configDir = qd::resolveConfigDir();
+  } catch (const qd::DataDirError& e) {
+    std::cerr << "quadrelle: " << e.what() << "\n";
+    return qd::cli::ExitFailure;
+  }
+  int rc = 0;
+  {
+    qd::MainWindowView window(loop, std::move(setup));
+    window.show();
+    rc = app.exec();
+  }
+  qd::MainLoop::setApp(nullptr);
+  return rc;
 }
 #endif
 

@@ -1,6 +1,8 @@
 # files of src/mainwindow, by layer (QD_CORE_SOURCES, QD_APP_SOURCES, QD_GUI_SOURCES, QD_CLI_SOURCES)
 list(APPEND QD_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CubeListView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogsView.cpp
 )
 list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RandomSource.cpp
