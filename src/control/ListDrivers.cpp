@@ -8,7 +8,9 @@
 #include "cube/FaceCube.h"
 #include "mainwindow/CubeList.h"
 #include "search/CubeCheck.h"
+#include "search/OptSearch.h"
 #include "search/Options.h"
+#include "search/Search.h"
 #include "search/TripSearch.h"
 #include "tables/StandardTables.h"
 
@@ -111,25 +113,49 @@ bool ListSearchDrivers::NextPass(intptr_t lParam) {
 // ---------------------------------------------------------------------------------------------
 // Optimal
 
-bool ListSearchDrivers::optimalAvailable() { return false; }
+bool ListSearchDrivers::optimalAvailable() { return true; }
 
 bool ListSearchDrivers::hasOptimal(const FaceletCube& entry) const {
   return entry.optimalSearch != nullptr;
 }
 
-void ListSearchDrivers::createOptimal(FaceletCube&) {
-  throw std::runtime_error("The optimal solver is not available yet.");
+void ListSearchDrivers::createOptimal(FaceletCube& entry) {
+  if (entry.optimalSearch) throw std::logic_error("The cube already has an optimal search.");
+  checkTablesReady();
+  if (const auto fault = cubeFault(entry))
+    throw std::invalid_argument(std::string(messageText[23]) + " (" + *fault + ")");
+  auto* search = new OptimalSearch(entry, loop_);
+  search->markModified = [this] { list_.modified = true; };
+  search->repaint = [this] { list_.display().repaint(); };
+  search->showRunGlyph = [this](FaceletCube& e) {
+    const int index = indexOf(e);
+    if (index >= 0) list_.display().setRunGlyph(index, false);
+  };
+  entry.optimalSearch = search;
 }
 
-void ListSearchDrivers::startOrResumeOptimal(FaceletCube&) {
-  throw std::runtime_error("The optimal solver is not available yet.");
+void ListSearchDrivers::startOrResumeOptimal(FaceletCube& entry) {
+  if (!entry.optimalSearch) throw std::logic_error("The cube has no optimal search to start.");
+  // A search whose thread failed would only fail again.
+  if (entry.optimalSearch->failure) std::rethrow_exception(entry.optimalSearch->failure);
+  entry.optimalSearch->StartOrResume();
 }
 
-void ListSearchDrivers::stopOptimal(FaceletCube&) {}
+void ListSearchDrivers::stopOptimal(FaceletCube& entry) {
+  if (entry.optimalSearch) entry.optimalSearch->Stop();
+}
 
-std::optional<OptimalThreadView> ListSearchDrivers::threadOf(const FaceletCube&, intptr_t,
-                                                             int) const {
-  return std::nullopt;
+std::optional<OptimalThreadView> ListSearchDrivers::threadOf(const FaceletCube& entry,
+                                                             intptr_t thread, int record) const {
+  const OptimalSearch* search = entry.optimalSearch;
+  if (!search || !search->thread || reinterpret_cast<intptr_t>(search->thread) != thread ||
+      record < 0 || record >= IDA::kLevels)
+    return std::nullopt;
+  const IDA& t = *search->thread;
+  OptimalThreadView view;
+  for (int o = 0; o < 3; ++o) view.startDistances[o] = t.records[0].phase1Dist[o];
+  view.nodesAtDepth = t.records[record].nodesAtDepth;
+  return view;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -139,6 +165,10 @@ void ListSearchDrivers::freeSearches(FaceletCube& entry) {
     twoPhase_.erase(search);
     stopBetweenPasses_.erase(search);
     entry.tripleSearch = nullptr;
+    delete search;
+  }
+  if (OptimalSearch* search = entry.optimalSearch) {
+    entry.optimalSearch = nullptr;
     delete search;
   }
 }
