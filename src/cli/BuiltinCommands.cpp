@@ -9,6 +9,7 @@ CommandRegistry builtinCommands() {
   registry.add(tablesCommand());
   registry.add(batchCommand());
   registry.add(solveCommand());
+  registry.add(optimalCommand());
   return registry;
 }
 

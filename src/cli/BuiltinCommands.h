@@ -14,5 +14,6 @@ Command exportCommand();
 Command tablesCommand();
 Command batchCommand();
 Command solveCommand();
+Command optimalCommand();
 
 }  // namespace qd::cli

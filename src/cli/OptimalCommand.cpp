@@ -1,0 +1,243 @@
+// `quadrelle optimal [--data-dir DIR] [--json] CUBE...` and `quadrelle optimal -` (one cube per
+// line on stdin). Each cube is solved by an OptimalSearch on a headless main loop, with the
+// search log of the cube list streamed to stderr as its lines come.
+#include "cli/OptimalCommand.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/BuiltinCommands.h"
+#include "cli/CommonOptions.h"
+#include "cli/SolveCommand.h"
+#include "cli/TerminalProgress.h"
+#include "control/OptimalProgress.h"
+#include "cube/ManeuverText.h"
+#include "platform/HeadlessMainLoop.h"
+#include "search/OptSearch.h"
+#include "search/Search.h"
+#include "tables/StandardTables.h"
+
+namespace qd::cli {
+
+namespace {
+
+constexpr std::string_view kWho = "quadrelle optimal";
+// How often the command looks at Ctrl-C while a search runs.
+constexpr std::chrono::milliseconds kPollInterval{100};
+
+volatile std::sig_atomic_t sigintSeen = 0;
+
+extern "C" void onOptimalSigint(int) {
+  sigintSeen = 1;
+  // A second Ctrl-C ends the program at once.
+  std::signal(SIGINT, SIG_DFL);
+}
+
+// Ctrl-C stops the search instead of the program while the command runs.
+class SigintScope {
+ public:
+  SigintScope() {
+    sigintSeen = 0;
+    previous_ = std::signal(SIGINT, onOptimalSigint);
+  }
+  ~SigintScope() { std::signal(SIGINT, previous_ == SIG_ERR ? SIG_DFL : previous_); }
+
+ private:
+  void (*previous_)(int);
+};
+
+double nowDays() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count() / 86400.0;
+}
+
+std::string jsonString(std::string_view s) {
+  std::string out = "\"";
+  for (char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (b < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04X", b);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+class OptimalSolver {
+ public:
+  explicit OptimalSolver(CommandContext& ctx) : ctx_(ctx), json_(ctx.args.has("json")) {}
+
+  bool interrupted() const { return interrupted_; }
+
+  // Solves one CUBE and prints its line; false for bad input or a stopped search (reported on
+  // stderr).
+  bool solveOne(int number, std::string_view text) {
+    CubeInput input = readCubeInput(text);
+    if (!input.cube) {
+      ctx_.err << kWho << ": cube " << number << " \"" << trimmed(text) << "\": " << input.fault
+               << '\n';
+      if (json_) {
+        ctx_.out << "{\"input\":" << jsonString(trimmed(text))
+                 << ",\"error\":" << jsonString(input.fault) << "}\n";
+      }
+      return false;
+    }
+    loadTables();
+    FaceletCube& entry = *input.cube;
+    const auto start = std::chrono::steady_clock::now();
+    entry.startTime = nowDays();
+    entry.stoppedTotal = 0;
+    OptimalSearch search(entry, loop_);
+    size_t printed = 0;  // characters of the search log already on stderr
+    const auto handler = loop_.addMessageHandler([&](int msg, intptr_t w, intptr_t n) {
+      if (msg != MsgOptimalProgress || !search.thread ||
+          w != reinterpret_cast<intptr_t>(search.thread))
+        return;
+      const IDA& t = *search.thread;
+      OptimalThreadView view;
+      for (int o = 0; o < 3; ++o) view.startDistances[o] = t.records[0].phase1Dist[o];
+      view.nodesAtDepth = t.records[n >= 100 ? n - 99 : n - 1].nodesAtDepth;
+      applyOptimalProgress(entry, static_cast<int>(n), view, nowDays());
+      // The log separates its lines by carriage returns; a terminal wants line feeds.
+      for (size_t i = printed; i < entry.searchLog.size(); ++i) {
+        const char c = entry.searchLog[i];
+        if (c == '\r') {
+          if (i > 0) ctx_.err << '\n';
+        } else {
+          ctx_.err << c;
+        }
+      }
+      printed = entry.searchLog.size();
+      ctx_.err.flush();
+    });
+    entry.running = true;
+    bool stopRequested = false;
+    try {
+      search.StartOrResume();
+      while (!loop_.runUntil([&] { return !entry.running; }, kPollInterval)) {
+        if (sigintSeen && !stopRequested) {
+          stopRequested = true;
+          search.Stop();
+        }
+      }
+    } catch (...) {
+      loop_.removeMessageHandler(handler);
+      throw;
+    }
+    loop_.removeMessageHandler(handler);
+    if (printed > 0) ctx_.err << '\n';
+    if (search.failure) std::rethrow_exception(search.failure);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const uint64_t nodes = search.thread ? search.thread->nodes : 0;
+
+    if (search.lastResult < 0) {
+      interrupted_ = stopRequested;
+      const std::string why = stopRequested
+                                  ? "stopped by Ctrl-C while searching " +
+                                        std::to_string(search.depthReached) +
+                                        "-move sequences; no solution of fewer moves exists"
+                                  : "no solution of at most 31 moves";
+      ctx_.err << kWho << ": cube " << number << ": " << why << '\n';
+      if (json_) {
+        ctx_.out << "{\"input\":" << jsonString(trimmed(text)) << ",\"error\":" << jsonString(why)
+                 << ",\"depth\":" << search.depthReached << "}\n";
+      }
+      ctx_.out.flush();
+      return false;
+    }
+    if (json_) {
+      char secs[32];
+      std::snprintf(secs, sizeof secs, "%.3f", seconds);
+      ctx_.out << "{\"input\":" << jsonString(trimmed(text))
+               << ",\"maneuver\":" << jsonString(entry.optimalManeuver)
+               << ",\"length\":" << entry.optimalLength << ",\"seconds\":" << secs
+               << ",\"nodes\":" << nodes << "}\n";
+    } else {
+      ctx_.out << entry.optimalManeuver << '\n';
+    }
+    ctx_.out.flush();
+    return true;
+  }
+
+ private:
+  void loadTables() {
+    if (standardTablesReady()) return;
+    TerminalProgress progress(ctx_.err, TerminalProgress::stderrIsTerminal());
+    TableContext tables{dataDirFrom(ctx_.args), progress};
+    tables.notice = [&](const std::string& text) {
+      progress.finish();
+      ctx_.err << kWho << ": " << text << '\n';
+    };
+    loadStandardTables(tables);
+    progress.finish();
+  }
+
+  CommandContext& ctx_;
+  const bool json_;
+  HeadlessMainLoop loop_;
+  bool interrupted_ = false;
+};
+
+}  // namespace
+
+int runOptimal(CommandContext& ctx, std::istream& in) {
+  const std::vector<std::string>& operands = ctx.args.operands();
+  const bool fromStdin = operands.size() == 1 && operands[0] == "-";
+  for (const std::string& op : operands) {
+    if (op == "-" && !fromStdin) throw UsageError("'-' (read stdin) must be the only operand");
+  }
+  SigintScope sigint;
+  OptimalSolver solver(ctx);
+  bool bad = false;
+  int number = 0;
+  const auto one = [&](std::string_view text) {
+    bad = !solver.solveOne(++number, text) || bad;
+    return !solver.interrupted();
+  };
+  if (fromStdin) {
+    std::string line;
+    while (std::getline(in, line)) {
+      if (trimmed(line).empty()) continue;
+      if (!one(line)) break;
+    }
+  } else {
+    for (const std::string& op : operands) {
+      if (!one(op)) break;
+    }
+  }
+  if (solver.interrupted()) return ExitFailure;
+  return bad ? ExitUsage : ExitOk;
+}
+
+Command optimalCommand() {
+  Command c;
+  c.name = "optimal";
+  c.summary = "Solve cubes optimally (fewest face turns)";
+  c.operands =
+      "CUBE... | -\n"
+      "  CUBE as for `quadrelle solve`: a maneuver (the cube it generates), a 54-letter\n"
+      "  facelet string or a 48-letter facelet line of the maneuver files; '-' reads one cube\n"
+      "  per line from stdin. Prints one optimal maneuver per cube, marked \"*\" as optimal;\n"
+      "  the search log goes to stderr. Ctrl-C stops the search and reports the length\n"
+      "  reached (exit code 1); a bad cube is reported, the others are still solved (exit\n"
+      "  code 2). Random cubes (17-18 moves) can take many minutes each";
+  c.minOperands = 1;
+  c.maxOperands = -1;
+  c.options = {dataDirOption(), jsonOption()};
+  c.run = [](CommandContext& ctx) { return runOptimal(ctx, std::cin); };
+  return c;
+}
+
+}  // namespace qd::cli
