@@ -406,6 +406,7 @@ void IDA::phase2() {
 void IDA::optimalChildren(int level) {
   const LevelRecord& r = records[level];
   const int prev = level > 0 ? records[level - 1].axis : -1;
+  __builtin_prefetch(cornPermMove[r.cornPerm]);
   const uint32_t* row[3];
   for (int o = 0; o < 3; ++o)
     row[o] = &flipUDsliceSymMove[static_cast<size_t>(r.flipSliceClass[o]) * 18];
@@ -452,14 +453,14 @@ bool IDA::optimalLeafSolved() {
     const int m0 = moveOf(rec[j]);
     const int m1 = moveConj[kUrf3][m0];
     const int m2 = moveConj[kUrf3][m1];
-    rec[j + 1].cornPerm = cornPermMove[rec[j].cornPerm][m0];
     rec[j + 1].sliceSorted[0] = sliceSortedMove[rec[j].sliceSorted[0]][m0];
     rec[j + 1].sliceSorted[1] = sliceSortedMove[rec[j].sliceSorted[1]][m1];
     rec[j + 1].sliceSorted[2] = sliceSortedMove[rec[j].sliceSorted[2]][m2];
   }
   dirtyLevel = depth;
   // The phase-1 distances are 0 in all three orientations here: every piece is oriented and
-  // each slice holds its own edges. The corners and the order of the slice edges remain.
+  // each slice holds its own edges. The corners (kept up to date at every node for their
+  // bound) and the order of the slice edges remain.
   const LevelRecord& n = rec[depth + 1];
   return n.cornPerm == 0 && n.sliceSorted[0] == 0 && n.sliceSorted[1] == 0 && n.sliceSorted[2] == 0;
 }
@@ -517,7 +518,23 @@ int IDA::RunOptimal(int limit) {
       // its last move, which no single face turn does, so it needs d + 1.
       if (togo > 0 && d0 == togo && d1 == togo && d2 == togo) continue;
     }
+    // The corners alone, turned by all moves: a bound the phase-1 table knows nothing of, and
+    // often the larger one near the leaves. Pruning with it only drops subtrees that hold no
+    // solution, so the enumeration order (and the first solution) stays the same.
+    const int cp = cornPermMove[r.cornPerm][m];
+    const int32_t cc = cornPermClassOf[cp];
+    const int dc = distFromMod3[r.cornerDist][fullCornerFValue(
+        static_cast<uint32_t>(twistConj[c.twist[0]][cc & 15]) * kCornPermClasses + (cc >> 4))];
+    if (!stopping) {
+      if (dc > togo + 1) {
+        r.power = 3;
+        continue;
+      }
+      if (dc > togo) continue;
+    }
     LevelRecord& n = rec[k + 1];
+    n.cornPerm = static_cast<uint16_t>(cp);
+    n.cornerDist = static_cast<int8_t>(dc);
     for (int o = 0; o < 3; ++o) {
       n.twist[o] = c.twist[o];
       n.flipSliceSym[o] = c.flipSliceSym[o];
