@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <exception>
 
 #include "cube/FaceCube.h"
@@ -88,7 +89,7 @@ void CubeListView::ensureControlSets(int needed) {
     s.name->setMaxLength(kNameMaxLength);
     s.name->setFixedWidth(150);
     s.optimal = new QCheckBox(QStringLiteral("optimal"), box_);
-    s.optimal->setFixedWidth(60);
+    s.optimal->setFixedWidth(std::max(60, s.optimal->sizeHint().width()));
     for (QWidget* w : {static_cast<QWidget*>(s.run), static_cast<QWidget*>(s.solver),
                        static_cast<QWidget*>(s.name), static_cast<QWidget*>(s.optimal)})
       w->hide();
@@ -286,7 +287,10 @@ void CubeListView::paintList() {
     p.setBackgroundMode(Qt::OpaqueMode);
     p.setBackground(window);
     p.setBrush(Qt::NoBrush);
-    p.drawText(x0 + 103, y + 60 + ascent, QStringLiteral("Pattern Name:"));
+    // Right-aligned just before the name box, whatever the width of the desktop's font.
+    const QString nameLabel = QStringLiteral("Pattern Name:");
+    const int labelX = std::min(x0 + 103, x0 + 176 - p.fontMetrics().horizontalAdvance(nameLabel));
+    p.drawText(labelX, y + 60 + ascent, nameLabel);
     p.drawText(x0 + 160, y + 24 + ascent, QString::fromStdString(rowManeuverText(e)));
     if (e.selected)
       p.drawRect(
