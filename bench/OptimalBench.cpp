@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   std::printf("%-6s %-8s %10.2f %16llu %12.2f\n", "total", "", totalSeconds,
-              static_cast<unsigned long long>(totalNodes), totalNodes / totalSeconds / 1e6);
+              static_cast<unsigned long long>(totalNodes),
+              totalSeconds > 0 ? totalNodes / totalSeconds / 1e6 : 0.0);
   return failures ? 1 : 0;
 }
