@@ -128,6 +128,17 @@ TEST_F(BatchCommandTest, AnInterruptedRunStillSavesEveryCube) {
   EXPECT_EQ(load(out).size(), 2u);
 }
 
+TEST_F(BatchCommandTest, TheOptimalSolverProvesEveryLength) {
+  const fs::path in = write("in.txt", "R2 U F' L D2\nF U' R2 B D L' U2\n");
+  const fs::path out = dir / "out.txt";
+  ASSERT_EQ(run({in.string(), "-o", out.string(), "--optimal", "--threads", "2"}), ExitOk) << err;
+  const std::vector<FaceletCube> after = load(out);
+  ASSERT_EQ(after.size(), 2u);
+  for (const FaceletCube& e : after) EXPECT_TRUE(e.optimalManeuver.ends_with("f*)"));
+  EXPECT_EQ(after[0].facelets, FaceletCube("R2 U F' L D2").facelets);
+  EXPECT_EQ(run({in.string(), "-o", out.string(), "--optimal", "--stop-at", "20"}), ExitUsage);
+}
+
 TEST_F(BatchCommandTest, BadUsageAndMissingFilesAreReported) {
   const fs::path in = write("in.txt", "R U\n");
   EXPECT_EQ(run({in.string()}), ExitUsage);

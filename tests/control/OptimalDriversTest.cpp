@@ -1,0 +1,75 @@
+// The optimal solver behind the list: its progress messages turned into the search log and
+// status, the promotion of an optimal two-phase maneuver, and the batch command's optimal run.
+#include <gtest/gtest.h>
+
+#include "control/ListDrivers.h"
+#include "control/OptimalProgress.h"
+#include "mainwindow/ListTestSupport.h"
+#include "search/OptSearch.h"
+#include "support/TableSetup.h"
+
+namespace qd::test {
+namespace {
+
+// Eleven moves are its shortest solution; short enough to search in a moment, long enough for
+// the log (which starts at depth 8).
+constexpr char kScramble[] = "R U F D L B R' U' F' D' L'";
+
+class OptimalDriversTest : public ListTest {
+ protected:
+  static void SetUpTestSuite() { ensureStandardTables(); }
+  void SetUp() override {
+    ListTest::SetUp();
+    list.clock = [] { return 45000.0; };
+    handler = loop.addMessageHandler([this](int msg, intptr_t wParam, intptr_t lParam) {
+      if (msg == MsgOptimalProgress)
+        handleOptimalProgress(list, listDrivers, wParam, static_cast<int>(lParam));
+    });
+  }
+  void TearDown() override { loop.removeMessageHandler(handler); }
+
+  FaceletCube& solveOptimally(const std::string& twoPhase) {
+    add(cubeOf(kScramble));
+    FaceletCube& e = list.entry(list.count() - 1);
+    e.solverManeuver = twoPhase;
+    listDrivers.createOptimal(e);
+    e.startTime = list.clock();
+    e.running = true;
+    listDrivers.startOrResumeOptimal(e);
+    EXPECT_TRUE(loop.runUntil([&] { return !e.running; }, std::chrono::minutes(5)));
+    return e;
+  }
+  static int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+
+  ListSearchDrivers listDrivers{list, loop};
+  MainLoop::HandlerId handler = 0;
+};
+
+TEST_F(OptimalDriversTest, ProgressFillsTheSearchLogOnceForEachDepthFromEight) {
+  const FaceletCube& e = solveOptimally("");
+  EXPECT_TRUE(e.optimalManeuver.ends_with("(11f*)")) << e.optimalManeuver;
+  EXPECT_EQ(e.optimalLength, 11);
+  EXPECT_TRUE(e.searchLog.starts_with("Pruning Table Start Values: ")) << e.searchLog;
+  EXPECT_EQ(occurrences(e.searchLog, "depth 07: "), 0);
+  for (int d = 8; d <= 11; ++d)
+    EXPECT_EQ(occurrences(e.searchLog, depthLabel(d)), 1) << d << ": " << e.searchLog;
+  EXPECT_EQ(occurrences(e.searchLog, "\r"), 4);
+  EXPECT_TRUE(list.modified);
+}
+
+TEST_F(OptimalDriversTest, ATwoPhaseManeuverOfTheOptimalLengthIsPromotedAndTheSearchStops) {
+  std::string optimal = solveOptimally("").optimalManeuver;
+  std::string twoPhase = optimal;
+  twoPhase.erase(twoPhase.find('*'), 1);  // "... (11f)"
+  const FaceletCube& e = solveOptimally(twoPhase);
+  EXPECT_EQ(e.optimalManeuver, optimal);
+  EXPECT_FALSE(e.running);
+  EXPECT_FALSE(e.optimalSearch->searchRunning());
+}
+
+}  // namespace
+}  // namespace qd::test
