@@ -9,8 +9,10 @@ inline QApplication& guiApp() {
   static int argc = 1;
   static char name[] = "quadrelle_gui_test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: a function-static QApplication would be torn down by the exit handlers
+  // after Qt's own globals, which crashes the test program after its last test.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 }  // namespace qd::test
