@@ -59,7 +59,7 @@ ParsedArgs parseArgs(const std::vector<OptionSpec>& options, const std::vector<s
       parsed.operands_.push_back(arg);
       continue;
     }
-    const OptionSpec* spec;
+    const OptionSpec* declared;
     std::optional<std::string> attached;  // the value written into the same argument
     std::string shown;                    // the option as the user wrote it, for messages
     if (arg[1] == '-') {
@@ -68,16 +68,16 @@ ParsedArgs parseArgs(const std::vector<OptionSpec>& options, const std::vector<s
       auto eq = body.find('=');
       std::string_view name = body.substr(0, eq);
       if (eq != std::string_view::npos) attached = std::string(body.substr(eq + 1));
-      spec = byLong(name);
+      declared = byLong(name);
       shown = "--" + std::string(name);
     } else {
-      spec = byShort(arg[1]);
+      declared = byShort(arg[1]);
       if (arg.size() > 2) attached = arg.substr(2);
       shown = arg.substr(0, 2);
     }
-    if (!spec) throw UsageError("unknown option '" + shown + "'");
-    std::vector<std::string>& slot = parsed.options_[spec->longName];
-    if (spec->valueName.empty()) {
+    if (!declared) throw UsageError("unknown option '" + shown + "'");
+    std::vector<std::string>& slot = parsed.options_[declared->longName];
+    if (declared->valueName.empty()) {
       if (attached) throw UsageError("option '" + shown + "' takes no value");
       continue;
     }
@@ -86,7 +86,7 @@ ParsedArgs parseArgs(const std::vector<OptionSpec>& options, const std::vector<s
     } else if (i + 1 < args.size()) {
       slot.push_back(args[++i]);
     } else {
-      throw UsageError("option '" + shown + "' needs a value (" + spec->valueName + ")");
+      throw UsageError("option '" + shown + "' needs a value (" + declared->valueName + ")");
     }
   }
   return parsed;
