@@ -13,6 +13,7 @@
 
 #include "cli/BuiltinCommands.h"
 #include "cli/CommonOptions.h"
+#include "cli/Interrupt.h"
 #include "cli/TerminalProgress.h"
 #include "control/Autorun.h"
 #include "control/ListDrivers.h"
@@ -36,27 +37,6 @@ namespace {
 constexpr char kWho[] = "quadrelle batch";
 // How often the command looks at the list and at Ctrl-C while the searches run.
 constexpr std::chrono::milliseconds kPollInterval{100};
-
-volatile std::sig_atomic_t sigintSeen = 0;
-
-extern "C" void onSigint(int) {
-  sigintSeen = 1;
-  // A second Ctrl-C ends the program at once.
-  std::signal(SIGINT, SIG_DFL);
-}
-
-// Ctrl-C stops the searches instead of the program while the command runs.
-class SigintScope {
- public:
-  SigintScope() {
-    sigintSeen = 0;
-    previous_ = std::signal(SIGINT, onSigint);
-  }
-  ~SigintScope() { std::signal(SIGINT, previous_ == SIG_ERR ? SIG_DFL : previous_); }
-
- private:
-  void (*previous_)(int);
-};
 
 // The options the command changes, restored for callers in the same process (the tests).
 class OptionScope {
@@ -313,7 +293,7 @@ Command batchCommand() {
   };
   c.run = [](CommandContext& ctx) {
     SigintScope sigint;
-    return runBatch(ctx, [] { return sigintSeen != 0; });
+    return runBatch(ctx, [] { return SigintScope::seen(); });
   };
   return c;
 }

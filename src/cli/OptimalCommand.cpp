@@ -13,6 +13,8 @@
 
 #include "cli/BuiltinCommands.h"
 #include "cli/CommonOptions.h"
+#include "cli/Interrupt.h"
+#include "cli/Json.h"
 #include "cli/SolveCommand.h"
 #include "cli/TerminalProgress.h"
 #include "control/OptimalProgress.h"
@@ -30,48 +32,9 @@ constexpr std::string_view kWho = "quadrelle optimal";
 // How often the command looks at Ctrl-C while a search runs.
 constexpr std::chrono::milliseconds kPollInterval{100};
 
-volatile std::sig_atomic_t sigintSeen = 0;
-
-extern "C" void onOptimalSigint(int) {
-  sigintSeen = 1;
-  // A second Ctrl-C ends the program at once.
-  std::signal(SIGINT, SIG_DFL);
-}
-
-// Ctrl-C stops the search instead of the program while the command runs.
-class SigintScope {
- public:
-  SigintScope() {
-    sigintSeen = 0;
-    previous_ = std::signal(SIGINT, onOptimalSigint);
-  }
-  ~SigintScope() { std::signal(SIGINT, previous_ == SIG_ERR ? SIG_DFL : previous_); }
-
- private:
-  void (*previous_)(int);
-};
-
 double nowDays() {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count() / 86400.0;
-}
-
-std::string jsonString(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (b < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04X", b);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 class OptimalSolver {
@@ -126,7 +89,7 @@ class OptimalSolver {
     try {
       search.StartOrResume();
       while (!loop_.runUntil([&] { return !entry.running; }, kPollInterval)) {
-        if (sigintSeen && !stopRequested) {
+        if (SigintScope::seen() && !stopRequested) {
           stopRequested = true;
           search.Stop();
         }

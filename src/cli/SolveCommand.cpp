@@ -11,6 +11,7 @@
 
 #include "cli/BuiltinCommands.h"
 #include "cli/CommonOptions.h"
+#include "cli/Json.h"
 #include "cli/TerminalProgress.h"
 #include "cube/CubeDefs.h"
 #include "cube/ManeuverText.h"
@@ -133,24 +134,6 @@ std::string maneuverFault(std::string_view text) {
            " of the maneuver (moves are U R F D L B, each optionally followed by 2, ' or 3)";
   }
   return {};
-}
-
-std::string jsonString(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (b < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04X", b);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 // Restores the solver options that the command changes, so that callers in the same process

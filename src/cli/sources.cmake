@@ -4,6 +4,8 @@ list(APPEND QD_CLI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CommandRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Cli.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommonOptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Interrupt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Json.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TerminalProgress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuiltinCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DemoCommand.cpp
