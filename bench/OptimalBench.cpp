@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchInput.h"
 #include "cube/CubiCube.h"
 #include "cube/FaceCube.h"
 #include "cube/ManeuverText.h"
@@ -67,34 +68,9 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  const char* dataDir = std::getenv("QUADRELLE_DATA_DIR");
-  if (!dataDir || !*dataDir) {
-    std::fprintf(stderr, "optimal_bench: QUADRELLE_DATA_DIR is not set\n");
-    return 1;
-  }
-  std::ifstream in(argv[1]);
-  if (!in) {
-    std::fprintf(stderr, "optimal_bench: cannot read %s\n", argv[1]);
-    return 1;
-  }
   std::vector<qd::FaceletCube> cubes;
-  for (std::string line; std::getline(in, line) && cubes.size() < first;) {
-    if (qd::trimmed(line).empty()) continue;
-    qd::FaceletCube cube(line);
-    if (auto fault = qd::cubeFault(cube)) {
-      std::fprintf(stderr, "optimal_bench: line %zu: %s\n", cubes.size() + 1, fault->c_str());
-      return 1;
-    }
-    cubes.push_back(cube);
-  }
-  try {
-    qd::NullProgress sink;
-    qd::TableContext ctx{dataDir, sink};
-    qd::loadStandardTables(ctx);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "optimal_bench: %s\n", e.what());
-    return 1;
-  }
+  if (!qd::bench::readBenchCubes("optimal_bench", argv[1], first, cubes)) return 1;
+  if (!qd::bench::loadBenchTables("optimal_bench")) return 1;
 
   std::printf("Optimal solve of %zu cubes from %s, one thread", cubes.size(), argv[1]);
   if (limitMinutes > 0) std::printf(", limit %.1f min per cube", limitMinutes);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchInput.h"
 #include "cube/CubiCube.h"
 #include "cube/FaceCube.h"
 #include "cube/ManeuverText.h"
@@ -49,38 +50,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: solve_bench FILE [MAX_CUBES]\n");
     return 2;
   }
-  const char* dataDir = std::getenv("QUADRELLE_DATA_DIR");
-  if (!dataDir || !*dataDir) {
-    std::fprintf(stderr, "solve_bench: QUADRELLE_DATA_DIR is not set\n");
-    return 1;
-  }
   const size_t maxCubes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1000000;
-
-  std::ifstream in(argv[1]);
-  if (!in) {
-    std::fprintf(stderr, "solve_bench: cannot read %s\n", argv[1]);
-    return 1;
-  }
   std::vector<qd::FaceletCube> cubes;
-  for (std::string line; std::getline(in, line) && cubes.size() < maxCubes;) {
-    if (qd::trimmed(line).empty()) continue;
-    qd::FaceletCube cube(line);
-    if (auto fault = qd::cubeFault(cube)) {
-      std::fprintf(stderr, "solve_bench: line %zu: %s\n", cubes.size() + 1, fault->c_str());
-      return 1;
-    }
-    cubes.push_back(cube);
-  }
-
+  if (!qd::bench::readBenchCubes("solve_bench", argv[1], maxCubes, cubes)) return 1;
   const auto loadStart = Clock::now();
-  try {
-    qd::NullProgress progress;
-    qd::TableContext ctx{dataDir, progress};
-    qd::loadStandardTables(ctx);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "solve_bench: %s\n", e.what());
-    return 1;
-  }
+  if (!qd::bench::loadBenchTables("solve_bench")) return 1;
   std::printf("Two-phase solve of %zu cubes from %s\n", cubes.size(), argv[1]);
   std::printf("table loading: %.0f ms\n", msSince(loadStart));
   std::printf("%-22s %10s %10s %10s %12s\n", "", "mean ms", "median ms", "max ms", "mean length");

@@ -48,12 +48,7 @@ class OptimalSolver {
   bool solveOne(int number, std::string_view text) {
     CubeInput input = readCubeInput(text);
     if (!input.cube) {
-      ctx_.err << kWho << ": cube " << number << " \"" << trimmed(text) << "\": " << input.fault
-               << '\n';
-      if (json_) {
-        ctx_.out << "{\"input\":" << jsonString(trimmed(text))
-                 << ",\"error\":" << jsonString(input.fault) << "}\n";
-      }
+      reportBadCube(ctx_, kWho, number, text, input.fault);
       return false;
     }
     loadTables();

@@ -159,12 +159,7 @@ class Solver {
   bool solveOne(int number, std::string_view text) {
     CubeInput input = readCubeInput(text);
     if (!input.cube) {
-      ctx_.err << kWho << ": cube " << number << " \"" << trimmed(text) << "\": " << input.fault
-               << '\n';
-      if (json_) {
-        ctx_.out << "{\"input\":" << jsonString(trimmed(text))
-                 << ",\"error\":" << jsonString(input.fault) << "}\n";
-      }
+      reportBadCube(ctx_, kWho, number, text, input.fault);
       return false;
     }
     loadTables();
@@ -208,6 +203,14 @@ class Solver {
 };
 
 }  // namespace
+
+void reportBadCube(CommandContext& ctx, std::string_view who, int number, std::string_view text,
+                   const std::string& fault) {
+  ctx.err << who << ": cube " << number << " \"" << trimmed(text) << "\": " << fault << '\n';
+  if (ctx.args.has("json"))
+    ctx.out << "{\"input\":" << jsonString(trimmed(text)) << ",\"error\":" << jsonString(fault)
+            << "}\n";
+}
 
 CubeInput readCubeInput(std::string_view text) {
   CubeInput r;

@@ -25,4 +25,9 @@ struct CubeInput {
 };
 CubeInput readCubeInput(std::string_view text);
 
+// Reports a CUBE operand that is no cube: a message naming it on ctx.err and, with --json, an
+// {"input","error"} line on ctx.out.
+void reportBadCube(CommandContext& ctx, std::string_view who, int number, std::string_view text,
+                   const std::string& fault);
+
 }  // namespace qd::cli

@@ -1,0 +1,58 @@
+// What the benchmark harnesses share: reading the cubes of a maneuver file (every line must be
+// a real position) and loading the tables from QUADRELLE_DATA_DIR.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cube/FaceCube.h"
+#include "cube/ManeuverText.h"
+#include "platform/ProgressSink.h"
+#include "search/CubeCheck.h"
+#include "tables/StandardTables.h"
+
+namespace qd::bench {
+
+// Up to `max` cubes from the non-empty lines of `path`; false (with a message) on any fault.
+inline bool readBenchCubes(const char* who, const char* path, size_t max,
+                           std::vector<FaceletCube>& cubes) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "%s: cannot read %s\n", who, path);
+    return false;
+  }
+  for (std::string line; std::getline(in, line) && cubes.size() < max;) {
+    if (trimmed(line).empty()) continue;
+    FaceletCube cube(line);
+    if (auto fault = cubeFault(cube)) {
+      std::fprintf(stderr, "%s: line %zu: %s\n", who, cubes.size() + 1, fault->c_str());
+      return false;
+    }
+    cubes.push_back(cube);
+  }
+  return true;
+}
+
+// Loads the standard tables from QUADRELLE_DATA_DIR; false (with a message) when that fails.
+inline bool loadBenchTables(const char* who) {
+  const char* dataDir = std::getenv("QUADRELLE_DATA_DIR");
+  if (!dataDir || !*dataDir) {
+    std::fprintf(stderr, "%s: QUADRELLE_DATA_DIR is not set\n", who);
+    return false;
+  }
+  try {
+    NullProgress progress;
+    TableContext ctx{dataDir, progress};
+    loadStandardTables(ctx);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", who, e.what());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qd::bench
