@@ -7,4 +7,5 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FaceCube.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FaceCubeDraw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ManeuverText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ManeuverEntry.cpp
 )
