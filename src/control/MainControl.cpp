@@ -16,6 +16,7 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       loop(loop),
       ini(setup.configDir / kCubeIniName),
       list(ui, loop),
+      editor(list.editorCube(), ui, ini, list.random()),
       drivers(list, loop),
       twoPhaseOptions(ini),
       autorunThreads(ini),
@@ -23,7 +24,6 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       autorun(list, loop),
       startUp(setup.dataDir, ui, loop, progress, withCloseRequest(std::move(setup.startUpHooks))) {
   readColorScheme(ini);
-  autoFix = readCubeIni(ini, CubeIniKey::AutoFix) != 0;
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
   list.isomorphismCheck = true;
   list.modified = false;
@@ -81,13 +81,13 @@ void MainControl::handleMessage(int msg, intptr_t wParam, intptr_t lParam) {
   }
 }
 
-void MainControl::AutoFixClick(bool checked) {
-  autoFix = checked;
-  writeCubeIni(ini, CubeIniKey::AutoFix, checked ? 1 : 0);
+bool MainControl::addButtonEnabled(bool solve) const {
+  const TableCommands& t = startUp.commands;
+  return (solve ? t.addAndSolve : t.addAndGenerate) && editor.addButtonsEnabled();
 }
 
-AddSolveOutcome MainControl::ButtonAddSolveClick(FaceletCube& editor, bool solve) {
-  AddSolveContext ctx{list, editor, repaintEditor, startIncompleteSearch};
+AddSolveOutcome MainControl::ButtonAddSolveClick(FaceletCube& cube, bool solve) {
+  AddSolveContext ctx{list, cube, editor.repaint, startIncompleteSearch};
   return qd::ButtonAddSolveClick(ctx, solve);
 }
 

@@ -21,6 +21,7 @@
 #include "control/StartUp.h"
 #include "control/TwoPhaseOptions.h"
 #include "mainwindow/CubeList.h"
+#include "mainwindow/FaceletEditor.h"
 #include "platform/MainLoop.h"
 
 namespace qd {
@@ -49,10 +50,13 @@ class MainControl {
   void handleMessage(int msg, intptr_t wParam, intptr_t lParam);
 
   // ---- facelet editor ----
-  AddSolveOutcome ButtonAddSolveClick(FaceletCube& editor, bool solve);
+  AddSolveOutcome ButtonAddSolveClick(FaceletCube& cube, bool solve);
+  // "Add and Solve" / "Add and Generate" of the editor page, with its cube.
+  AddSolveOutcome AddFromEditor(bool solve) { return ButtonAddSolveClick(editor.cube, solve); }
+  // The add buttons need the tables and a closed centre-twist dialog.
+  bool addButtonEnabled(bool solve) const;
   // StartIncompleteSearch of the incomplete-cube window, once there is one.
   std::function<void(FaceletCube&)> startIncompleteSearch;
-  std::function<void()> repaintEditor;
 
   // ---- Options menu: "Free Threads immediately" ----
   // Opening the menu: the item can change only while the list is empty.
@@ -86,10 +90,9 @@ class MainControl {
   Ui& ui;
   MainLoop& loop;
   IniFile ini;
-  // "AutoFix Colors" of the facelet editor; a click writes it at once.
-  bool autoFix = true;
-  void AutoFixClick(bool checked);
   CubeList list;
+  // The "Facelet Editor" page; its cube is the list's editor cube.
+  FaceletEditor editor;
   ListSearchDrivers drivers;
   TwoPhaseOptionForm twoPhaseOptions;
   OptimalBatchForm autorunThreads;

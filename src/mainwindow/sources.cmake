@@ -7,6 +7,7 @@ list(APPEND QD_GUI_SOURCES
 list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RandomSource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RandomCube.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FaceletEditor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListEntry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CubeList.cpp

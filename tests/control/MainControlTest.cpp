@@ -79,7 +79,7 @@ TEST_F(MainControlTest, CreationReadsCubeIniAndPostsTheStartUpMessage) {
   const auto savedColors = colorScheme;
   MainControl& c = create();
   EXPECT_EQ(colorScheme[0], 255u);
-  EXPECT_FALSE(c.autoFix);
+  EXPECT_FALSE(c.editor.autoFix);
   EXPECT_EQ(stopAt.load(), 22);
   EXPECT_EQ(c.twoPhaseOptions.checkedStopAtButton(), 22);
   EXPECT_EQ(maxAutorunThreads, 4);
