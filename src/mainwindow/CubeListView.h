@@ -53,6 +53,8 @@ class CubeListView final : public QWidget {
   // Something the list shows changed by a row control or a click (the window updates menus).
   void listChanged();
   void captionChanged(const QString& caption);
+  // The list changed the facelet editor's cube; with showPage its page is to come up.
+  void faceletEditorChanged(bool showPage);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -73,6 +75,7 @@ class CubeListView final : public QWidget {
     void captionChanged(const std::string& caption) override {
       emit view_.captionChanged(QString::fromStdString(caption));
     }
+    void faceletEditorChanged(bool showPage) override { emit view_.faceletEditorChanged(showPage); }
 
    private:
     CubeListView& view_;

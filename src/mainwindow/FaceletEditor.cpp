@@ -195,9 +195,17 @@ void FaceletEditor::AutoFixClick(bool checked) {
 // ---- centre twists ----
 
 void FaceletEditor::updateCenterOk() {
+  const CubiCube pieces(cube);
+  // While a corner is still undefined its permutation parity is open, and any twists may
+  // be right.
+  for (const CornerCubie& c : pieces.corners)
+    if (c.c == NoCorner) {
+      centerOkEnabled = true;
+      return;
+    }
   int sum = 0;
   for (const uint8_t t : cube.centerTwists) sum += t;
-  centerOkEnabled = (sum % 2 == 0) == CubiCube(cube).cornerParityEven();
+  centerOkEnabled = (sum % 2 == 0) == pieces.cornerParityEven();
 }
 
 void FaceletEditor::OpenCenterTwists() {

@@ -25,6 +25,7 @@
 #include "mainwindow/CubeMenu.h"
 #include "mainwindow/DialogsView.h"
 #include "mainwindow/EditCommands.h"
+#include "mainwindow/FaceletEditorView.h"
 #include "mainwindow/HtmlExport.h"
 #include "mainwindow/ListEntry.h"
 #include "mainwindow/ListGeometry.h"
@@ -80,23 +81,27 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
 
+  control_ = std::make_unique<MainControl>(ui_, loop, progress_, std::move(setup));
+
   pages_ = new QTabWidget(central);
   pages_->setFixedWidth(kPagesWidth);
-  // The facelet editor fills this page; until then it carries the start-up progress.
-  auto* editorPage = new QWidget(pages_);
-  auto* editorLayout = new QVBoxLayout(editorPage);
+  // The facelet editor, with the start-up progress at the foot of its page.
+  editorPage_ = new QWidget(pages_);
+  auto* editorLayout = new QVBoxLayout(editorPage_);
+  editorLayout->setContentsMargins(0, 0, 0, 4);
+  editorView_ = new FaceletEditorView(*control_, ui_, editorPage_);
+  editorLayout->addWidget(editorView_);
   editorLayout->addStretch(1);
-  autoRunIdx_ = new QLabel(editorPage);
+  autoRunIdx_ = new QLabel(editorPage_);
   autoRunIdx_->hide();
   editorLayout->addWidget(autoRunIdx_);
-  progressLabel_ = new QLabel(editorPage);
-  progressBar_ = new QProgressBar(editorPage);
+  progressLabel_ = new QLabel(editorPage_);
+  progressBar_ = new QProgressBar(editorPage_);
   progressBar_->setTextVisible(false);
   editorLayout->addWidget(progressLabel_);
   editorLayout->addWidget(progressBar_);
-  pages_->addTab(editorPage, QStringLiteral("Facelet Editor"));
+  pages_->addTab(editorPage_, QStringLiteral("Facelet Editor"));
 
-  control_ = std::make_unique<MainControl>(ui_, loop, progress_, std::move(setup));
   listView_ = new CubeListView(control_->list, central);
   row->addWidget(listView_, 1);
   row->addWidget(pages_);
@@ -109,6 +114,11 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   setWindowTitle(QString::fromStdString(control_->list.caption()));
   connect(listView_, &CubeListView::captionChanged, this, &QWidget::setWindowTitle);
   connect(listView_, &CubeListView::listChanged, this, &MainWindowView::listChanged);
+  connect(editorView_, &FaceletEditorView::listChanged, this, &MainWindowView::listChanged);
+  connect(listView_, &CubeListView::faceletEditorChanged, this, [this](bool showPage) {
+    editorView_->updateControls();
+    if (showPage) pages_->setCurrentWidget(editorPage_);
+  });
   connect(listView_, &CubeListView::cubeMenuRequested, this, [this](const QPoint& at) {
     updateMenus();
     cubeMenu_->popup(at);
@@ -362,6 +372,7 @@ void MainWindowView::afterStartUp() {
   const StartUp& s = control_->startUp;
   progressBar_->setVisible(s.progressVisible);
   progressLabel_->setVisible(s.progressVisible);
+  editorView_->updateControls();
   updateMenus();
 }
 

@@ -22,6 +22,7 @@ namespace qd {
 class AboutView;
 class AutorunThreadsView;
 class CubeListView;
+class FaceletEditorView;
 class StartSearchView;
 class StatisticsView;
 class TwoPhaseOptionsView;
@@ -40,6 +41,7 @@ class MainWindowView : public QMainWindow {
   QMenu* cubeMenu() const { return cubeMenu_; }
   QMenu* listMenu() const { return listMenu_; }
   QProgressBar* progressBar() const { return progressBar_; }
+  FaceletEditorView& editorView() const { return *editorView_; }
   // The action of a menu item by its caption without "&" (menus and popups alike); null if none.
   QAction* action(const QString& caption) const;
 
@@ -76,6 +78,8 @@ class MainWindowView : public QMainWindow {
   QtUi ui_;
   Progress progress_;
   QTabWidget* pages_ = nullptr;
+  QWidget* editorPage_ = nullptr;
+  FaceletEditorView* editorView_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QLabel* progressLabel_ = nullptr;
   QLabel* autoRunIdx_ = nullptr;

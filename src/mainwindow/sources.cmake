@@ -3,6 +3,7 @@ list(APPEND QD_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CubeListView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogsView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FaceletEditorView.cpp
 )
 list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RandomSource.cpp

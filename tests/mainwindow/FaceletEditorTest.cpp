@@ -245,6 +245,12 @@ TEST_F(FaceletEditorTest, CentreTwistDialogAllowsOkOnlyWithMatchingParity) {
   EXPECT_TRUE(editor->centerOkEnabled);
   editor->CleanClick();
   EXPECT_FALSE(editor->centerDialogVisible);
+
+  // With an undefined corner the parity is open: any twists are accepted.
+  editor->EmptyClick();
+  editor->OpenCenterTwists();
+  editor->CenterTwistClick(U, 1);
+  EXPECT_TRUE(editor->centerOkEnabled);
 }
 
 TEST_F(FaceletEditorTest, PaintDrawsTheCubeAndTheSelectedColourSquare) {
