@@ -237,6 +237,9 @@ void MainWindowView::buildMenus() {
     twoPhaseView_->raise();
   });
   options->addSeparator();
+  // Reachable once the editor cube counts centre twists.
+  add(options, QStringLiteral("Edit Center Facelet Twists"), [&c] { c.editor.OpenCenterTwists(); });
+  options->addSeparator();
   add(options, QStringLiteral("Free Threads immediately"), [&c] {
     c.FreeThreadsonTerminate1Click();
   })->setCheckable(true);
@@ -336,6 +339,8 @@ void MainWindowView::updateMenus() {
   optimalAutorun_->setText(QString::fromStdString(a.optimalItem.caption));
   optimalAutorun_->setEnabled(a.optimalItem.enabled);
 
+  action(QStringLiteral("Edit Center Facelet Twists"))
+      ->setEnabled(c.editor.cube.centerTwistMode != 0);
   QAction* freeThreads = action(QStringLiteral("Free Threads immediately"));
   freeThreads->setChecked(c.freeThreadsChecked());
   freeThreads->setEnabled(c.freeThreadsItemEnabled);

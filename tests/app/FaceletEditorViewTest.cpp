@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <string>
 
@@ -143,6 +146,17 @@ TEST_F(FaceletEditorViewTest, CentreTwistDialogFollowsTheParityRule) {
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_TRUE(page().moveButton(U)->isEnabled());
   EXPECT_TRUE(page().button("Add and Solve")->isEnabled());
+
+  // The Options menu opens it as well, but only while the cube counts centre twists.
+  QAction* item = window->action("Edit Center Facelet Twists");
+  emit window->menuBar()->actions()[3]->menu()->aboutToShow();
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  EXPECT_TRUE(dialog->isVisible());
+  dialog->okButton()->click();
+  cube().centerTwistMode = 0;
+  emit window->menuBar()->actions()[3]->menu()->aboutToShow();
+  EXPECT_FALSE(item->isEnabled());
 }
 
 TEST_F(FaceletEditorViewTest, CustomizedColourReachesTheSchemeAndCubeIni) {
