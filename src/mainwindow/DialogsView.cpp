@@ -22,10 +22,6 @@ namespace qd {
 
 namespace {
 
-void showError(Ui& ui, const std::exception& e) {
-  ui.messageBox(e.what(), "Error", MsgIcon::Error, MsgButtons::Ok);
-}
-
 QPushButton* okButton(QDialog* dialog, QLayout* layout) {
   auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
   ok->setDefault(true);
@@ -55,23 +51,14 @@ TwoPhaseOptionsView::TwoPhaseOptionsView(TwoPhaseOptionForm& form, Ui& ui, QWidg
     groupLayout->addWidget(b);
   }
   connect(buttons, &QButtonGroup::idClicked, this, [&form, &ui, buttons](int tag) {
-    try {
-      form.StopAtButtonClick(tag);
-    } catch (const std::exception& e) {
-      showError(ui, e);
-    }
+    runShowingErrors(ui, [&] { form.StopAtButtonClick(tag); });
     for (QAbstractButton* b : buttons->buttons()) b->setChecked(buttons->id(b) == tag);
   });
   layout->addWidget(group);
   auto* triple = new QCheckBox(QStringLiteral("Use Triple Search"), this);
   triple->setChecked(form.tripleSearchChecked());
-  connect(triple, &QCheckBox::clicked, this, [&form, &ui](bool on) {
-    try {
-      form.CheckBox1Click(on);
-    } catch (const std::exception& e) {
-      showError(ui, e);
-    }
-  });
+  connect(triple, &QCheckBox::clicked, this,
+          [&form, &ui](bool on) { runShowingErrors(ui, [&] { form.CheckBox1Click(on); }); });
   layout->addWidget(triple);
   okButton(this, layout);
 }
@@ -133,11 +120,7 @@ AutorunThreadsView::AutorunThreadsView(OptimalBatchForm& form, Ui& ui, QWidget* 
     groupLayout->addWidget(b);
   }
   connect(buttons, &QButtonGroup::idClicked, this, [&form, &ui, buttons](int tag) {
-    try {
-      form.RadioButtonClick(tag);
-    } catch (const std::exception& e) {
-      showError(ui, e);
-    }
+    runShowingErrors(ui, [&] { form.RadioButtonClick(tag); });
     for (QAbstractButton* b : buttons->buttons()) b->setChecked(buttons->id(b) == tag);
   });
   layout->addWidget(group);

@@ -157,11 +157,7 @@ MainWindowView::~MainWindowView() {
 }
 
 void MainWindowView::run(const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const std::exception& e) {
-    ui_.messageBox(e.what(), "Error", MsgIcon::Error, MsgButtons::Ok);
-  }
+  runShowingErrors(ui_, command);
   listChanged();
 }
 

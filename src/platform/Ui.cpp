@@ -1,5 +1,7 @@
 #include "platform/Ui.h"
 
+#include <exception>
+
 namespace qd {
 
 bool answerAllowed(MsgButtons buttons, MsgAnswer answer) {
@@ -20,6 +22,16 @@ MsgAnswer safestAnswer(MsgButtons buttons) {
   if (answerAllowed(buttons, MsgAnswer::Cancel)) return MsgAnswer::Cancel;
   if (answerAllowed(buttons, MsgAnswer::No)) return MsgAnswer::No;
   return MsgAnswer::Ok;
+}
+
+bool runShowingErrors(Ui& ui, const std::function<void()>& command) {
+  try {
+    command();
+    return true;
+  } catch (const std::exception& e) {
+    ui.messageBox(e.what(), "Error", MsgIcon::Error, MsgButtons::Ok);
+    return false;
+  }
 }
 
 }  // namespace qd

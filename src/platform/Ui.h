@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,12 @@ enum class MsgAnswer { Ok, Cancel, Yes, No };
 bool answerAllowed(MsgButtons buttons, MsgAnswer answer);
 // The answer that changes nothing: Cancel where offered, else No, else Ok.
 MsgAnswer safestAnswer(MsgButtons buttons);
+
+class Ui;
+
+// Runs a user's command; an exception it throws is shown in an "Error" box instead of ending
+// the program. False when it threw.
+bool runShowingErrors(Ui& ui, const std::function<void()>& command);
 
 class Ui {
  public:

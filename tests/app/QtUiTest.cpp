@@ -14,23 +14,11 @@
 namespace qd {
 namespace {
 
+using test::whenBoxOpens;
+
 class QtUiTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { test::guiApp(); }
-
-  // Runs `act` on the message box as soon as it is up.
-  static void whenBoxOpens(std::function<void(QMessageBox&)> act) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) {
-        QTimer::singleShot(5, *poll);
-        return;
-      }
-      act(*box);
-    };
-    QTimer::singleShot(0, *poll);
-  }
 };
 
 TEST_F(QtUiTest, MessageBoxShowsTitleTextIconAndButtonsAndReturnsTheClick) {

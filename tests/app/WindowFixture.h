@@ -65,18 +65,8 @@ class MainWindowFixture : public testing::Test {
              !window->control().startUp.busy;
     });
   }
-  // Runs `act` on the next message box as soon as it is up.
   static void whenBoxOpens(std::function<void(QMessageBox&)> act) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) {
-        QTimer::singleShot(5, *poll);
-        return;
-      }
-      act(*box);
-    };
-    QTimer::singleShot(0, *poll);
+    test::whenBoxOpens(std::move(act));
   }
   void addCubes(int n) {
     CubeList& list = window->control().list;

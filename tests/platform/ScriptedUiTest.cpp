@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
 namespace qd {
 namespace {
@@ -118,6 +119,16 @@ TEST(ScriptedUi, EchoesMessageBoxesWithTheirTitles) {
   ui.messageBox("No title", "", MsgIcon::None);
   ui.inputBox("not", "echoed", "");
   EXPECT_EQ(out.str(), "Maneuver Window: Stop the running search first!\nNo title\n");
+}
+
+TEST(ScriptedUi, ACommandThatThrowsIsReportedInAnErrorBox) {
+  ScriptedUi ui;
+  EXPECT_TRUE(runShowingErrors(ui, [] {}));
+  EXPECT_TRUE(ui.calls().empty());
+  EXPECT_FALSE(runShowingErrors(ui, [] { throw std::runtime_error("cube.ini is read-only"); }));
+  ASSERT_EQ(ui.messages(), std::vector<std::string>{"cube.ini is read-only"});
+  EXPECT_EQ(ui.calls()[0].title, "Error");
+  EXPECT_EQ(ui.calls()[0].icon, MsgIcon::Error);
 }
 
 }  // namespace

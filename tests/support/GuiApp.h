@@ -1,7 +1,12 @@
-// One QApplication per test program, made on first use, for the widget and painting tests.
+// One QApplication per test program, made on first use, for the widget and painting tests,
+// and a helper to answer the message boxes they open.
 #pragma once
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <memory>
 
 namespace qd::test {
 
@@ -13,6 +18,21 @@ inline QApplication& guiApp() {
   // after Qt's own globals, which crashes the test program after its last test.
   static QApplication* app = new QApplication(argc, argv);
   return *app;
+}
+
+// Runs `act` on the next message box as soon as it is up (the box is modal, so the test's
+// own code only goes on once it has been answered).
+inline void whenBoxOpens(std::function<void(QMessageBox&)> act) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [act, poll] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+      QTimer::singleShot(5, *poll);
+      return;
+    }
+    act(*box);
+  };
+  QTimer::singleShot(0, *poll);
 }
 
 }  // namespace qd::test
