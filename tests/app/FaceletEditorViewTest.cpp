@@ -70,6 +70,24 @@ TEST_F(FaceletEditorViewTest, ClicksOnThePictureSetTheFaceletUnderThePointer) {
   EXPECT_EQ(editor().selectedColor, F);
 }
 
+TEST_F(FaceletEditorViewTest, AutoFixRepairsATwistedCornerAndSaysSo) {
+  ASSERT_TRUE(editor().autoFix);
+  const uint8_t* T = cornerFacelet[DFR];
+  const uint8_t first = cube().facelets[T[0]];
+  cube().facelets[T[0]] = cube().facelets[T[1]];
+  cube().facelets[T[1]] = cube().facelets[T[2]];
+  cube().facelets[T[2]] = first;
+  QString shown;
+  whenBoxOpens([&](QMessageBox& box) {
+    shown = box.text();
+    box.button(QMessageBox::Ok)->click();
+  });
+  editor().selectedColor = U;
+  press(page().paintBox(), {155, 10}, Qt::LeftButton);
+  EXPECT_EQ(shown, QStringLiteral("Twist Error. The twist of the URF-Corner will be changed."));
+  EXPECT_TRUE(cube().twistValid());
+}
+
 TEST_F(FaceletEditorViewTest, RightButtonOnRTurnsItAnticlockwiseOnce) {
   MoveButton* r = page().moveButton(R);
   const QPoint mid = r->rect().center();
