@@ -329,11 +329,17 @@ void MainWindowView::updateMenus() {
                            "Stop Search for Selected Cubes"})
     action(QString::fromUtf8(item))->setEnabled(any);
 
+  // Commands that start searches wait for the tables (the core would refuse them anyway).
+  const bool tables = c.startUp.state == TablesState::Ready;
+  for (const char* item : {"Add Random Cubes...", "Generate WCA Scramble"})
+    action(QString::fromUtf8(item))->setEnabled(tables);
+  action(QStringLiteral("Start Search for Selected Cubes..."))->setEnabled(any && tables);
+
   const Autorun& a = c.autorun;
   twoPhaseAutorun_->setText(QString::fromStdString(a.twoPhaseItem.caption));
-  twoPhaseAutorun_->setEnabled(a.twoPhaseItem.enabled);
+  twoPhaseAutorun_->setEnabled(a.twoPhaseItem.enabled && tables);
   optimalAutorun_->setText(QString::fromStdString(a.optimalItem.caption));
-  optimalAutorun_->setEnabled(a.optimalItem.enabled);
+  optimalAutorun_->setEnabled(a.optimalItem.enabled && tables);
 
   action(QStringLiteral("Edit Center Facelet Twists"))
       ->setEnabled(c.editor.cube.centerTwistMode != 0);

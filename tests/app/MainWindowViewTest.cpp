@@ -21,6 +21,7 @@
 #include "WindowFixture.h"
 #include "app/QtMainLoop.h"
 #include "mainwindow/CubeListView.h"
+#include "mainwindow/FaceletEditorView.h"
 
 namespace qd {
 namespace {
@@ -31,7 +32,17 @@ class MainWindowViewTest : public test::MainWindowFixture {};
 
 TEST_F(MainWindowViewTest, StartUpWithTheTablesReachesTheReadyState) {
   EXPECT_EQ(window->windowTitle(), QStringLiteral("untitled.txt - Quadrelle 4.64"));
+  // Until the tables are there, nothing that starts a search can be chosen.
+  QMenu* edit = window->menuBar()->actions()[1]->menu();
+  emit edit->aboutToShow();
+  EXPECT_FALSE(window->action("Add Random Cubes...")->isEnabled());
+  EXPECT_FALSE(window->action("Start Autorun for Two-Phase-Solver")->isEnabled());
+  EXPECT_FALSE(window->editorView().button("Add and Solve")->isEnabled());
   ASSERT_TRUE(ready());
+  emit edit->aboutToShow();
+  EXPECT_TRUE(window->action("Add Random Cubes...")->isEnabled());
+  EXPECT_TRUE(window->action("Start Autorun for Two-Phase-Solver")->isEnabled());
+  EXPECT_TRUE(window->editorView().button("Add and Solve")->isEnabled());
   const StartUp& s = window->control().startUp;
   EXPECT_EQ(s.state, TablesState::Ready) << s.tableError;
   EXPECT_TRUE(s.commands.addAndSolve);
