@@ -91,10 +91,10 @@ constexpr char kFaceLetters[] = "URFDLB";
 // ---- paint box ----
 
 FacePaintBox::FacePaintBox(FaceletEditor& editor, QWidget* parent)
-    : QWidget(parent), editor_(editor) {
+    : QWidget(parent), editor_(editor), bucket_(bucketCursor()), pipette_(pipetteCursor()) {
   setFixedSize(FaceletEditor::kPaintWidth, FaceletEditor::kPaintHeight);
   setMouseTracking(true);
-  setCursor(bucketCursor());
+  setCursor(bucket_);
   auto* label = new QLabel(QStringLiteral("Selected Color"), this);
   label->move(FaceletEditor::kColorBoxLeft, FaceletEditor::kColorBoxTop - 18);
 }
@@ -117,9 +117,11 @@ void FacePaintBox::mousePressEvent(QMouseEvent* event) {
 
 void FacePaintBox::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  static const QCursor bucket = bucketCursor();
-  static const QCursor pipette = pipetteCursor();
-  setCursor(FaceletEditor::cursorAt(at.x(), at.y()) == EditorCursor::Pipette ? pipette : bucket);
+  const bool centre = FaceletEditor::cursorAt(at.x(), at.y()) == EditorCursor::Pipette;
+  if (centre != overCentre_) {
+    overCentre_ = centre;
+    setCursor(centre ? pipette_ : bucket_);
+  }
 }
 
 // ---- move buttons ----

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QCursor>
 #include <QDialog>
 #include <QPushButton>
 #include <QWidget>
@@ -35,6 +36,9 @@ class FacePaintBox final : public QWidget {
 
  private:
   FaceletEditor& editor_;
+  QCursor bucket_;
+  QCursor pipette_;
+  bool overCentre_ = false;
 };
 
 // A face's button of "Apply Move": the left button turns clockwise, the right button

@@ -68,6 +68,19 @@ TEST_F(FaceletEditorViewTest, ClicksOnThePictureSetTheFaceletUnderThePointer) {
   EXPECT_EQ(cube().facelets[0], kFreeFacelet);
   press(box, {135, 105}, Qt::LeftButton);  // the F centre picks its colour
   EXPECT_EQ(editor().selectedColor, F);
+
+  // The colour picker over a centre, the paint bucket elsewhere (told apart by hot spot).
+  const auto hotSpotAt = [box](QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, box->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    return box->cursor().hotSpot();
+  };
+  const QPoint pipette = hotSpotAt({135, 105});
+  const QPoint bucket = hotSpotAt({155, 10});
+  EXPECT_NE(pipette, bucket);
+  EXPECT_EQ(hotSpotAt({45, 105}), pipette);  // the L centre
+  EXPECT_EQ(hotSpotAt({5, 5}), bucket);
 }
 
 TEST_F(FaceletEditorViewTest, AutoFixRepairsATwistedCornerAndSaysSo) {
