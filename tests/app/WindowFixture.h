@@ -19,6 +19,7 @@
 #include "mainwindow/MainWindowView.h"
 #include "support/GuiApp.h"
 #include "support/TableSetup.h"
+#include "support/TestDir.h"
 
 namespace qd::test {
 
@@ -29,11 +30,7 @@ class MainWindowFixture : public testing::Test {
   static void SetUpTestSuite() { test::guiApp(); }
 
   void SetUp() override {
-    configDir =
-        fs::temp_directory_path() /
-        ("qd-window-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(configDir);
-    fs::create_directories(configDir);
+    configDir = test::freshTestDir("qd-window");
     loop = std::make_unique<QtMainLoop>();
     window = std::make_unique<MainWindowView>(*loop,
                                               MainControlSetup{test::testDataDir(), configDir, {}});

@@ -20,6 +20,7 @@
 #include "search/Options.h"
 #include "support/CubeSetup.h"
 #include "support/TableSetup.h"
+#include "support/TestDir.h"
 
 namespace qd::cli {
 namespace {
@@ -41,11 +42,7 @@ class BatchCommandTest : public testing::Test {
     test::ensureStandardTables();
   }
   void SetUp() override {
-    dir =
-        fs::temp_directory_path() / ("quadrelle-batch-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test::freshTestDir("quadrelle-batch");
     registry.add(batchCommand());
   }
   void TearDown() override { fs::remove_all(dir); }

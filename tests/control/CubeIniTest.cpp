@@ -10,6 +10,7 @@
 #include "control/TwoPhaseOptions.h"
 #include "cube/FaceCube.h"
 #include "search/Options.h"
+#include "support/TestDir.h"
 
 namespace qd {
 namespace {
@@ -19,11 +20,7 @@ namespace fs = std::filesystem;
 class CubeIniTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("qd-cubeini-" +
-           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test::freshTestDir("qd-cubeini");
     file = dir / kCubeIniName;
   }
   void TearDown() override {

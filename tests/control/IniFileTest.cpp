@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/TestDir.h"
+
 namespace qd {
 namespace {
 
@@ -14,10 +16,7 @@ namespace fs = std::filesystem;
 class IniFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("qd-ini-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test::freshTestDir("qd-ini");
     file = dir / "cube.ini";
   }
   void TearDown() override {

@@ -11,6 +11,7 @@
 #include "platform/ScriptedUi.h"
 #include "search/Options.h"
 #include "support/CubeSetup.h"
+#include "support/TestDir.h"
 #include "tables/StandardTables.h"
 
 namespace qd {
@@ -30,10 +31,7 @@ class MainControlTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { test::ensureCubeTables(); }
   void SetUp() override {
-    root =
-        fs::temp_directory_path() /
-        ("qd-main-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
+    root = test::freshTestDir("qd-main");
     fs::create_directories(root / "data");
     fs::create_directories(root / "config");
   }

@@ -8,6 +8,7 @@
 
 #include "cli/BuiltinCommands.h"
 #include "cli/Cli.h"
+#include "support/TestDir.h"
 
 namespace qd::cli {
 namespace {
@@ -17,11 +18,7 @@ namespace fs = std::filesystem;
 class ExportCommandTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir =
-        fs::temp_directory_path() / ("quadrelle-export-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test::freshTestDir("quadrelle-export");
     registry.add(exportCommand());
   }
   void TearDown() override { fs::remove_all(dir); }

@@ -17,6 +17,7 @@
 #include "platform/Canvas.h"
 #include "platform/ScriptedUi.h"
 #include "support/CubeSetup.h"
+#include "support/TestDir.h"
 
 namespace qd {
 namespace {
@@ -27,11 +28,7 @@ class FaceletEditorTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { test::ensureCubeTables(); }
   void SetUp() override {
-    dir =
-        fs::temp_directory_path() /
-        ("qd-editor-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test::freshTestDir("qd-editor");
     ini = std::make_unique<IniFile>(dir / "cube.ini");
     editor = std::make_unique<FaceletEditor>(cube, ui, *ini, random);
     editor->repaint = [this] { ++repaints; };

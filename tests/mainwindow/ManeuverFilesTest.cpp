@@ -9,6 +9,7 @@
 #include "cube/CubeDefs.h"
 #include "mainwindow/ListFile.h"
 #include "mainwindow/RandomCube.h"
+#include "support/TestDir.h"
 
 namespace qd::test {
 namespace {
@@ -31,11 +32,7 @@ class ManeuverFilesTest : public ListTest {
  protected:
   void SetUp() override {
     ListTest::SetUp();
-    dir =
-        fs::temp_directory_path() / ("quadrelle-files-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test::freshTestDir("quadrelle-files");
   }
   void TearDown() override { fs::remove_all(dir); }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "support/TableSetup.h"
+#include "support/TestDir.h"
 #include "tables/CordCube.h"
 #include "tables/TableFile.h"
 
@@ -15,11 +16,7 @@ namespace fs = std::filesystem;
 class TableFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qd-tables-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = test::freshTestDir("qd-tables");
     for (const auto& e : fs::directory_iterator(test::testDataDir()))
       if (e.path().extension() != ".damaged" && e.path().extension() != ".tmp")
         fs::copy_file(e.path(), dir_ / e.path().filename());
