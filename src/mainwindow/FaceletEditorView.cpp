@@ -268,11 +268,13 @@ FaceletEditorView::FaceletEditorView(MainControl& control, Ui& ui, QWidget* pare
   connect(maneuverEdit_, &QLineEdit::returnPressed, this, [this, apply] { run(apply); });
   layout->addWidget(enter);
 
-  autoFix_ = new QCheckBox(QStringLiteral("AutoFix Colors"), this);
+  // Below the "Selected Color" square the picture leaves room for the check box, so that the
+  // page keeps space for the start-up progress in the smallest window.
+  autoFix_ = new QCheckBox(QStringLiteral("AutoFix Colors"), paintBox_);
+  autoFix_->move(FaceletEditor::kColorBoxLeft - 20, FaceletEditor::kColorBoxBottom + 8);
   autoFix_->setChecked(editor_.autoFix);
   connect(autoFix_, &QCheckBox::toggled, this,
           [this](bool on) { run([this, on] { editor_.AutoFixClick(on); }); });
-  layout->addWidget(autoFix_);
 
   centerView_ = new CenterTwistsView(editor_, this);
 
