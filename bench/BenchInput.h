@@ -1,5 +1,6 @@
 // What the benchmark harnesses share: reading the cubes of a maneuver file (every line must be
-// a real position) and loading the tables from QUADRELLE_DATA_DIR.
+// a real position), checking that a maneuver solves a cube, and loading the tables from
+// QUADRELLE_DATA_DIR.
 #pragma once
 
 #include <cstdio>
@@ -7,8 +8,10 @@
 #include <exception>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "cube/CubiCube.h"
 #include "cube/FaceCube.h"
 #include "cube/ManeuverText.h"
 #include "platform/ProgressSink.h"
@@ -35,6 +38,19 @@ inline bool readBenchCubes(const char* who, const char* path, size_t max,
     cubes.push_back(cube);
   }
   return true;
+}
+
+// True when the maneuver (its moves before any "(..f)" comment) takes the cube's pieces home.
+inline bool solves(const FaceletCube& cube, const std::string& maneuver) {
+  CubiCube c(cube);
+  const std::string_view moves = std::string_view(maneuver).substr(0, maneuver.find('('));
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const int f = faceOfLetter(moves[i]);
+    if (f < 0) continue;
+    for (int p = powerAfterLetter(moves, i); p > 0; --p) c.move(f);
+  }
+  const CubiCube solved;
+  return c.corners == solved.corners && c.edges == solved.edges;
 }
 
 // Loads the standard tables from QUADRELLE_DATA_DIR; false (with a message) when that fails.

@@ -33,18 +33,6 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-bool solves(const qd::FaceletCube& cube, const std::string& maneuver) {
-  qd::CubiCube c(cube);
-  const std::string_view moves = std::string_view(maneuver).substr(0, maneuver.find('('));
-  for (size_t i = 0; i < moves.size(); ++i) {
-    const int f = qd::faceOfLetter(moves[i]);
-    if (f < 0) continue;
-    for (int p = qd::powerAfterLetter(moves, i); p > 0; --p) c.move(f);
-  }
-  const qd::CubiCube solved;
-  return c.corners == solved.corners && c.edges == solved.edges;
-}
-
 int usage() {
   std::fprintf(stderr, "usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress]\n");
   return 2;
@@ -124,7 +112,7 @@ int main(int argc, char** argv) {
       const std::string text = ida.ManeuverText();
       std::printf("%-6zu %-8d %10.2f %16llu %12.2f  %s\n", i + 1, ida.result, seconds,
                   static_cast<unsigned long long>(ida.nodes), rate, text.c_str());
-      if (!solves(cubes[i], text)) {
+      if (!qd::bench::solves(cubes[i], text)) {
         std::fprintf(stderr, "optimal_bench: cube %zu: wrong solution %s\n", i + 1, text.c_str());
         ++failures;
       }

@@ -31,18 +31,6 @@ double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-bool solves(const qd::FaceletCube& cube, const std::string& maneuver) {
-  qd::CubiCube c(cube);
-  const std::string_view moves = std::string_view(maneuver).substr(0, maneuver.find('('));
-  for (size_t i = 0; i < moves.size(); ++i) {
-    const int f = qd::faceOfLetter(moves[i]);
-    if (f < 0) continue;
-    for (int p = qd::powerAfterLetter(moves, i); p > 0; --p) c.move(f);
-  }
-  const qd::CubiCube solved;
-  return c.corners == solved.corners && c.edges == solved.edges;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,7 +66,7 @@ int main(int argc, char** argv) {
       const qd::TwoPhaseOutcome r = solver.solve(entry);
       ms.push_back(r.milliseconds);
       lengthSum += r.length;
-      if (r.length > config.stopAt || !solves(source, r.maneuver)) {
+      if (r.length > config.stopAt || !qd::bench::solves(source, r.maneuver)) {
         std::fprintf(stderr, "solve_bench: wrong solution %s\n", r.maneuver.c_str());
         ++failures;
       }

@@ -22,8 +22,9 @@ static double timeLoad(const fs::path& dir) {
 
 int main(int argc, char** argv) {
   const bool own = argc < 2;
-  const fs::path dir = own ? fs::temp_directory_path() / ("qd-tables-bench-" + std::to_string(getpid()))
-                           : fs::path(argv[1]);
+  const fs::path dir =
+      own ? fs::temp_directory_path() / ("qd-tables-bench-" + std::to_string(getpid()))
+          : fs::path(argv[1]);
   fs::remove_all(dir);
   try {
     const double create = timeLoad(dir);

@@ -14,6 +14,7 @@
 #include "cli/BuiltinCommands.h"
 #include "cli/CommonOptions.h"
 #include "cli/Interrupt.h"
+#include "cli/TableLoading.h"
 #include "cli/TerminalProgress.h"
 #include "control/Autorun.h"
 #include "control/ListDrivers.h"
@@ -53,18 +54,6 @@ class OptionScope {
   bool triple_;
   int threads_;
 };
-
-void loadTables(CommandContext& ctx) {
-  if (standardTablesReady()) return;
-  TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
-  TableContext tables{dataDirFrom(ctx.args), progress};
-  tables.notice = [&](const std::string& text) {
-    progress.finish();
-    ctx.err << kWho << ": " << text << '\n';
-  };
-  loadStandardTables(tables);
-  progress.finish();
-}
 
 // Why the entry cannot be solved, or nullopt.
 std::optional<std::string> unsolvable(const FaceletCube& entry) {
@@ -227,7 +216,7 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
   const int bad = batch.excludeUnsolvable();
 
   try {
-    loadTables(ctx);
+    ensureTablesLoaded(ctx, kWho);
   } catch (const TableError& e) {
     ctx.err << kWho << ": " << e.what() << '\n';
     return ExitFailure;

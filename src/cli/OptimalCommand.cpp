@@ -16,7 +16,7 @@
 #include "cli/Interrupt.h"
 #include "cli/Json.h"
 #include "cli/SolveCommand.h"
-#include "cli/TerminalProgress.h"
+#include "cli/TableLoading.h"
 #include "control/OptimalProgress.h"
 #include "cube/ManeuverText.h"
 #include "platform/HeadlessMainLoop.h"
@@ -51,7 +51,7 @@ class OptimalSolver {
       reportBadCube(ctx_, kWho, number, text, input.fault);
       return false;
     }
-    loadTables();
+    ensureTablesLoaded(ctx_, kWho);
     FaceletCube& entry = *input.cube;
     const auto start = std::chrono::steady_clock::now();
     entry.startTime = nowDays();
@@ -130,18 +130,6 @@ class OptimalSolver {
   }
 
  private:
-  void loadTables() {
-    if (standardTablesReady()) return;
-    TerminalProgress progress(ctx_.err, TerminalProgress::stderrIsTerminal());
-    TableContext tables{dataDirFrom(ctx_.args), progress};
-    tables.notice = [&](const std::string& text) {
-      progress.finish();
-      ctx_.err << kWho << ": " << text << '\n';
-    };
-    loadStandardTables(tables);
-    progress.finish();
-  }
-
   CommandContext& ctx_;
   const bool json_;
   HeadlessMainLoop loop_;

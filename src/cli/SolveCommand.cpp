@@ -12,7 +12,7 @@
 #include "cli/BuiltinCommands.h"
 #include "cli/CommonOptions.h"
 #include "cli/Json.h"
-#include "cli/TerminalProgress.h"
+#include "cli/TableLoading.h"
 #include "cube/CubeDefs.h"
 #include "cube/ManeuverText.h"
 #include "platform/HeadlessMainLoop.h"
@@ -181,18 +181,7 @@ class Solver {
  private:
   void loadTables() {
     if (solver_) return;
-    if (standardTablesReady()) {
-      solver_ = std::make_unique<TwoPhaseSolver>(loop_);
-      return;
-    }
-    TerminalProgress progress(ctx_.err, TerminalProgress::stderrIsTerminal());
-    TableContext tables{dataDirFrom(ctx_.args), progress};
-    tables.notice = [&](const std::string& text) {
-      progress.finish();
-      ctx_.err << kWho << ": " << text << '\n';
-    };
-    loadStandardTables(tables);
-    progress.finish();
+    ensureTablesLoaded(ctx_, kWho);
     solver_ = std::make_unique<TwoPhaseSolver>(loop_);
   }
 

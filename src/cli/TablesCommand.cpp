@@ -5,7 +5,7 @@
 
 #include "cli/BuiltinCommands.h"
 #include "cli/CommonOptions.h"
-#include "cli/TerminalProgress.h"
+#include "cli/TableLoading.h"
 #include "tables/StandardTables.h"
 
 namespace qd::cli {
@@ -14,21 +14,13 @@ namespace {
 
 int runTables(CommandContext& ctx) {
   const std::filesystem::path dir = dataDirFrom(ctx.args);
-  TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
-  TableContext tables{dir, progress};
-  tables.notice = [&](const std::string& text) {
-    progress.finish();
-    ctx.err << "quadrelle tables: " << text << '\n';
-  };
   const auto start = std::chrono::steady_clock::now();
   try {
-    loadStandardTables(tables);
+    loadTablesWithProgress(ctx, "quadrelle tables");
   } catch (const TableError& e) {
-    progress.finish();
     ctx.err << "quadrelle tables: " << e.what() << '\n';
     return ExitFailure;
   }
-  progress.finish();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ctx.out << "Tables ready in " << dir.string() << " (" << std::fixed << std::setprecision(2)
