@@ -10,8 +10,9 @@ class QPainter;
 
 namespace qd {
 
-// 0x00BBGGRR as the colour scheme stores it.
+// Colours as the colour scheme stores them, 0x00BBGGRR, and back.
 QColor toQColor(uint32_t color);
+uint32_t fromQColor(const QColor& color);
 
 class QtCanvas final : public Canvas {
  public:

@@ -52,6 +52,9 @@ void checkFace(int face) {
 
 FaceletEditor::FaceletEditor(FaceletCube& cube, Ui& ui, IniFile& ini, RandomSource& random)
     : cube(cube), ui_(ui), ini_(ini), random_(random) {
+  cube.faceletSize = kFaceletSize;
+  cube.left = 0;
+  cube.top = 0;
   autoFix = readCubeIni(ini, CubeIniKey::AutoFix) != 0;
 }
 
@@ -107,9 +110,6 @@ void FaceletEditor::FacePaintMouseDown(int x, int y, EditorButton button, bool s
 void FaceletEditor::FacePaintPaint(Canvas& canvas) {
   Canvas* const saved = cube.canvas;
   cube.canvas = &canvas;
-  cube.faceletSize = kFaceletSize;
-  cube.left = 0;
-  cube.top = 0;
   cube.draw(0, 0);
   cube.canvas = saved;
 
@@ -194,24 +194,18 @@ void FaceletEditor::AutoFixClick(bool checked) {
 
 // ---- centre twists ----
 
-void FaceletEditor::updateCenterOk() {
+bool FaceletEditor::centerOkEnabled() const {
   const CubiCube pieces(cube);
-  // While a corner is still undefined its permutation parity is open, and any twists may
-  // be right.
   for (const CornerCubie& c : pieces.corners)
-    if (c.c == NoCorner) {
-      centerOkEnabled = true;
-      return;
-    }
+    if (c.c == NoCorner) return true;
   int sum = 0;
   for (const uint8_t t : cube.centerTwists) sum += t;
-  centerOkEnabled = (sum % 2 == 0) == pieces.cornerParityEven();
+  return (sum % 2 == 0) == pieces.cornerParityEven();
 }
 
 void FaceletEditor::OpenCenterTwists() {
   held_ = {};
   centerDialogVisible = true;
-  updateCenterOk();
   if (centerDialogChanged) centerDialogChanged();
 }
 
@@ -220,13 +214,12 @@ void FaceletEditor::CenterTwistClick(int face, int twist) {
   if (twist < 0 || twist > 3)
     throw std::out_of_range("centre twist must be 0..3, not " + std::to_string(twist));
   cube.centerTwists[face] = static_cast<uint8_t>(twist);
-  updateCenterOk();
   if (centerDialogChanged) centerDialogChanged();
   changed();
 }
 
 void FaceletEditor::CenterTwistsOk() {
-  if (centerDialogVisible && !centerOkEnabled) return;
+  if (centerDialogVisible && !centerOkEnabled()) return;
   closeCenterDialog();
 }
 

@@ -75,7 +75,9 @@ class FaceletEditor {
   void CenterTwistClick(int face, int twist);
   void CenterTwistsOk();
   bool centerDialogVisible = false;
-  bool centerOkEnabled = true;
+  // Ok is offered when the twists fit the corner permutation (their sum even exactly when it
+  // is even), or while a corner is undefined and the parity still open.
+  bool centerOkEnabled() const;
 
   // ---- notifications to the page ----
   std::function<void()> repaint;
@@ -92,7 +94,6 @@ class FaceletEditor {
 
  private:
   void changed();
-  void updateCenterOk();
   void closeCenterDialog();
 
   Ui& ui_;

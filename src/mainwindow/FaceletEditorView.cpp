@@ -24,13 +24,6 @@ namespace qd {
 
 namespace {
 
-QColor fromScheme(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-uint32_t toScheme(const QColor& c) {
-  return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |
-         static_cast<uint32_t>(c.blue()) << 16;
-}
-
 // The cursors are drawn here rather than shipped as images: a paint bucket tipping paint out
 // of its lower-left lip ("Eimer"), and a colour picker whose tip is the lower-left corner
 // ("Pipette"). The hot spot is where the paint lands. Both are 32 x 32 pixels on a transparent
@@ -198,7 +191,7 @@ void CenterTwistsView::showState() {
       r->setChecked(true);
     }
   }
-  ok_->setEnabled(editor_.centerOkEnabled);
+  ok_->setEnabled(editor_.centerOkEnabled());
   if (editor_.centerDialogVisible && !isVisible()) {
     show();
     raise();
@@ -251,10 +244,10 @@ FaceletEditorView::FaceletEditorView(MainControl& control, Ui& ui, QWidget* pare
   });
   rowB->addWidget(use);
   auto* customize = addButton(this, QStringLiteral("Customize Selected Color"), [this] {
-    const QColor initial = fromScheme(colorScheme[editor_.selectedColor]);
+    const QColor initial = toQColor(colorScheme[editor_.selectedColor]);
     const std::optional<QColor> chosen = chooseColor(initial);
     if (!chosen || !chosen->isValid()) return;
-    editor_.CustomizeSelectedColor(toScheme(*chosen));
+    editor_.CustomizeSelectedColor(fromQColor(*chosen));
   });
   customize->setText(QStringLiteral("Customize\nSelected Color"));
   rowB->addWidget(customize);
@@ -283,7 +276,11 @@ FaceletEditorView::FaceletEditorView(MainControl& control, Ui& ui, QWidget* pare
     if (!c.isValid()) return std::nullopt;
     return c;
   };
-  editor_.repaint = [this] { paintBox_->update(); };
+  // Painting can change the corner permutation, and with it the twist dialog's Ok.
+  editor_.repaint = [this] {
+    paintBox_->update();
+    centerView_->showState();
+  };
   editor_.repaintList = [this] { emit listChanged(); };
   editor_.centerDialogChanged = [this] { updateControls(); };
   updateControls();

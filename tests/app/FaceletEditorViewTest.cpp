@@ -12,6 +12,7 @@
 #include <string>
 
 #include "WindowFixture.h"
+#include "app/QtCanvas.h"
 #include "cube/CubeDefs.h"
 #include "cube/FaceCube.h"
 #include "cube/ManeuverEntry.h"
@@ -194,8 +195,7 @@ TEST_F(FaceletEditorViewTest, CustomizedColourReachesTheSchemeAndCubeIni) {
   const auto saved = colorScheme;
   editor().selectedColor = D;
   page().chooseColor = [](const QColor& initial) -> std::optional<QColor> {
-    EXPECT_EQ(initial, QColor(colorScheme[D] & 0xFF, (colorScheme[D] >> 8) & 0xFF,
-                              (colorScheme[D] >> 16) & 0xFF));
+    EXPECT_EQ(initial, toQColor(colorScheme[D]));
     return QColor(0x11, 0x22, 0x33);
   };
   page().button("Customize Selected Color")->click();

@@ -223,11 +223,11 @@ TEST_F(FaceletEditorTest, CentreTwistDialogAllowsOkOnlyWithMatchingParity) {
 
   editor->CenterTwistClick(U, 1);
   EXPECT_EQ(cube.centerTwists[U], 1);
-  EXPECT_FALSE(editor->centerOkEnabled);
+  EXPECT_FALSE(editor->centerOkEnabled());
   editor->CenterTwistsOk();
   EXPECT_TRUE(editor->centerDialogVisible);  // Ok is disabled
   editor->CenterTwistClick(R, 3);
-  EXPECT_TRUE(editor->centerOkEnabled);
+  EXPECT_TRUE(editor->centerOkEnabled());
   editor->CenterTwistsOk();
   EXPECT_FALSE(editor->centerDialogVisible);
   EXPECT_TRUE(editor->moveButtonsEnabled());
@@ -239,7 +239,7 @@ TEST_F(FaceletEditorTest, CentreTwistDialogAllowsOkOnlyWithMatchingParity) {
   cube.turn(F);
   cube.centerTwists = {1, 0, 0, 0, 0, 0};
   editor->CenterTwistClick(U, 1);
-  EXPECT_TRUE(editor->centerOkEnabled);
+  EXPECT_TRUE(editor->centerOkEnabled());
   editor->CleanClick();
   EXPECT_FALSE(editor->centerDialogVisible);
 
@@ -247,7 +247,7 @@ TEST_F(FaceletEditorTest, CentreTwistDialogAllowsOkOnlyWithMatchingParity) {
   editor->EmptyClick();
   editor->OpenCenterTwists();
   editor->CenterTwistClick(U, 1);
-  EXPECT_TRUE(editor->centerOkEnabled);
+  EXPECT_TRUE(editor->centerOkEnabled());
 }
 
 TEST_F(FaceletEditorTest, PaintDrawsTheCubeAndTheSelectedColourSquare) {
