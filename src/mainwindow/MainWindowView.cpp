@@ -325,8 +325,7 @@ void MainWindowView::updateMenus() {
   action(QStringLiteral("Save as HTML.."))->setEnabled(notEmpty);
   action(QStringLiteral("Print Selected Cubes"))->setEnabled(any);
   action(QStringLiteral("Clear Main Window"))->setEnabled(notEmpty);
-  for (const char* item : {"Delete selected Cubes", "Start Search for Selected Cubes...",
-                           "Stop Search for Selected Cubes"})
+  for (const char* item : {"Delete selected Cubes", "Stop Search for Selected Cubes"})
     action(QString::fromUtf8(item))->setEnabled(any);
 
   // Commands that start searches wait for the tables (the core would refuse them anyway).
