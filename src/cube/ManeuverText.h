@@ -12,6 +12,8 @@ namespace qd {
 
 // Face 0..5 of an upper-case face letter U R F D L B, else -1.
 int faceOfLetter(char c);
+// The letter of face 0..5 (no check: the caller's face is valid).
+constexpr char faceLetter(int face) { return "URFDLB"[face]; }
 // Quarter turns (1, 2 or 3) meant by what follows the face letter at pos; a letter at the end
 // of the text is one quarter turn.
 int powerAfterLetter(std::string_view text, size_t pos);

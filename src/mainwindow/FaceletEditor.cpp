@@ -16,8 +16,6 @@ namespace qd {
 
 namespace {
 
-constexpr char kFaceLetters[] = "URFDLB";
-
 bool isCentre(int facelet) { return facelet % 9 == 4; }
 
 // Column p and row q of the point (X, Y), in facelet units, on a face's picture: the faces
@@ -149,7 +147,7 @@ void FaceletEditor::MoveButtonRightUp(int face) {
 
 std::string FaceletEditor::moveButtonCaption(int face) const {
   checkFace(face);
-  std::string caption(1, kFaceLetters[face]);
+  std::string caption(1, faceLetter(face));
   if (held_[face]) caption += '\'';
   return caption;
 }

@@ -77,8 +77,6 @@ QCursor pipetteCursor() {
   });
 }
 
-constexpr char kFaceLetters[] = "URFDLB";
-
 }  // namespace
 
 // ---- paint box ----
@@ -163,7 +161,7 @@ CenterTwistsView::CenterTwistsView(FaceletEditor& editor, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   for (int face = 0; face < 6; ++face) {
-    auto* group = new QGroupBox(QStringLiteral("%1-mismatch").arg(kFaceLetters[face]), this);
+    auto* group = new QGroupBox(QStringLiteral("%1-mismatch").arg(faceLetter(face)), this);
     auto* row = new QHBoxLayout(group);
     for (int t = 0; t < 4; ++t) {
       auto* radio = new QRadioButton(QString::number(t), group);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cube/CubeDefs.h"
+#include "cube/ManeuverText.h"
 #include "mainwindow/CubeList.h"
 #include "mainwindow/ListEntry.h"
 #include "mainwindow/ListFile.h"
@@ -15,8 +16,6 @@
 namespace qd {
 
 namespace {
-
-constexpr char kFaceLetters[] = "URFDLB";
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -85,9 +84,9 @@ std::string faceletLine(const Facelets& facelets) {
   for (int i = 0; i < 48; ++i) {
     const uint8_t v = facelets[faceletStringOrder[i]];
     if (v < 6)
-      line += kFaceLetters[v];
+      line += faceLetter(v);
     else if (v >= kHatched && v < kMarkerFacelet)
-      line += kFaceLetters[v - kHatched];
+      line += faceLetter(v - kHatched);
     else
       line += 'N';
     // Edge pairs take the first 24 letters, corner triples the rest.

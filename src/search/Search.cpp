@@ -4,6 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "cube/ManeuverText.h"
 #include "cube/Symmetries.h"
 #include "platform/MainLoop.h"
 #include "search/Options.h"
@@ -573,18 +574,17 @@ int IDA::RunOptimal(int limit) {
 }
 
 std::string IDA::ManeuverText() const {
-  static constexpr char kFace[] = "URFDLB";
   std::string text;
   for (int i = 0; i < result; ++i) {
     const LevelRecord& r = records[i];
     if (i < result - 1 && records[i + 1].axis == r.axis && r.power == 1 &&
         records[i + 1].power == 1) {
-      text += kFace[r.axis];
+      text += faceLetter(r.axis);
       text += "2 ";
       ++i;
       continue;
     }
-    text += kFace[r.axis];
+    text += faceLetter(r.axis);
     text += r.power == 1 ? " " : r.power == 2 ? "2 " : "' ";
   }
   text += " (" + std::to_string(result) + "f)";
