@@ -1,11 +1,16 @@
 #include "app/QtUi.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
+
+#include "app/DialogFit.h"
 
 namespace qd {
 
@@ -72,25 +77,49 @@ MsgAnswer QtUi::messageBox(const std::string& text, const std::string& title, Ms
 
 std::optional<std::string> QtUi::inputBox(const std::string& caption, const std::string& prompt,
                                           const std::string& defaultValue) {
-  bool ok = false;
-  const QString value = QInputDialog::getText(parent_, qs(caption), qs(prompt), QLineEdit::Normal,
-                                              qs(defaultValue), &ok);
-  if (!ok) return std::nullopt;
-  return value.toStdString();
+  QInputDialog dialog(parent_);
+  dialog.setWindowTitle(qs(caption));
+  dialog.setLabelText(qs(prompt));
+  dialog.setTextValue(qs(defaultValue));
+  fitTitle(&dialog);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().toStdString();
+}
+
+QString QtUi::startPath(const std::string& filter, bool save) const {
+  const std::filesystem::path current = currentFile_ ? currentFile_() : std::filesystem::path();
+  const QFileInfo currentInfo(QFile::decodeName(current.string().c_str()));
+  QString dir = lastDir_;
+  if (dir.isEmpty() && currentInfo.isAbsolute()) dir = currentInfo.absolutePath();
+  if (dir.isEmpty()) dir = QDir::currentPath();
+  if (!save || current.empty()) return dir;
+  // The current file's name, with the extension the dialog saves (an HTML page of "cubes.txt"
+  // is offered as "cubes.html").
+  QString name = currentInfo.fileName();
+  const QRegularExpressionMatch ext =
+      QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(qs(filter));
+  if (ext.hasMatch()) name = currentInfo.completeBaseName() + QLatin1Char('.') + ext.captured(1);
+  return QDir(dir).filePath(name);
+}
+
+std::optional<std::filesystem::path> QtUi::fileDialog(const std::string& title,
+                                                      const std::string& filter, bool save) {
+  const QString start = startPath(filter, save);
+  const QString name = save ? QFileDialog::getSaveFileName(parent_, qs(title), start, qs(filter))
+                            : QFileDialog::getOpenFileName(parent_, qs(title), start, qs(filter));
+  if (name.isEmpty()) return std::nullopt;
+  lastDir_ = QFileInfo(name).absolutePath();
+  return toPath(name);
 }
 
 std::optional<std::filesystem::path> QtUi::openFileDialog(const std::string& title,
                                                           const std::string& filter) {
-  const QString name = QFileDialog::getOpenFileName(parent_, qs(title), QString(), qs(filter));
-  if (name.isEmpty()) return std::nullopt;
-  return toPath(name);
+  return fileDialog(title, filter, false);
 }
 
 std::optional<std::filesystem::path> QtUi::saveFileDialog(const std::string& title,
                                                           const std::string& filter) {
-  const QString name = QFileDialog::getSaveFileName(parent_, qs(title), QString(), qs(filter));
-  if (name.isEmpty()) return std::nullopt;
-  return toPath(name);
+  return fileDialog(title, filter, true);
 }
 
 void QtUi::setClipboardText(const std::string& text) {

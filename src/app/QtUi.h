@@ -3,6 +3,9 @@
 // window given.
 #pragma once
 
+#include <QString>
+#include <functional>
+
 #include "platform/Ui.h"
 
 class QWidget;
@@ -13,6 +16,12 @@ class QtUi final : public Ui {
  public:
   explicit QtUi(QWidget* parent = nullptr) : parent_(parent) {}
   void setParent(QWidget* parent) { parent_ = parent; }
+  // The file the window works on. File dialogs open in the folder last chosen in one (else
+  // this file's folder, else the working folder); save dialogs offer its name.
+  void setCurrentFile(std::function<std::filesystem::path()> currentFile) {
+    currentFile_ = std::move(currentFile);
+  }
+  const QString& lastFolder() const { return lastDir_; }
 
   MsgAnswer messageBox(const std::string& text, const std::string& title, MsgIcon icon,
                        MsgButtons buttons = MsgButtons::Ok) override;
@@ -26,7 +35,13 @@ class QtUi final : public Ui {
   std::string clipboardText() override;
 
  private:
+  QString startPath(const std::string& filter, bool save) const;
+  std::optional<std::filesystem::path> fileDialog(const std::string& title,
+                                                  const std::string& filter, bool save);
+
   QWidget* parent_;
+  std::function<std::filesystem::path()> currentFile_;
+  QString lastDir_;
 };
 
 }  // namespace qd

@@ -104,6 +104,11 @@ void MainControl::GenerateStatistics1Click() {
   statisticsLines = GenerateStatistics(list);
 }
 
+std::string MainControl::autorunStatus() const {
+  if (!autorun.autoRunIdxVisible || autorun.autoRunIdxCaption.empty()) return {};
+  return autorun.autoRunIdxCaption + " of " + std::to_string(list.count());
+}
+
 bool MainControl::Close() {
   if (closed) return true;
   if (!FormCloseQuery(list, startUp.busy, closeHooks)) return false;

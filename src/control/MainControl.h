@@ -73,6 +73,9 @@ class MainControl {
   bool statisticsVisible = false;
   std::vector<std::string> statisticsLines;
 
+  // The autorun's line under the editor, "Autorun Cube: n of N"; empty while no autorun runs.
+  std::string autorunStatus() const;
+
   // ---- closing ----
   // The window's close request: the checks, then the shutdown. True when the window closed.
   bool Close();

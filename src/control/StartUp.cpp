@@ -3,6 +3,7 @@
 #include <exception>
 #include <system_error>
 
+#include "control/TableProgress.h"
 #include "cube/CubeDefs.h"
 #include "platform/MainLoop.h"
 #include "platform/ProgressSink.h"
@@ -69,17 +70,44 @@ void StartUp::MsgLoadTables() {
   if (hooks_.requestClose) hooks_.requestClose();
 }
 
+void StartUp::CreateTables() {
+  if (!createTablesEnabled()) return;
+  if (hooks_.freeSpace(dataDir_) < kMinFreeSpace && !fileExists(dataDir_ / kPhase1Table)) {
+    ui_.messageBox("There are less than 65 MB disk space left in " + dataDir_.string() +
+                       ". The tables cannot be created.",
+                   "Error", MsgIcon::Error, MsgButtons::Ok);
+    return;
+  }
+  tableError.clear();
+  loadTables();
+}
+
+std::string StartUp::statusText() const {
+  switch (state) {
+    case TablesState::Declined:
+      return "The search tables have not been created, so every search is disabled. Choose "
+             "\"Create Tables...\" in the Options menu to create them.";
+    case TablesState::Failed:
+      return "The search tables could not be prepared, so every search is disabled: " + tableError +
+             (tableError.ends_with('.') ? " " : ". ") +
+             "Choose \"Create Tables...\" in the Options menu to try again.";
+    default:
+      return {};
+  }
+}
+
 void StartUp::loadTables() {
   busy = true;
   state = TablesState::Loading;
   commands.setAll(false);
   fileMenuEnabled = false;
   progressVisible = true;
-  progress_.showProgress(0, 100, "Loading...");
+  // One bar over all the steps, with the time left while tables are created.
+  TableProgress overall(progress_);
   loop_.processPendingMessages();
 
   try {
-    hooks_.loadTables(dataDir_, progress_);
+    hooks_.loadTables(dataDir_, overall);
   } catch (const std::exception& e) {
     // The searches cannot run without every table: they stay disabled, everything else works
     // and the program can be closed.

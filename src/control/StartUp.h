@@ -56,6 +56,15 @@ class StartUp {
 
   // The handler of message 33881.
   void MsgLoadTables();
+  // "Create Tables..." of the Options menu, for a user who declined the first-run question or
+  // whose tables failed: the same table sequence behind the progress bar, then the searches.
+  void CreateTables();
+  bool createTablesEnabled() const {
+    return state == TablesState::Declined || state == TablesState::Failed;
+  }
+  // Why the searches are off, for the window's status area; empty while they are usable or
+  // the tables are on their way.
+  std::string statusText() const;
 
   // Tables are being created or loaded: closing is refused, the file menu is off.
   bool busy = false;

@@ -67,6 +67,8 @@ const FaceletCube& CubeList::entry(int index) const {
   return *entries_[index];
 }
 
+std::string CubeList::windowTitle() const { return modified ? "*" + caption_ : caption_; }
+
 void CubeList::setCaption(const std::string& caption) {
   caption_ = caption;
   display_->captionChanged(caption_);
@@ -236,6 +238,11 @@ bool CubeList::ClearList(bool ask) {
   selectAll();
   display_->scrollToTop();
   DeleteSelected();
+  if (empty()) {
+    // Saving now must not overwrite the old file with an empty list without asking for a name.
+    currentFileName = kUntitledFile;
+    resetCaption();
+  }
   return true;
 }
 

@@ -93,7 +93,8 @@ class CubeList {
   void DeleteSelected();
   // Cube menu "Remove Cube".
   void RemoveCube(int index);
-  // "Clear Main Window"; with ask and unsaved changes, asks first. False when refused.
+  // "Clear Main Window"; with ask and unsaved changes, asks first. False when refused. An
+  // emptied list no longer belongs to the file it came from: it is "untitled.txt" again.
   bool ClearList(bool ask);
   // The window closes: every entry goes, searches stopped.
   void CloseList();
@@ -118,6 +119,9 @@ class CubeList {
   void setCaption(const std::string& caption);
   // The caption for currentFileName.
   void resetCaption() { setCaption(captionFor(currentFileName)); }
+  // What the window's title bar shows: the caption, with "*" in front while the list holds
+  // changes that are not saved.
+  std::string windowTitle() const;
 
   bool modified = false;
   std::filesystem::path currentFileName = kUntitledFile;

@@ -23,6 +23,27 @@ namespace qd {
 namespace {
 
 constexpr int kNameMaxLength = 30;
+constexpr int kManeuverLeft = 160;
+constexpr int kMinSolverWidth = 58;
+
+// The font of the row texts.
+QFont rowFont(QFont font) {
+  font.setPixelSize(11);
+  return font;
+}
+
+// As wide as the longest maneuver line a row shows: 21 moves of the widest kind and the
+// length comment of an optimal result.
+int neededContentWidth(const QFont& font) {
+  const QFontMetrics metrics(rowFont(font));
+  QString widest;
+  for (const char* move : {"U'", "R'", "F'", "D'", "L'", "B'", "U2", "R2", "F2", "D2", "L2", "B2"})
+    if (widest.isEmpty() ||
+        metrics.horizontalAdvance(QString::fromLatin1(move)) > metrics.horizontalAdvance(widest))
+      widest = QString::fromLatin1(move);
+  const QString line = (widest + QLatin1Char(' ')).repeated(21) + QStringLiteral(" (21f*)");
+  return std::max(kListContentWidth, kManeuverLeft + metrics.horizontalAdvance(line) + 12);
+}
 
 // The row glyphs: a green triangle to run, a red square to stop.
 QIcon makeGlyph(bool stop) {
@@ -55,9 +76,9 @@ CubeListView::CubeListView(CubeList& list, QWidget* parent)
   box_->setFocusPolicy(Qt::ClickFocus);
   box_->installEventFilter(this);
   vbar_->setRange(0, kScrollRange);
-  hbar_->setRange(0, 100);
   connect(vbar_, &QScrollBar::valueChanged, this, &CubeListView::onVerticalScroll);
   connect(hbar_, &QScrollBar::valueChanged, this, &CubeListView::onHorizontalScroll);
+  contentWidth_ = neededContentWidth(font());
   ensureControlSets(kRowControlSets);
   list_.setDisplay(&display_);
   list_.canvas = &canvas_;
@@ -84,7 +105,10 @@ void CubeListView::ensureControlSets(int needed) {
     s.run->setIcon(runGlyph_);
     s.solver = new QPushButton(box_);
     s.solver->setFlat(true);
-    s.solver->setFixedSize(58, 22);
+    // Wide enough for the longer caption in the button's own font.
+    const int captionWidth =
+        s.solver->fontMetrics().horizontalAdvance(QStringLiteral("Generator:")) + 16;
+    s.solver->setFixedSize(std::max(kMinSolverWidth, captionWidth), 22);
     s.name = new QLineEdit(box_);
     s.name->setMaxLength(kNameMaxLength);
     s.name->setFixedWidth(150);
@@ -128,8 +152,33 @@ void CubeListView::updateScrollBar() {
   settingBar_ = true;
   vbar_->setValue(bar.position);
   vbar_->setSingleStep(bar.smallStep);
-  vbar_->setPageStep(bar.largeStep);
+  // The page sets the thumb's length: proportional to the visible part of the list.
+  vbar_->setPageStep(bar.pageStep);
   settingBar_ = false;
+}
+
+void CubeListView::scrollToRow(int index) {
+  if (index < 0 || index >= list_.count()) return;
+  const int h = box_->height();
+  const int top = kRowHeight * index;  // the row with its margins: 108 pixels from here
+  const int bottom = top + kRowHeight + kFirstRowTop;
+  if (top < scrollY_)
+    scrollY_ = top;
+  else if (bottom > scrollY_ + h)
+    scrollY_ = std::max(0, bottom - h);
+  else
+    return;
+  updateScrollBar();
+  placeRows();
+}
+
+QColor CubeListView::selectionColor() const {
+  // The desktop's selection colour, light enough for the black texts on it.
+  const QColor highlight = palette().color(QPalette::Highlight);
+  const QColor window = palette().color(QPalette::Window);
+  const auto mix = [](int a, int b) { return (a * 2 + b * 3) / 5; };
+  return QColor(mix(highlight.red(), window.red()), mix(highlight.green(), window.green()),
+                mix(highlight.blue(), window.blue()));
 }
 
 void CubeListView::scrollToTop() {
@@ -169,8 +218,8 @@ void CubeListView::onVerticalScroll(int position) {
 }
 
 void CubeListView::onHorizontalScroll(int position) {
-  scrollX_ = scrollXForPosition(position, hbar_->maximum(), box_->width());
-  if (scrollX_ == 0 && position != 0 && kListContentWidth <= box_->width()) {
+  scrollX_ = scrollXForPosition(position, hbar_->maximum(), box_->width(), contentWidth_);
+  if (scrollX_ == 0 && position != 0 && contentWidth_ <= box_->width()) {
     QSignalBlocker block(hbar_);
     hbar_->setValue(0);
   }
@@ -201,9 +250,23 @@ void CubeListView::resizeEvent(QResizeEvent*) {
 
 void CubeListView::layoutBars() {
   const int w = width(), h = height();
-  vbar_->setGeometry(w - kScrollBarSize, 0, kScrollBarSize, h - kScrollBarSize);
-  hbar_->setGeometry(0, h - kScrollBarSize, w - kScrollBarSize, kScrollBarSize);
-  box_->setGeometry(0, 0, w - kScrollBarSize, h - kScrollBarSize);
+  const int boxWidth = w - kScrollBarSize;
+  // The horizontal bar only when the rows are wider than the room they have.
+  const bool wide = contentWidth_ > boxWidth;
+  const int boxHeight = wide ? h - kScrollBarSize : h;
+  vbar_->setGeometry(boxWidth, 0, kScrollBarSize, boxHeight);
+  hbar_->setGeometry(0, h - kScrollBarSize, boxWidth, kScrollBarSize);
+  hbar_->setVisible(wide);
+  box_->setGeometry(0, 0, boxWidth, boxHeight);
+  // One bar unit per pixel, the visible width as the page: a proportional thumb.
+  hbar_->setRange(0, std::max(0, contentWidth_ - boxWidth));
+  hbar_->setPageStep(std::max(1, boxWidth));
+  hbar_->setSingleStep(10);
+  if (!wide && scrollX_ != 0) {
+    scrollX_ = 0;
+    QSignalBlocker block(hbar_);
+    hbar_->setValue(0);
+  }
 }
 
 bool CubeListView::eventFilter(QObject* watched, QEvent* event) {
@@ -264,17 +327,26 @@ void CubeListView::paintList() {
   const bool newRange = rows.first != cacheFirst_ || rows.last != cacheLast_;
 
   QPainter p(&bitmap_);
-  QFont small = p.font();
-  small.setPixelSize(11);
-  p.setFont(small);
+  p.setFont(rowFont(p.font()));
+  const QColor selectedColor = selectionColor();
+  const QColor highlight = palette().color(QPalette::Highlight);
   canvas_.setPainter(&p);
   for (int i = rows.first; i <= rows.last; ++i) {
     FaceletCube& e = list_.entry(i);
     const int y = kRowHeight * i + kFirstRowTop - scrollY_;
     const int x0 = -scrollX_;
+    // A selected row is filled from edge to edge, its texts on the same colour.
+    const QColor rowColor = e.selected ? selectedColor : window;
+    if (e.selected) {
+      const QRect row(0, kRowHeight * i + kFirstRowTop / 2 - scrollY_, size.width(), kRowHeight);
+      p.fillRect(row, rowColor);
+      p.setPen(QPen(highlight, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(row.adjusted(1, 1, -1, -1));
+    }
     p.setPen(Qt::black);
     p.setBackgroundMode(Qt::OpaqueMode);
-    p.setBackground(window);
+    p.setBackground(rowColor);
     const int ascent = p.fontMetrics().ascent();
     p.drawText(x0 + 3, y + ascent, QString::number(i + 1) + QLatin1Char('.'));
 
@@ -285,16 +357,13 @@ void CubeListView::paintList() {
 
     p.setPen(Qt::black);
     p.setBackgroundMode(Qt::OpaqueMode);
-    p.setBackground(window);
+    p.setBackground(rowColor);
     p.setBrush(Qt::NoBrush);
     // Right-aligned just before the name box, whatever the width of the desktop's font.
     const QString nameLabel = QStringLiteral("Pattern Name:");
     const int labelX = std::min(x0 + 103, x0 + 176 - p.fontMetrics().horizontalAdvance(nameLabel));
     p.drawText(labelX, y + 60 + ascent, nameLabel);
-    p.drawText(x0 + 160, y + 24 + ascent, QString::fromStdString(rowManeuverText(e)));
-    if (e.selected)
-      p.drawRect(
-          QRect(QPoint(x0 + 3, y - 2), QPoint(x0 + 139 - 1, kRowHeight * i + 106 - scrollY_ - 1)));
+    p.drawText(x0 + kManeuverLeft, y + 24 + ascent, QString::fromStdString(rowManeuverText(e)));
 
     RowControls& s = sets_[i - rows.first];
     s.row = i;
@@ -307,7 +376,8 @@ void CubeListView::paintList() {
     const QString name = QString::fromStdString(e.name);
     if (s.name->text() != name) s.name->setText(name);
     s.optimal->setChecked(e.optimal);
-    s.optimal->setToolTip(e.optimal ? QString::fromStdString(e.searchLog) : QString());
+    s.optimal->setToolTip(e.optimal ? QString::fromStdString(searchLogText(e.searchLog))
+                                    : QString());
     if (newRange) s.run->setIcon(e.running ? stopGlyph_ : runGlyph_);
     for (QWidget* w : {static_cast<QWidget*>(s.run), static_cast<QWidget*>(s.solver),
                        static_cast<QWidget*>(s.name), static_cast<QWidget*>(s.optimal)})

@@ -39,7 +39,14 @@ class CubeListView final : public QWidget {
 
   int scrollY() const { return scrollY_; }
   int scrollX() const { return scrollX_; }
+  // Scrolls just far enough that the entry's whole row is visible.
+  void scrollToRow(int index);
+  // The width the rows need in the current font: a 21-move maneuver fits whole.
+  int contentWidth() const { return contentWidth_; }
+  // The colour behind a selected row.
+  QColor selectionColor() const;
   QScrollBar* verticalBar() const { return vbar_; }
+  QScrollBar* horizontalBar() const { return hbar_; }
   QWidget* paintBox() const { return box_; }
   // The run/stop button of the k-th control set, and the entry it serves (-1: none).
   QToolButton* runButton(int set) const;
@@ -110,6 +117,7 @@ class CubeListView final : public QWidget {
   std::vector<RowControls> sets_;
   QIcon runGlyph_, stopGlyph_;
   int scrollX_ = 0, scrollY_ = 0;
+  int contentWidth_ = kListContentWidth;
   int cacheFirst_ = -1, cacheLast_ = -1;
   bool settingBar_ = false;
 };

@@ -2,17 +2,19 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
+#include <optional>
 
+#include "app/DialogFit.h"
 #include "control/OptBatch.h"
 #include "control/RunSetup.h"
 #include "control/TwoPhaseOptions.h"
@@ -30,10 +32,38 @@ QPushButton* okButton(QDialog* dialog, QLayout* layout) {
   return ok;
 }
 
+// "OK" and "Cancel" of a settings dialog: OK hands the choices over, Cancel drops them.
+void okCancelButtons(QDialog* dialog, QLayout* layout, std::function<void()> apply) {
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  QObject::connect(box, &QDialogButtonBox::accepted, dialog, [dialog, apply] {
+    apply();
+    dialog->hide();
+  });
+  QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::hide);
+  layout->addWidget(box);
+}
+
+// A non-exclusive group (a stored value may match no button) whose buttons act as one choice.
+void checkOnly(QButtonGroup* buttons, std::optional<int> id) {
+  for (QAbstractButton* b : buttons->buttons()) b->setChecked(id == buttons->id(b));
+}
+
+std::optional<int> checkedId(const QButtonGroup* buttons) {
+  for (QAbstractButton* b : buttons->buttons())
+    if (b->isChecked()) return buttons->id(b);
+  return std::nullopt;
+}
+
 }  // namespace
 
+void SettingsDialog::showEvent(QShowEvent* event) {
+  // Whatever was chosen and cancelled last time is gone: show the settings as they are.
+  if (reload_) reload_();
+  QDialog::showEvent(event);
+}
+
 TwoPhaseOptionsView::TwoPhaseOptionsView(TwoPhaseOptionForm& form, Ui& ui, QWidget* parent)
-    : QDialog(parent) {
+    : SettingsDialog(parent) {
   setWindowTitle(QStringLiteral("Two-Phase-Algorithm"));
   auto* layout = new QVBoxLayout(this);
   auto* group = new QGroupBox(QStringLiteral("Stop automatic search at"), this);
@@ -41,26 +71,31 @@ TwoPhaseOptionsView::TwoPhaseOptionsView(TwoPhaseOptionForm& form, Ui& ui, QWidg
   // Not exclusive: a stored stopAt outside 18..25 checks no button at all.
   auto* buttons = new QButtonGroup(this);
   buttons->setExclusive(false);
-  const std::optional<int> checked = form.checkedStopAtButton();
   for (int tag = TwoPhaseOptionForm::kFirstStopAtButton;
        tag <= TwoPhaseOptionForm::kLastStopAtButton; ++tag) {
     auto* b = new QRadioButton(QStringLiteral("%1 moves").arg(tag), group);
     b->setAutoExclusive(false);
-    b->setChecked(checked == tag);
     buttons->addButton(b, tag);
     groupLayout->addWidget(b);
   }
-  connect(buttons, &QButtonGroup::idClicked, this, [&form, &ui, buttons](int tag) {
-    runShowingErrors(ui, [&] { form.StopAtButtonClick(tag); });
-    for (QAbstractButton* b : buttons->buttons()) b->setChecked(buttons->id(b) == tag);
-  });
+  connect(buttons, &QButtonGroup::idClicked, this, [buttons](int tag) { checkOnly(buttons, tag); });
   layout->addWidget(group);
   auto* triple = new QCheckBox(QStringLiteral("Use Triple Search"), this);
-  triple->setChecked(form.tripleSearchChecked());
-  connect(triple, &QCheckBox::clicked, this,
-          [&form, &ui](bool on) { runShowingErrors(ui, [&] { form.CheckBox1Click(on); }); });
   layout->addWidget(triple);
-  okButton(this, layout);
+  reload_ = [&form, buttons, triple] {
+    checkOnly(buttons, form.checkedStopAtButton());
+    triple->setChecked(form.tripleSearchChecked());
+  };
+  reload_();
+  // cube.ini is written only for what OK hands over, and only when it changed.
+  okCancelButtons(this, layout, [&form, &ui, buttons, triple] {
+    const std::optional<int> tag = checkedId(buttons);
+    if (tag && tag != form.checkedStopAtButton())
+      runShowingErrors(ui, [&] { form.StopAtButtonClick(*tag); });
+    if (triple->isChecked() != form.tripleSearchChecked())
+      runShowingErrors(ui, [&] { form.CheckBox1Click(triple->isChecked()); });
+  });
+  fitTitle(this);
 }
 
 StartSearchView::StartSearchView(StartManSetupForm& form, std::function<void()> onStarted,
@@ -71,7 +106,7 @@ StartSearchView::StartSearchView(StartManSetupForm& form, std::function<void()> 
   auto* type = new QGroupBox(QStringLiteral("Search Type"), this);
   auto* typeLayout = new QVBoxLayout(type);
   auto* twoPhase = new QRadioButton(QStringLiteral("Two-Phase-Algorithm - Main Window"), type);
-  auto* optimal = new QRadioButton(QStringLiteral("Optimal Solver - Main WIndows"), type);
+  auto* optimal = new QRadioButton(QStringLiteral("Optimal Solver - Main Window"), type);
   optimal->setChecked(form.optimalChecked);
   twoPhase->setChecked(!form.optimalChecked);
   typeLayout->addWidget(twoPhase);
@@ -101,30 +136,33 @@ StartSearchView::StartSearchView(StartManSetupForm& form, std::function<void()> 
     hide();
   });
   layout->addWidget(box);
+  fitTitle(this);
 }
 
 AutorunThreadsView::AutorunThreadsView(OptimalBatchForm& form, Ui& ui, QWidget* parent)
-    : QDialog(parent) {
+    : SettingsDialog(parent) {
   setWindowTitle(QStringLiteral("Define Maximum Autorun Thread Number"));
   auto* layout = new QVBoxLayout(this);
   auto* group = new QGroupBox(QStringLiteral("Maximum Number of Threads"), this);
   auto* groupLayout = new QVBoxLayout(group);
   auto* buttons = new QButtonGroup(this);
   buttons->setExclusive(false);
-  const std::optional<int> checked = form.checkedButton();
   for (int tag : OptimalBatchForm::kThreadButtons) {
     auto* b = new QRadioButton(QString::number(tag), group);
     b->setAutoExclusive(false);
-    b->setChecked(checked == tag);
     buttons->addButton(b, tag);
     groupLayout->addWidget(b);
   }
-  connect(buttons, &QButtonGroup::idClicked, this, [&form, &ui, buttons](int tag) {
-    runShowingErrors(ui, [&] { form.RadioButtonClick(tag); });
-    for (QAbstractButton* b : buttons->buttons()) b->setChecked(buttons->id(b) == tag);
-  });
+  connect(buttons, &QButtonGroup::idClicked, this, [buttons](int tag) { checkOnly(buttons, tag); });
   layout->addWidget(group);
-  okButton(this, layout);
+  reload_ = [&form, buttons] { checkOnly(buttons, form.checkedButton()); };
+  reload_();
+  okCancelButtons(this, layout, [&form, &ui, buttons] {
+    const std::optional<int> tag = checkedId(buttons);
+    if (tag && tag != form.checkedButton())
+      runShowingErrors(ui, [&] { form.RadioButtonClick(*tag); });
+  });
+  fitTitle(this);
 }
 
 StatisticsView::StatisticsView(QWidget* parent) : QDialog(parent) {
@@ -140,8 +178,20 @@ StatisticsView::StatisticsView(QWidget* parent) : QDialog(parent) {
 }
 
 void StatisticsView::setLines(const std::vector<std::string>& lines) {
-  memo_->clear();
-  for (const std::string& line : lines) memo_->appendPlainText(QString::fromStdString(line));
+  QStringList text;
+  int widest = 0;
+  const QFontMetrics metrics(memo_->font());
+  for (const std::string& line : lines) {
+    text << QString::fromStdString(line);
+    widest = std::max(widest, metrics.horizontalAdvance(text.back()));
+  }
+  memo_->setPlainText(text.join(QLatin1Char('\n')));
+  // Wide enough for the longest line where the screen allows, and opened at the start of the
+  // text: appending leaves the view on the last line's end, scrolled to the right.
+  resize(std::max(width(), widest + 80), height());
+  memo_->moveCursor(QTextCursor::Start);
+  memo_->horizontalScrollBar()->setValue(0);
+  memo_->verticalScrollBar()->setValue(0);
 }
 
 QString StatisticsView::text() const { return memo_->toPlainText(); }
@@ -162,16 +212,12 @@ AboutView::AboutView(QWidget* parent) : QDialog(parent) {
       this);
   text->setAlignment(Qt::AlignCenter);
   layout->addWidget(text);
-  auto* mail = new QLabel(
-      QStringLiteral("<a href=\"mailto:quadrelle@example.org?subject=Quadrelle " QUADRELLE_VERSION
-                     "\">quadrelle@example.org</a>"),
-      this);
-  mail->setAlignment(Qt::AlignCenter);
-  mail->setTextInteractionFlags(Qt::TextBrowserInteraction);
-  connect(mail, &QLabel::linkActivated, this,
-          [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
-  layout->addWidget(mail);
+  // No contact address: the program has none to give yet, and a made-up one misleads.
+  auto* help = new QLabel(QStringLiteral("The help opens with Help > Contents (F1)."), this);
+  help->setAlignment(Qt::AlignCenter);
+  layout->addWidget(help);
   okButton(this, layout);
+  fitTitle(this);
 }
 
 }  // namespace qd

@@ -19,7 +19,19 @@ class StartManSetupForm;
 class TwoPhaseOptionForm;
 class Ui;
 
-class TwoPhaseOptionsView final : public QDialog {
+// A dialog that changes settings: its controls start from the settings each time it opens,
+// and only "OK" hands the choices over (and writes cube.ini); "Cancel" drops them.
+class SettingsDialog : public QDialog {
+  Q_OBJECT
+ public:
+  using QDialog::QDialog;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  std::function<void()> reload_;
+};
+
+class TwoPhaseOptionsView final : public SettingsDialog {
   Q_OBJECT
  public:
   TwoPhaseOptionsView(TwoPhaseOptionForm& form, Ui& ui, QWidget* parent);
@@ -32,7 +44,7 @@ class StartSearchView final : public QDialog {
   StartSearchView(StartManSetupForm& form, std::function<void()> onStarted, QWidget* parent);
 };
 
-class AutorunThreadsView final : public QDialog {
+class AutorunThreadsView final : public SettingsDialog {
   Q_OBJECT
  public:
   AutorunThreadsView(OptimalBatchForm& form, Ui& ui, QWidget* parent);

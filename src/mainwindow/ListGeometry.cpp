@@ -43,6 +43,9 @@ VerticalBar verticalBar(int contentHeight, int paintHeight, int scrollY) {
   if (hidden <= 0) return bar;
   bar.smallStep = clampStep(roundToInt(double(kScrollRange) * kRowHeight / hidden / 10));
   bar.largeStep = clampStep(roundToInt(paintHeight * 0.95 * kScrollRange / hidden));
+  // Capped so that range + page stays well inside an int.
+  bar.pageStep = static_cast<int>(
+      std::clamp<double>(std::round(double(paintHeight) * kScrollRange / hidden), 1, 1e9));
   return bar;
 }
 
@@ -61,8 +64,8 @@ int wheelPosition(int position, int delta, int contentHeight, int paintHeight) {
   return static_cast<int>(std::clamp<long long>(moved, 0, kScrollRange));
 }
 
-int scrollXForPosition(int position, int maximum, int paintWidth) {
-  const int a = kListContentWidth - paintWidth;
+int scrollXForPosition(int position, int maximum, int paintWidth, int contentWidth) {
+  const int a = contentWidth - paintWidth;
   if (a <= 0 || maximum <= 0) return 0;
   return roundToInt(double(position) / maximum * a);
 }
@@ -81,6 +84,20 @@ std::string rowManeuverText(const FaceletCube& entry) {
   if (entry.optimal)
     return entry.showSolver ? entry.optimalManeuver : entry.inverseOptimalManeuver();
   return entry.showSolver ? entry.solverManeuver : entry.inverseSolverManeuver();
+}
+
+std::string searchLogText(const std::string& log) {
+  std::string text;
+  text.reserve(log.size());
+  for (size_t i = 0; i < log.size(); ++i) {
+    if (log[i] == '\r') {
+      text += '\n';
+      if (i + 1 < log.size() && log[i + 1] == '\n') ++i;  // a CR LF pair is one break
+    } else {
+      text += log[i];
+    }
+  }
+  return text;
 }
 
 PrintLayout printLayout(int dpi, int pageHeight) {

@@ -34,14 +34,18 @@ struct VerticalBar {
   int position = 0;
   int smallStep = 1;
   int largeStep = 1;
+  // The visible part in bar units, unclamped: a bar whose page is this long has a thumb as
+  // long, relative to its groove, as the visible part is relative to the content.
+  int pageStep = 1;
 };
 VerticalBar verticalBar(int contentHeight, int paintHeight, int scrollY);
 // scrollY for a bar position.
 int scrollYForPosition(int position, int contentHeight, int paintHeight);
 // The bar position after a wheel turn by delta (positive: up), clamped to the range.
 int wheelPosition(int position, int delta, int contentHeight, int paintHeight);
-// scrollX for a horizontal bar position out of maximum.
-int scrollXForPosition(int position, int maximum, int paintWidth);
+// scrollX for a horizontal bar position out of maximum, for content contentWidth pixels wide.
+int scrollXForPosition(int position, int maximum, int paintWidth,
+                       int contentWidth = kListContentWidth);
 
 // The entry a click at (x, y) on the paint box is on, or -1. A left click must hit the picture;
 // a right click also counts in the gap below it.
@@ -50,6 +54,9 @@ int entryAt(int x, int y, int scrollX, int scrollY, int count, bool rightButton)
 // The maneuver line of a row: the optimal or two-phase maneuver, inverted when the row shows
 // the generator (a status text stays as it is).
 std::string rowManeuverText(const FaceletCube& entry);
+// The optimal search log as its hint shows it: one line per finished depth. The log keeps its
+// lines apart with carriage returns, which a hint would not break at.
+std::string searchLogText(const std::string& log);
 
 // ---- printing, six cubes a page ----
 struct PrintLayout {

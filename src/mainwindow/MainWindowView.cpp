@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -32,6 +33,7 @@
 #include "mainwindow/ListSort.h"
 #include "mainwindow/ManeuverFiles.h"
 #include "platform/DataDir.h"
+#include "platform/HelpFiles.h"
 
 namespace qd {
 
@@ -40,20 +42,16 @@ namespace {
 constexpr int kPagesWidth = 344;
 constexpr int kClientWidth = 857;
 constexpr int kClientHeight = 503;
+constexpr int kMinimumWidth = 652;
+constexpr int kMinimumHeight = 300;
 
 QString plain(QString caption) { return caption.remove(QLatin1Char('&')); }
 
-// The user help: doc/ beside the program, or beside the build folder in a source tree.
-std::optional<std::filesystem::path> helpIndex() {
-  namespace fs = std::filesystem;
-  const fs::path program = programDirectory();
-  for (const fs::path& dir :
-       {program / "doc", program.parent_path() / "doc", fs::path("/usr/share/doc/quadrelle")}) {
-    std::error_code ec;
-    if (fs::is_regular_file(dir / "index.html", ec)) return dir / "index.html";
-  }
-  return std::nullopt;
-}
+#ifdef QUADRELLE_SOURCE_DOC_DIR
+constexpr char kSourceDocDir[] = QUADRELLE_SOURCE_DOC_DIR;
+#else
+constexpr char kSourceDocDir[] = "";
+#endif
 
 }  // namespace
 
@@ -82,6 +80,7 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   row->setSpacing(0);
 
   control_ = std::make_unique<MainControl>(ui_, loop, progress_, std::move(setup));
+  ui_.setCurrentFile([this] { return control_->list.currentFileName; });
 
   pages_ = new QTabWidget(central);
   pages_->setFixedWidth(kPagesWidth);
@@ -92,6 +91,10 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   editorView_ = new FaceletEditorView(*control_, ui_, editorPage_);
   editorLayout->addWidget(editorView_);
   editorLayout->addStretch(1);
+  tablesHint_ = new QLabel(editorPage_);
+  tablesHint_->setWordWrap(true);
+  tablesHint_->hide();
+  editorLayout->addWidget(tablesHint_);
   autoRunIdx_ = new QLabel(editorPage_);
   autoRunIdx_->hide();
   editorLayout->addWidget(autoRunIdx_);
@@ -100,7 +103,13 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   progressBar_->setTextVisible(false);
   editorLayout->addWidget(progressLabel_);
   editorLayout->addWidget(progressBar_);
-  pages_->addTab(editorPage_, QStringLiteral("Facelet Editor"));
+  // In a short window the page scrolls rather than holding the window's height up.
+  editorScroll_ = new QScrollArea(pages_);
+  editorScroll_->setFrameShape(QFrame::NoFrame);
+  editorScroll_->setWidgetResizable(true);
+  editorScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  editorScroll_->setWidget(editorPage_);
+  pages_->addTab(editorScroll_, QStringLiteral("Facelet Editor"));
 
   listView_ = new CubeListView(control_->list, central);
   row->addWidget(listView_, 1);
@@ -111,13 +120,18 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   buildMenus();
   buildPopups();
 
-  setWindowTitle(QString::fromStdString(control_->list.caption()));
-  connect(listView_, &CubeListView::captionChanged, this, &QWidget::setWindowTitle);
+  updateTitle();
+  connect(listView_, &CubeListView::captionChanged, this, &MainWindowView::updateTitle);
   connect(listView_, &CubeListView::listChanged, this, &MainWindowView::listChanged);
-  connect(editorView_, &FaceletEditorView::listChanged, this, &MainWindowView::listChanged);
+  connect(editorView_, &FaceletEditorView::listChanged, this, [this] {
+    // "Add and Solve" and "Add and Generate" show the row they added.
+    const int count = control_->list.count();
+    if (count > knownCount_) listView_->scrollToRow(count - 1);
+    listChanged();
+  });
   connect(listView_, &CubeListView::faceletEditorChanged, this, [this](bool showPage) {
     editorView_->updateControls();
-    if (showPage) pages_->setCurrentWidget(editorPage_);
+    if (showPage) pages_->setCurrentWidget(editorScroll_);
   });
   connect(listView_, &CubeListView::cubeMenuRequested, this, [this](const QPoint& at) {
     updateMenus();
@@ -139,13 +153,20 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   auto* poll = new QTimer(this);
   connect(poll, &QTimer::timeout, this, [this] {
     const Autorun& a = control_->autorun;
-    autoRunIdx_->setVisible(a.autoRunIdxVisible);
-    autoRunIdx_->setText(QString::fromStdString(a.autoRunIdxCaption));
+    const QString status = QString::fromStdString(control_->autorunStatus());
+    autoRunIdx_->setVisible(a.autoRunIdxVisible && !status.isEmpty());
+    autoRunIdx_->setText(status);
+    // Finished searches mark the list modified without a user action.
+    if (!control_->closed) updateTitle();
   });
   poll->start(500);
 
-  setMinimumSize(652, 532);
-  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  // Small screens and tiled desktops: the list and the editor page both scroll.
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  // Wide enough at the start for the longest maneuver a row shows, in the desktop's font.
+  const int width =
+      std::max(kClientWidth, kPagesWidth + listView_->contentWidth() + kScrollBarSize);
+  resize(width, kClientHeight + menuBar()->sizeHint().height());
   updateMenus();
 }
 
@@ -179,46 +200,56 @@ void MainWindowView::buildMenus() {
   CubeList& list = c.list;
 
   fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
-  add(fileMenu_, QStringLiteral("&Load Maneuvers..."), [&list] { LoadManeuvers(list); });
-  add(fileMenu_, QStringLiteral("&Save Maneuvers..."), [&list] { SaveManeuvers(list); });
-  add(fileMenu_, QStringLiteral("Save as HTML.."), [&list] { ExportHtml(list); });
+  add(fileMenu_, QStringLiteral("&Load Maneuvers..."), [&list] {
+    LoadManeuvers(list);
+  })->setShortcuts(QKeySequence::Open);
+  add(fileMenu_, QStringLiteral("&Save Maneuvers..."), [&list] {
+    SaveManeuvers(list);
+  })->setShortcuts(QKeySequence::Save);
+  add(fileMenu_, QStringLiteral("Save as &HTML.."), [&list] { ExportHtml(list); });
   fileMenu_->addSeparator();
-  add(fileMenu_, QStringLiteral("Printer Setup..."), [this] {
+  add(fileMenu_, QStringLiteral("Printer Set&up..."), [this] {
     QPrintDialog dialog(printer_.get(), this);
     dialog.exec();
   });
-  add(fileMenu_, QStringLiteral("Print All Cubes"), [this] { printCubes(false); });
-  add(fileMenu_, QStringLiteral("Print Selected Cubes"), [this] { printCubes(true); });
+  add(fileMenu_, QStringLiteral("&Print All Cubes"), [this] {
+    printCubes(false);
+  })->setShortcuts(QKeySequence::Print);
+  add(fileMenu_, QStringLiteral("Print Selec&ted Cubes"), [this] { printCubes(true); });
   fileMenu_->addSeparator();
-  add(fileMenu_, QStringLiteral("Exit"), [this] { close(); });
+  add(fileMenu_, QStringLiteral("E&xit"), [this] { close(); })->setShortcuts(QKeySequence::Quit);
 
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
-  add(edit, QStringLiteral("Delete selected Cubes"), [&list] { list.DeleteSelected(); });
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  // Delete reaches the list only: a name box or the editor's text field keeps the key for
+  // itself (Qt lets the focused line edit override the shortcut).
+  add(edit, QStringLiteral("&Delete selected Cubes"), [&list] {
+    list.DeleteSelected();
+  })->setShortcuts(QKeySequence::Delete);
   edit->addSeparator();
-  add(edit, QStringLiteral("Add Random Cubes..."), [&list] { AddRandomCubes(list); });
+  add(edit, QStringLiteral("Add &Random Cubes..."), [&list] { AddRandomCubes(list); });
   edit->addSeparator();
-  add(edit, QStringLiteral("Generate WCA Scramble"), [&list] { GenerateWcaScramble(list); });
+  add(edit, QStringLiteral("Generate &WCA Scramble"), [&list] { GenerateWcaScramble(list); });
   edit->addSeparator();
-  add(edit, QStringLiteral("Sort Cubes by Pattern Name"),
+  add(edit, QStringLiteral("Sort Cubes by &Pattern Name"),
       [&list] { SortCubes(list, SortOrder::ByPatternName); });
-  add(edit, QStringLiteral("Sort Cubes by Maneuver Length"),
+  add(edit, QStringLiteral("Sort Cubes by &Maneuver Length"),
       [&list] { SortCubes(list, SortOrder::ByManeuverLength); });
   edit->addSeparator();
-  add(edit, QStringLiteral("Clear Main Window"), [&list] { list.ClearList(true); });
+  add(edit, QStringLiteral("&Clear Main Window"), [&list] { list.ClearList(true); });
   add(edit, QStringLiteral("Expand First Cube"), [&list] {
     ExpandFirstCube(list);
   })->setVisible(false);
 
-  QMenu* runMenu = menuBar()->addMenu(QStringLiteral("Run"));
-  add(runMenu, QStringLiteral("Start Search for Selected Cubes..."), [this, &c] {
+  QMenu* runMenu = menuBar()->addMenu(QStringLiteral("&Run"));
+  add(runMenu, QStringLiteral("&Start Search for Selected Cubes..."), [this, &c] {
     c.StartSearchforSelectedCubesClick();
     startView_->show();
     startView_->raise();
   });
-  add(runMenu, QStringLiteral("Stop Search for Selected Cubes"),
+  add(runMenu, QStringLiteral("S&top Search for Selected Cubes"),
       [&c] { c.StopSearchForSelectedCubesClick(); });
   runMenu->addSeparator();
-  add(runMenu, QStringLiteral("Define Maximum Number of Autorun Threads..."), [this] {
+  add(runMenu, QStringLiteral("&Define Maximum Number of Autorun Threads..."), [this] {
     threadsView_->show();
     threadsView_->raise();
   });
@@ -228,35 +259,44 @@ void MainWindowView::buildMenus() {
                         [&c] { c.autorun.StartAutomodusforOptimalSolver1Click(); });
 
   QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
-  add(options, QStringLiteral("Two-Phase-Algorithm..."), [this] {
+  add(options, QStringLiteral("&Two-Phase-Algorithm..."), [this] {
     twoPhaseView_->show();
     twoPhaseView_->raise();
   });
   options->addSeparator();
   // Reachable once the editor cube counts centre twists.
-  add(options, QStringLiteral("Edit Center Facelet Twists"), [&c] { c.editor.OpenCenterTwists(); });
+  add(options, QStringLiteral("Edit &Center Facelet Twists"),
+      [&c] { c.editor.OpenCenterTwists(); });
   options->addSeparator();
-  add(options, QStringLiteral("Free Threads immediately"), [&c] {
+  add(options, QStringLiteral("&Free Threads immediately"), [&c] {
     c.FreeThreadsonTerminate1Click();
   })->setCheckable(true);
   options->addSeparator();
-  add(options, QStringLiteral("Skip Isomorphics when Loading from File"), [&list] {
+  add(options, QStringLiteral("S&kip Isomorphics when Loading from File"), [&list] {
     list.options.skipIsomorphicsWhenLoading = !list.options.skipIsomorphicsWhenLoading;
   })->setCheckable(true);
-  add(options, QStringLiteral("Isomorphy Includes Inversion"), [&list] {
+  add(options, QStringLiteral("&Isomorphy Includes Inversion"), [&list] {
     list.options.isomorphyIncludesInversion = !list.options.isomorphyIncludesInversion;
   })->setCheckable(true);
   options->addSeparator();
-  add(options, QStringLiteral("Generate Statistics"), [this, &c] {
+  add(options, QStringLiteral("Generate &Statistics"), [this, &c] {
     c.GenerateStatistics1Click();
     statisticsView_->setLines(c.statisticsLines);
     statisticsView_->show();
     statisticsView_->raise();
   });
+  options->addSeparator();
+  // For a user who declined the tables at start-up, or whose tables failed.
+  add(options, QStringLiteral("Create T&ables..."), [this, &c] {
+    c.startUp.CreateTables();
+    afterStartUp();
+  });
   connect(options, &QMenu::aboutToShow, this, [&c] { c.Options1Click(); });
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-  add(help, QStringLiteral("&Contents"), [this] { openHelp(); });
+  add(help, QStringLiteral("&Contents"), [this] {
+    openHelp();
+  })->setShortcuts(QKeySequence::HelpContents);
   help->addSeparator();
   add(help, QStringLiteral("&About..."), [this] {
     aboutView_->show();
@@ -340,6 +380,7 @@ void MainWindowView::updateMenus() {
   optimalAutorun_->setText(QString::fromStdString(a.optimalItem.caption));
   optimalAutorun_->setEnabled(a.optimalItem.enabled && tables);
 
+  action(QStringLiteral("Create Tables..."))->setEnabled(c.startUp.createTablesEnabled());
   action(QStringLiteral("Edit Center Facelet Twists"))
       ->setEnabled(c.editor.cube.centerTwistMode != 0);
   QAction* freeThreads = action(QStringLiteral("Free Threads immediately"));
@@ -378,27 +419,42 @@ void MainWindowView::afterStartUp() {
   const StartUp& s = control_->startUp;
   progressBar_->setVisible(s.progressVisible);
   progressLabel_->setVisible(s.progressVisible);
+  const QString hint = QString::fromStdString(s.statusText());
+  tablesHint_->setText(hint);
+  tablesHint_->setVisible(!hint.isEmpty());
   editorView_->updateControls();
   updateMenus();
 }
 
+void MainWindowView::updateTitle() {
+  setWindowTitle(QString::fromStdString(control_->list.windowTitle()));
+}
+
 void MainWindowView::listChanged() {
   if (control_->closed) return;
-  setWindowTitle(QString::fromStdString(control_->list.caption()));
+  knownCount_ = control_->list.count();
+  updateTitle();
   updateMenus();
   listView_->refresh();
 }
 
 void MainWindowView::openHelp() {
-  const std::optional<std::filesystem::path> index = helpIndex();
+  const std::filesystem::path programDir = programDirectory();
+  const std::optional<std::filesystem::path> index = findHelpIndex(programDir, kSourceDocDir);
   if (!index) {
-    ui_.messageBox("The help pages (doc/index.html) were not found beside the program.", "Error",
+    std::string looked;
+    for (const std::filesystem::path& dir : helpFolders(programDir, kSourceDocDir))
+      looked += "\n" + dir.string();
+    ui_.messageBox("The help (index.html) was not found. It was looked for in:" + looked, "Error",
                    MsgIcon::Error, MsgButtons::Ok);
     return;
   }
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(index->string()))))
-    ui_.messageBox("No program to show " + index->string() + " was found.", "Error", MsgIcon::Error,
-                   MsgButtons::Ok);
+  const QUrl url = QUrl::fromLocalFile(QString::fromStdString(index->string()));
+  const bool opened = openUrl ? openUrl(url) : QDesktopServices::openUrl(url);
+  if (!opened)
+    ui_.messageBox("No web browser could be started to show the help. Open " + index->string() +
+                       " in a browser of your choice.",
+                   "Error", MsgIcon::Error, MsgButtons::Ok);
 }
 
 bool MainWindowView::printCubes(bool selectedOnly) {

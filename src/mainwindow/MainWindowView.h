@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 #include "app/QtUi.h"
@@ -15,7 +16,9 @@ class QLabel;
 class QMenu;
 class QPrinter;
 class QProgressBar;
+class QScrollArea;
 class QTabWidget;
+class QUrl;
 
 namespace qd {
 
@@ -49,6 +52,12 @@ class MainWindowView : public QMainWindow {
   // printed (the reason has been shown).
   bool printCubes(bool selectedOnly);
 
+  // Shows a URL in the desktop's browser; QDesktopServices unless a test says otherwise.
+  std::function<bool(const QUrl&)> openUrl;
+  // The line under the editor that says why the searches are off (hidden while they are on).
+  QLabel* tablesHint() const { return tablesHint_; }
+  QLabel* autorunStatus() const { return autoRunIdx_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -73,16 +82,20 @@ class MainWindowView : public QMainWindow {
   void updateMenus();
   void afterStartUp();
   void listChanged();
+  void updateTitle();
   void openHelp();
 
   QtUi ui_;
   Progress progress_;
   QTabWidget* pages_ = nullptr;
   QWidget* editorPage_ = nullptr;
+  QScrollArea* editorScroll_ = nullptr;
+  int knownCount_ = 0;
   FaceletEditorView* editorView_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QLabel* progressLabel_ = nullptr;
   QLabel* autoRunIdx_ = nullptr;
+  QLabel* tablesHint_ = nullptr;
   std::unique_ptr<MainControl> control_;
   CubeListView* listView_ = nullptr;
   std::unique_ptr<QPrinter> printer_;

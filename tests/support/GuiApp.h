@@ -35,4 +35,19 @@ inline void whenBoxOpens(std::function<void(QMessageBox&)> act) {
   QTimer::singleShot(0, *poll);
 }
 
+// Runs `act` on the next modal dialog of type T as soon as it is up.
+template <typename T>
+void whenDialogOpens(std::function<void(T&)> act) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [act, poll] {
+    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      QTimer::singleShot(5, *poll);
+      return;
+    }
+    act(*dialog);
+  };
+  QTimer::singleShot(0, *poll);
+}
+
 }  // namespace qd::test
