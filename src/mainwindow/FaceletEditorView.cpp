@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/DialogFit.h"
 #include "app/QtCanvas.h"
 #include "control/MainControl.h"
 #include "cube/FaceCube.h"
@@ -179,6 +180,7 @@ CenterTwistsView::CenterTwistsView(FaceletEditor& editor, QWidget* parent)
   ok_ = new QPushButton(QStringLiteral("Ok"), this);
   connect(ok_, &QPushButton::clicked, this, [this] { editor_.CenterTwistsOk(); });
   layout->addWidget(ok_, 0, Qt::AlignRight);
+  fitTitle(this);
 }
 
 void CenterTwistsView::showState() {
