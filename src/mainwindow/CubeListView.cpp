@@ -150,6 +150,8 @@ void CubeListView::updateScrollBar() {
   const int ch = contentHeight(list_.count(), h, scrollY_);
   const VerticalBar bar = qd::verticalBar(ch, h, scrollY_);
   settingBar_ = true;
+  // Nothing to scroll: a full-length thumb (a bar over 0..0) rather than a sliver at the top.
+  vbar_->setMaximum(ch > h ? kScrollRange : 0);
   vbar_->setValue(bar.position);
   vbar_->setSingleStep(bar.smallStep);
   // The page sets the thumb's length: proportional to the visible part of the list.

@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -43,6 +44,10 @@ constexpr int kPagesWidth = 344;
 constexpr int kClientWidth = 857;
 constexpr int kClientHeight = 503;
 constexpr int kMinimumWidth = 652;
+// The list keeps room for its pictures and most of the row controls.
+constexpr int kMinimumListWidth = 308;
+// The tab widget's frame around a page, both sides.
+constexpr int kPageFrame = 8;
 constexpr int kMinimumHeight = 300;
 
 QString plain(QString caption) { return caption.remove(QLatin1Char('&')); }
@@ -83,7 +88,6 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   ui_.setCurrentFile([this] { return control_->list.currentFileName; });
 
   pages_ = new QTabWidget(central);
-  pages_->setFixedWidth(kPagesWidth);
   // The facelet editor, with the start-up progress at the foot of its page.
   editorPage_ = new QWidget(pages_);
   auto* editorLayout = new QVBoxLayout(editorPage_);
@@ -110,6 +114,12 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   editorScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   editorScroll_->setWidget(editorPage_);
   pages_->addTab(editorScroll_, QStringLiteral("Facelet Editor"));
+  // As wide as the editor's controls need in the desktop's font, with room for the page's
+  // scroll bar: a fixed width cuts buttons and group titles in wider fonts.
+  const int pagesWidth =
+      std::max(kPagesWidth, editorPage_->minimumSizeHint().width() +
+                                style()->pixelMetric(QStyle::PM_ScrollBarExtent) + kPageFrame);
+  pages_->setFixedWidth(pagesWidth);
 
   listView_ = new CubeListView(control_->list, central);
   row->addWidget(listView_, 1);
@@ -162,10 +172,9 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   poll->start(500);
 
   // Small screens and tiled desktops: the list and the editor page both scroll.
-  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  setMinimumSize(std::max(kMinimumWidth, pagesWidth + kMinimumListWidth), kMinimumHeight);
   // Wide enough at the start for the longest maneuver a row shows, in the desktop's font.
-  const int width =
-      std::max(kClientWidth, kPagesWidth + listView_->contentWidth() + kScrollBarSize);
+  const int width = std::max(kClientWidth, pagesWidth + listView_->contentWidth() + kScrollBarSize);
   resize(width, kClientHeight + menuBar()->sizeHint().height());
   updateMenus();
 }
@@ -288,6 +297,8 @@ void MainWindowView::buildMenus() {
   options->addSeparator();
   // For a user who declined the tables at start-up, or whose tables failed.
   add(options, QStringLiteral("Create T&ables..."), [this, &c] {
+    // The progress bar takes the hint's place while the tables are made.
+    tablesHint_->hide();
     c.startUp.CreateTables();
     afterStartUp();
   });

@@ -332,6 +332,7 @@ class DeclinedTablesTest : public testing::Test {
       // A table step as the real ones report it, watched from the window.
       progress.showProgress(0, 10, "Creating phase1PF.prun (26.8 MB)");
       progress.setPosition(5);
+      hintWhileCreating = window->tablesHint()->isVisible();
       barMax = window->progressBar()->maximum();
       for (QLabel* l : window->findChildren<QLabel*>())
         if (l->text().startsWith(QStringLiteral("Creating"))) caption = l->text();
@@ -353,6 +354,7 @@ class DeclinedTablesTest : public testing::Test {
   std::unique_ptr<MainWindowView> window;
   int barMax = 0;
   QString caption;
+  bool hintWhileCreating = true;
 };
 
 TEST_F(DeclinedTablesTest, TheWindowSaysWhySearchesAreOffAndOffersToCreateTheTables) {
@@ -382,6 +384,7 @@ TEST_F(DeclinedTablesTest, TheWindowSaysWhySearchesAreOffAndOffersToCreateTheTab
   EXPECT_EQ(window->control().startUp.state, TablesState::Ready);
   // One bar over the whole sequence, with the step's caption.
   EXPECT_EQ(barMax, TableProgress::kBarMax);
+  EXPECT_FALSE(hintWhileCreating);
   EXPECT_TRUE(caption.startsWith(QStringLiteral("Creating phase1PF.prun")))
       << caption.toStdString();
   EXPECT_FALSE(window->tablesHint()->isVisible());
