@@ -159,6 +159,7 @@ TEST_F(WindowFitsTest, SettingsDialogsWriteCubeIniOnOkOnly) {
   const fs::path ini = configDir / "cube.ini";
   auto* dialog = window->findChild<TwoPhaseOptionsView*>();
   ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(dialog->findChild<QDialogButtonBox*>(), nullptr);
   const auto choose22AndPress = [&](QDialogButtonBox::StandardButton which) {
     window->action("Two-Phase-Algorithm...")->trigger();
     for (QRadioButton* b : dialog->findChildren<QRadioButton*>())
