@@ -122,7 +122,7 @@ void StartUp::loadTables() {
   if (state == TablesState::Failed) {
     ui_.messageBox("The search tables could not be prepared: " + tableError +
                        "\nThe search commands stay disabled. Free some disk space or remove "
-                       "the damaged file and start the program again.",
+                       "the damaged file, then choose \"Create Tables...\" in the Options menu.",
                    "Error", MsgIcon::Error, MsgButtons::Ok);
     return;
   }

@@ -77,6 +77,9 @@ TEST_F(StartUpTablesTest, AFailedCreationNamesTheCauseAndCanBeRetried) {
   failLoad = true;
   MainControl& c = firstRun(MsgAnswer::Yes);
   EXPECT_EQ(c.startUp.state, TablesState::Failed);
+  // The error box points to the way out as well.
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_NE(ui.messages()[1].find("\"Create Tables...\" in the Options menu"), std::string::npos);
   EXPECT_NE(c.startUp.statusText().find("No space left on device. Choose \"Create Tables...\""),
             std::string::npos);
   failLoad = false;
