@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QSet>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -51,6 +52,32 @@ constexpr int kPageFrame = 8;
 constexpr int kMinimumHeight = 300;
 
 QString plain(QString caption) { return caption.remove(QLatin1Char('&')); }
+
+// Every item gets a letter for Alt: the one its caption marks, else the first letter of one of
+// its words that the menu has not used yet, else any free letter.
+void assignMnemonics(QMenu* menu) {
+  QSet<QChar> used;
+  for (QAction* a : menu->actions()) {
+    const QString t = a->text();
+    const qsizetype at = t.indexOf(QLatin1Char('&'));
+    if (at >= 0 && at + 1 < t.size()) used.insert(t.at(at + 1).toLower());
+  }
+  for (QAction* a : menu->actions()) {
+    QString t = a->text();
+    if (a->isSeparator() || t.contains(QLatin1Char('&'))) continue;
+    const auto free = [&](qsizetype i) {
+      return t.at(i).isLetterOrNumber() && !used.contains(t.at(i).toLower());
+    };
+    qsizetype pick = -1;
+    for (qsizetype i = 0; i < t.size() && pick < 0; ++i)
+      if ((i == 0 || t.at(i - 1) == QLatin1Char(' ')) && free(i)) pick = i;
+    for (qsizetype i = 0; i < t.size() && pick < 0; ++i)
+      if (free(i)) pick = i;
+    if (pick < 0) continue;
+    used.insert(t.at(pick).toLower());
+    a->setText(t.insert(pick, QLatin1Char('&')));
+  }
+}
 
 #ifdef QUADRELLE_SOURCE_DOC_DIR
 constexpr char kSourceDocDir[] = QUADRELLE_SOURCE_DOC_DIR;
@@ -314,8 +341,10 @@ void MainWindowView::buildMenus() {
     aboutView_->raise();
   });
 
-  for (QMenu* m : {fileMenu_, edit, runMenu, options, help})
+  for (QMenu* m : {fileMenu_, edit, runMenu, options, help}) {
     connect(m, &QMenu::aboutToShow, this, &MainWindowView::updateMenus);
+    assignMnemonics(m);
+  }
 
   twoPhaseView_ = new TwoPhaseOptionsView(c.twoPhaseOptions, ui_, this);
   startView_ = new StartSearchView(
