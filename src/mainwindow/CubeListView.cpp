@@ -25,6 +25,8 @@ namespace {
 constexpr int kNameMaxLength = 30;
 constexpr int kManeuverLeft = 160;
 constexpr int kMinSolverWidth = 58;
+constexpr int kOptimalLeft = 350;
+constexpr int kRunLeft = 410;
 
 // The font of the row texts.
 QFont rowFont(QFont font) {
@@ -78,8 +80,10 @@ CubeListView::CubeListView(CubeList& list, QWidget* parent)
   vbar_->setRange(0, kScrollRange);
   connect(vbar_, &QScrollBar::valueChanged, this, &CubeListView::onVerticalScroll);
   connect(hbar_, &QScrollBar::valueChanged, this, &CubeListView::onHorizontalScroll);
-  contentWidth_ = neededContentWidth(font());
   ensureControlSets(kRowControlSets);
+  // The run button stands right of the "optimal" box, however wide its text is here.
+  runLeft_ = std::max(kRunLeft, kOptimalLeft + sets_.front().optimal->width() + 2);
+  contentWidth_ = std::max(neededContentWidth(font()), runLeft_ + 23 + 8);
   list_.setDisplay(&display_);
   list_.canvas = &canvas_;
 }
@@ -370,10 +374,10 @@ void CubeListView::paintList() {
     RowControls& s = sets_[i - rows.first];
     s.row = i;
     const int top = kRowHeight * i - scrollY_;
-    s.run->move(x0 + 410, top + 66);
+    s.run->move(x0 + runLeft_, top + 66);
     s.solver->move(x0 + 220, y);
     s.name->move(x0 + 180, top + 68);
-    s.optimal->move(x0 + 350, top + 68);
+    s.optimal->move(x0 + kOptimalLeft, top + 68);
     s.solver->setText(e.showSolver ? QStringLiteral("Solver:") : QStringLiteral("Generator:"));
     const QString name = QString::fromStdString(e.name);
     if (s.name->text() != name) s.name->setText(name);

@@ -118,6 +118,7 @@ class CubeListView final : public QWidget {
   QIcon runGlyph_, stopGlyph_;
   int scrollX_ = 0, scrollY_ = 0;
   int contentWidth_ = kListContentWidth;
+  int runLeft_ = 0;
   int cacheFirst_ = -1, cacheLast_ = -1;
   bool settingBar_ = false;
 };

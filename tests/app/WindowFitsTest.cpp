@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QToolButton>
 #include <QUrl>
 #include <fstream>
 #include <sstream>
@@ -228,6 +229,15 @@ TEST_F(WindowFitsTest, RowTextsFitAtTheDefaultSize) {
                                 QString::fromStdString(list.entry(0).solverManeuver));
   EXPECT_LE(lineEnd, view.paintBox()->width());
   EXPECT_FALSE(view.horizontalBar()->isVisible());
+  // The run button stands clear of the "optimal" box's text.
+  for (int set = 0; set < 2; ++set) {
+    QToolButton* run = view.runButton(set);
+    QCheckBox* optimal = nullptr;
+    for (QCheckBox* c : view.paintBox()->findChildren<QCheckBox*>())
+      if (c->isVisible() && c->y() > run->y() - 10 && c->y() < run->y() + 10) optimal = c;
+    ASSERT_NE(optimal, nullptr);
+    EXPECT_GE(run->x(), optimal->x() + optimal->sizeHint().width());
+  }
   // "Generator:" fits its button.
   for (QPushButton* b : view.paintBox()->findChildren<QPushButton*>()) {
     if (!b->isVisible()) continue;
