@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -188,7 +189,8 @@ void StatisticsView::setLines(const std::vector<std::string>& lines) {
   memo_->setPlainText(text.join(QLatin1Char('\n')));
   // Wide enough for the longest line where the screen allows, and opened at the start of the
   // text: appending leaves the view on the last line's end, scrolled to the right.
-  resize(std::max(width(), widest + 80), height());
+  const int room = screen() ? screen()->availableGeometry().width() * 9 / 10 : 1000;
+  resize(std::max(width(), std::min(widest + 80, room)), height());
   memo_->moveCursor(QTextCursor::Start);
   memo_->horizontalScrollBar()->setValue(0);
   memo_->verticalScrollBar()->setValue(0);
