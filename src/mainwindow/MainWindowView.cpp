@@ -96,6 +96,8 @@ void MainWindowView::Progress::showProgress(int min, int max, const std::string&
   view_.progressBar_->setVisible(true);
   view_.progressLabel_->setVisible(true);
   view_.progressLabel_->repaint();
+  // Loading and creating tables turn commands off and on; the menus and their keys follow.
+  view_.updateMenus();
 }
 
 void MainWindowView::Progress::setPosition(int position) { view_.progressBar_->setValue(position); }
@@ -400,6 +402,7 @@ void MainWindowView::updateMenus() {
   const bool any = list.anySelected();
   const bool notEmpty = !list.empty();
   fileMenu_->setEnabled(c.startUp.fileMenuEnabled);
+  for (QAction* a : fileMenu_->actions()) a->setEnabled(true);
   action(QStringLiteral("Print All Cubes"))->setEnabled(notEmpty);
   action(QStringLiteral("Save Maneuvers..."))->setEnabled(notEmpty);
   action(QStringLiteral("Save as HTML.."))->setEnabled(notEmpty);
@@ -453,6 +456,11 @@ void MainWindowView::updateMenus() {
              t.startsWith(QStringLiteral("Invert")))
       p->setEnabled(list.cubeMenuTransformsEnabled());
   }
+
+  // While tables are made the file commands are off, their keys included (a shortcut works
+  // even when its menu is disabled).
+  if (!c.startUp.fileMenuEnabled)
+    for (QAction* a : fileMenu_->actions()) a->setEnabled(false);
 }
 
 void MainWindowView::afterStartUp() {

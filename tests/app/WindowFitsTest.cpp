@@ -344,6 +344,7 @@ class DeclinedTablesTest : public testing::Test {
       progress.showProgress(0, 10, "Creating phase1PF.prun (26.8 MB)");
       progress.setPosition(5);
       hintWhileCreating = window->tablesHint()->isVisible();
+      loadWhileCreating = window->action("Load Maneuvers...")->isEnabled();
       barMax = window->progressBar()->maximum();
       for (QLabel* l : window->findChildren<QLabel*>())
         if (l->text().startsWith(QStringLiteral("Creating"))) caption = l->text();
@@ -366,6 +367,7 @@ class DeclinedTablesTest : public testing::Test {
   int barMax = 0;
   QString caption;
   bool hintWhileCreating = true;
+  bool loadWhileCreating = true;
 };
 
 TEST_F(DeclinedTablesTest, TheWindowSaysWhySearchesAreOffAndOffersToCreateTheTables) {
@@ -396,6 +398,9 @@ TEST_F(DeclinedTablesTest, TheWindowSaysWhySearchesAreOffAndOffersToCreateTheTab
   // One bar over the whole sequence, with the step's caption.
   EXPECT_EQ(barMax, TableProgress::kBarMax);
   EXPECT_FALSE(hintWhileCreating);
+  // Ctrl+O must not load a file into the list while the tables are made.
+  EXPECT_FALSE(loadWhileCreating);
+  EXPECT_TRUE(window->action("Load Maneuvers...")->isEnabled());
   EXPECT_TRUE(caption.startsWith(QStringLiteral("Creating phase1PF.prun")))
       << caption.toStdString();
   EXPECT_FALSE(window->tablesHint()->isVisible());
