@@ -98,7 +98,7 @@ class CubeList {
   // The window closes: every entry goes, searches stopped.
   void CloseList();
   // Puts the entries in the given order (a permutation of 0..count-1); the n-th slot keeps its
-  // place on the bitmap, so entries move with the slots.
+  // place on the bitmap, so entries move with the slots. A new order marks the list modified.
   void reorder(const std::vector<int>& order);
 
   // ---- selection ----
@@ -119,6 +119,8 @@ class CubeList {
   // The caption for currentFileName.
   void resetCaption() { setCaption(captionFor(currentFileName)); }
 
+  // Set by every change of the entries, their order or their names; cleared by saving and when
+  // the list becomes empty.
   bool modified = false;
   std::filesystem::path currentFileName = kUntitledFile;
   int selectionAnchor = -1;
@@ -134,8 +136,8 @@ class CubeList {
   bool passesIsomorphismCheck(FaceletCube& probe, bool ask);
   // Asks the searches of the marked entries to stop, handles their last messages, frees them.
   void stopAndFreeSearches(const std::vector<FaceletCube*>& entries);
-  // The count dropped: the common end of DeleteSelected and RemoveCube.
-  void afterRemoval(bool scrollToTopWhenEmpty);
+  // The common end of DeleteSelected and RemoveCube; removedAny when the count dropped.
+  void afterRemoval(bool scrollToTopWhenEmpty, bool removedAny);
 
   Ui& ui_;
   MainLoop& loop_;
