@@ -1,6 +1,6 @@
 // `quadrelle export IN.txt -o OUT`: reads a maneuver file into a cube list exactly as "Load
 // Maneuvers..." does and writes the list again, as a maneuver file or, for an OUT ending in
-// .htm or .html, as the HTML page.
+// .htm or .html, as the HTML page; with --pictures as the web page with pictures.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "mainwindow/HtmlExport.h"
 #include "mainwindow/ListFile.h"
 #include "mainwindow/ManeuverFiles.h"
+#include "mainwindow/PicturePage.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
 
@@ -55,7 +56,9 @@ int runExport(CommandContext& ctx) {
   }
 
   try {
-    if (isHtmlName(out))
+    if (ctx.args.has("pictures"))
+      exportPicturePageFile(list, out);
+    else if (isHtmlName(out))
       exportHtmlFile(list, out);
     else
       saveManeuverFile(list, out);
@@ -80,6 +83,8 @@ Command exportCommand() {
       {"output", 'o', "OUT", "File to write; a name ending in .htm or .html gets the HTML page"},
       {"skip-isomorphic", 0, "", "Skip a cube isomorphic to one read before"},
       {"iso-inverse", 0, "", "A cube also counts as isomorphic when its inverse is"},
+      {"pictures", 0, "",
+       "Write a web page that draws every cube (inline SVG), whatever OUT's name"},
   };
   c.run = runExport;
   return c;

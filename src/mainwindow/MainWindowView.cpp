@@ -31,6 +31,7 @@
 #include "mainwindow/ListGeometry.h"
 #include "mainwindow/ListSort.h"
 #include "mainwindow/ManeuverFiles.h"
+#include "mainwindow/PicturePage.h"
 #include "platform/DataDir.h"
 
 namespace qd {
@@ -182,6 +183,8 @@ void MainWindowView::buildMenus() {
   add(fileMenu_, QStringLiteral("&Load Maneuvers..."), [&list] { LoadManeuvers(list); });
   add(fileMenu_, QStringLiteral("&Save Maneuvers..."), [&list] { SaveManeuvers(list); });
   add(fileMenu_, QStringLiteral("Save as HTML.."), [&list] { ExportHtml(list); });
+  add(fileMenu_, QStringLiteral("Save as Web Page with Pictures..."),
+      [&list] { ExportPicturePage(list); });
   fileMenu_->addSeparator();
   add(fileMenu_, QStringLiteral("Printer Setup..."), [this] {
     QPrintDialog dialog(printer_.get(), this);
@@ -323,6 +326,7 @@ void MainWindowView::updateMenus() {
   action(QStringLiteral("Print All Cubes"))->setEnabled(notEmpty);
   action(QStringLiteral("Save Maneuvers..."))->setEnabled(notEmpty);
   action(QStringLiteral("Save as HTML.."))->setEnabled(notEmpty);
+  action(QStringLiteral("Save as Web Page with Pictures..."))->setEnabled(notEmpty);
   action(QStringLiteral("Print Selected Cubes"))->setEnabled(any);
   action(QStringLiteral("Clear Main Window"))->setEnabled(notEmpty);
   for (const char* item : {"Delete selected Cubes", "Stop Search for Selected Cubes"})

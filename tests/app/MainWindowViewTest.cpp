@@ -105,6 +105,23 @@ TEST_F(MainWindowViewTest, PrintingSevenSelectedCubesGivesATwoPagePdf) {
   EXPECT_EQ(content.count(QRegularExpression("/Type\\s*/Page[^s]")), 2);
 }
 
+TEST_F(MainWindowViewTest, TheWebPageWithPicturesFollowsSaveAsHtmlInTheFileMenu) {
+  ASSERT_TRUE(ready());
+  QMenu* file = window->menuBar()->actions()[0]->menu();
+  QStringList items;
+  for (QAction* a : file->actions()) items << a->text().remove('&');
+  const qsizetype html = items.indexOf(QStringLiteral("Save as HTML.."));
+  ASSERT_GE(html, 0) << items.join('|').toStdString();
+  ASSERT_LT(html + 1, items.size());
+  EXPECT_EQ(items[html + 1], QStringLiteral("Save as Web Page with Pictures..."));
+  QAction* pictures = window->action("Save as Web Page with Pictures...");
+  emit file->aboutToShow();
+  EXPECT_FALSE(pictures->isEnabled());  // nothing to show
+  addCubes(1);
+  emit file->aboutToShow();
+  EXPECT_TRUE(pictures->isEnabled());
+}
+
 TEST_F(MainWindowViewTest, ClosingWithUnsavedCubesAsksTheSaveQuestion) {
   ASSERT_TRUE(ready());
   addCubes(1);

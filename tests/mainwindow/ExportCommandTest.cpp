@@ -83,6 +83,22 @@ TEST_F(ExportCommandTest, HtmlForHtmAndHtmlNames) {
   }
 }
 
+TEST_F(ExportCommandTest, PicturesWriteTheWebPageWithPicturesWhateverTheName) {
+  const fs::path in = write("in.txt", "R U //x\nF\n");
+  for (const char* name : {"pictures.html", "pictures.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(run({in.string(), "-o", (dir / name).string(), "--pictures"}), ExitOk) << err;
+    const std::string page = read(name);
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u) << page.substr(0, 40);
+    EXPECT_NE(page.find("<title>pictures</title>"), std::string::npos);
+    size_t pictures = 0;
+    for (size_t at = page.find("<svg "); at != std::string::npos; at = page.find("<svg ", at + 1))
+      ++pictures;
+    EXPECT_EQ(pictures, 2u);
+    EXPECT_NE(page.find("<div class=\"name\">x</div>"), std::string::npos);
+  }
+}
+
 TEST_F(ExportCommandTest, Errors) {
   const fs::path missing = dir / "missing.txt";
   EXPECT_EQ(run({missing.string(), "-o", (dir / "out.txt").string()}), ExitFailure);
