@@ -15,13 +15,17 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "WindowFixture.h"
 #include "app/QtMainLoop.h"
 #include "mainwindow/CubeListView.h"
 #include "mainwindow/FaceletEditorView.h"
+#include "search/Options.h"
+#include "support/CubeSetup.h"
 
 namespace qd {
 namespace {
@@ -120,6 +124,31 @@ TEST_F(MainWindowViewTest, TheWebPageWithPicturesFollowsSaveAsHtmlInTheFileMenu)
   addCubes(1);
   emit file->aboutToShow();
   EXPECT_TRUE(pictures->isEnabled());
+}
+
+TEST_F(MainWindowViewTest, TheRowButtonGoesOnPassAfterPassUntilTheStopLength) {
+  ASSERT_TRUE(ready());
+  MainControl& c = window->control();
+  c.twoPhaseOptions.StopAtButtonClick(19);
+  struct Restore {
+    ~Restore() { stopAt = kDefaultStopAt; }
+  } restore;
+  // A cube whose first two-phase maneuver is longer than 19 moves.
+  std::mt19937 rng(12);
+  FaceletCube cube;
+  cube.fromCubieCube(test::randomCube(rng));
+  c.list.isomorphismCheck = false;
+  ASSERT_TRUE(c.list.AddCube(cube, true, false, false, 0, false));
+  FaceletCube& e = c.list.entry(0);
+  int nextPasses = 0;
+  const MainLoop::HandlerId counter = loop->addMessageHandler(
+      [&](int msg, intptr_t, intptr_t) { nextPasses += msg == MsgNextPass ? 1 : 0; });
+  window->listView().runButton(0)->click();
+  ASSERT_TRUE(e.running);
+  ASSERT_TRUE(runUntil([&] { return !e.running; }));
+  loop->removeMessageHandler(counter);
+  EXPECT_LE(e.twoPhaseLength, 19);
+  EXPECT_GE(nextPasses, 1) << "one pass only";
 }
 
 TEST_F(MainWindowViewTest, ClosingWithUnsavedCubesAsksTheSaveQuestion) {
