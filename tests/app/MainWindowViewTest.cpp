@@ -22,8 +22,10 @@
 
 #include "WindowFixture.h"
 #include "app/QtMainLoop.h"
+#include "control/OptBatch.h"
 #include "mainwindow/CubeListView.h"
 #include "mainwindow/FaceletEditorView.h"
+#include "mainwindow/ListEntry.h"
 #include "search/Options.h"
 #include "support/CubeSetup.h"
 
@@ -149,6 +151,24 @@ TEST_F(MainWindowViewTest, TheRowButtonGoesOnPassAfterPassUntilTheStopLength) {
   loop->removeMessageHandler(counter);
   EXPECT_LE(e.twoPhaseLength, 19);
   EXPECT_GE(nextPasses, 1) << "one pass only";
+}
+
+TEST_F(MainWindowViewTest, TheOptimalAutorunStartsTheNextCubeWhenASearchEnds) {
+  ASSERT_TRUE(ready());
+  MainControl& c = window->control();
+  c.list.isomorphismCheck = false;
+  for (const char* m : {"R U", "F D'", "L2 B"})
+    ASSERT_TRUE(c.list.AddCube(FaceletCube(m), false, false, false, 0, false));
+  struct Restore {
+    ~Restore() { maxAutorunThreads = kDefaultAutorunThreads; }
+  } restore;
+  maxAutorunThreads = 32;  // whatever threads the platform runs besides
+  c.autorun.StartAutomodusforOptimalSolver1Click();
+  // From here on only the ends of the searches can start the other cubes.
+  c.autorun.timer.setInterval(24 * 3600 * 1000);
+  ASSERT_TRUE(runUntil([&] { return !c.autorun.optimalOn(); }));
+  for (int i = 0; i < c.list.count(); ++i)
+    EXPECT_TRUE(isProvenOptimal(c.list.entry(i))) << c.list.entry(i).optimalManeuver;
 }
 
 TEST_F(MainWindowViewTest, ClosingWithUnsavedCubesAsksTheSaveQuestion) {
