@@ -2,17 +2,22 @@
 // Maneuvers..." does and writes the list again, as a maneuver file or, for an OUT ending in
 // .htm or .html, as the HTML page; with --pictures as the web page with pictures.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "cli/BuiltinCommands.h"
+#include "control/CubeIni.h"
+#include "control/IniFile.h"
+#include "cube/FaceCube.h"
 #include "mainwindow/CubeList.h"
 #include "mainwindow/HtmlExport.h"
 #include "mainwindow/ListFile.h"
 #include "mainwindow/ManeuverFiles.h"
 #include "mainwindow/PicturePage.h"
+#include "platform/DataDir.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
 
@@ -55,8 +60,24 @@ int runExport(CommandContext& ctx) {
     code = ExitFailure;
   }
 
+  const bool pictures = ctx.args.has("pictures");
+  // The scheme is the program's; callers in the same process (the tests) get theirs back.
+  struct SchemeScope {
+    ~SchemeScope() { colorScheme = saved; }
+    std::array<uint32_t, 7> saved = colorScheme;
+  } schemeScope;
+  if (pictures || isHtmlName(out)) {
+    // Pages show the cubes in the window's colours: the scheme of cube.ini, or its defaults.
+    try {
+      readColorScheme(IniFile(resolveConfigDir() / kCubeIniName));
+    } catch (const DataDirError& e) {
+      ctx.err << "quadrelle export: " << e.what() << "; the default colours are used\n";
+      readColorScheme(IniFile({}));
+    }
+  }
+
   try {
-    if (ctx.args.has("pictures"))
+    if (pictures)
       exportPicturePageFile(list, out);
     else if (isHtmlName(out))
       exportHtmlFile(list, out);

@@ -115,7 +115,9 @@ std::string picturePage(const CubeList& list, std::string_view title) {
     page += "<td>\n<div class=\"name\">" + pageText(e.name) + "</div>\n";
     const std::string& solving = bestSolvingManeuver(e);
     if (solving.empty()) {
-      page += "<div class=\"label\">not solved yet</div>\n";
+      // An empty maneuver line is the solved cube itself, with nothing to do.
+      page += e.twoPhaseLength == 0 ? "<div class=\"label\">already solved</div>\n"
+                                    : "<div class=\"label\">not solved yet</div>\n";
     } else {
       appendManeuver(page, "Solver:", solving);
       appendManeuver(page, "Generator:", invertManeuverText(solving));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -97,6 +98,29 @@ TEST_F(ExportCommandTest, PicturesWriteTheWebPageWithPicturesWhateverTheName) {
     EXPECT_EQ(pictures, 2u);
     EXPECT_NE(page.find("<div class=\"name\">x</div>"), std::string::npos);
   }
+}
+
+TEST_F(ExportCommandTest, PagesDrawInTheColourSchemeOfCubeIni) {
+  const fs::path in = write("in.txt", "R U\n");
+  write("cube.ini", "[Color Scheme]\nUColor=$123456\n");
+  const char* saved = std::getenv("QUADRELLE_DATA_DIR");
+  const std::string before = saved ? saved : "";
+  setenv("QUADRELLE_DATA_DIR", dir.c_str(), 1);
+  EXPECT_EQ(run({in.string(), "-o", (dir / "p.html").string(), "--pictures"}), ExitOk) << err;
+  EXPECT_EQ(run({in.string(), "-o", (dir / "applet.html").string()}), ExitOk) << err;
+  if (saved)
+    setenv("QUADRELLE_DATA_DIR", before.c_str(), 1);
+  else
+    unsetenv("QUADRELLE_DATA_DIR");
+  // U's nine stickers in the colour of cube.ini, the others in its defaults (R yellow).
+  const std::string page = read("p.html");
+  size_t u = 0;
+  for (size_t at = page.find("fill=\"#563412\""); at != std::string::npos;
+       at = page.find("fill=\"#563412\"", at + 1))
+    ++u;
+  EXPECT_EQ(u, 9u);
+  EXPECT_NE(page.find("fill=\"#FFFF00\""), std::string::npos);
+  EXPECT_NE(read("applet.html").find("<param name=\"colors\" value=\"563412"), std::string::npos);
 }
 
 TEST_F(ExportCommandTest, Errors) {

@@ -46,14 +46,16 @@ TEST_F(PicturePageTest, EveryCubeGetsItsNumberPictureNameAndManeuvers) {
   add(cubeOf("R U R' U' (4f)", "Sexy & co"));
   FaceletCube unsolved = cubeOf("", "<not yet>");
   unsolved.facelets = FaceletCube("F D2").facelets;
+  unsolved.twoPhaseLength = 31;
   add(unsolved);
   add(cubeOf("R2 F' (2f*)"));
+  add(cubeOf("", "solved"));
 
   const std::string page = picturePage(list, "My \"Cubes\"");
   EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_NE(page.find("<title>My &quot;Cubes&quot;</title>"), std::string::npos);
   EXPECT_NE(page.find("<h1>My &quot;Cubes&quot;</h1>"), std::string::npos);
-  EXPECT_EQ(occurrences(page, "<svg "), 3);
+  EXPECT_EQ(occurrences(page, "<svg "), 4);
   // Nothing outside the page: no applet, no image file, no script.
   for (const char* outside : {"<applet", "<img", "<script", "src="})
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
@@ -72,6 +74,7 @@ TEST_F(PicturePageTest, EveryCubeGetsItsNumberPictureNameAndManeuvers) {
   EXPECT_NE(second.find("not solved yet"), std::string::npos) << second;
   EXPECT_EQ(second.find("Solver:"), std::string::npos) << second;
   EXPECT_NE(row(page, 3).find("(2f*)</span>"), std::string::npos);
+  EXPECT_NE(row(page, 4).find("already solved"), std::string::npos) << row(page, 4);
 }
 
 TEST_F(PicturePageTest, ThePictureShowsTheCubeInTheColourScheme) {
