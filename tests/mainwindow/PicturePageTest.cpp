@@ -129,5 +129,25 @@ TEST_F(PicturePageTest, TheFileIsTitledAfterItsName) {
   fs::remove_all(dir);
 }
 
+TEST_F(PicturePageTest, TheMenuCommandAsksForTheFileAndReportsFailures) {
+  add(cubeOf("R", "a"));
+  const fs::path dir = freshTestDir("qd-pictures-menu");
+  ui.queueFile(dir / "page");  // no extension: ".html" is added
+  EXPECT_TRUE(ExportPicturePage(list));
+  EXPECT_TRUE(fs::exists(dir / "page.html"));
+  EXPECT_EQ(ui.calls().back().title, "Save as Web Page with Pictures");
+
+  ui.queueFile(std::nullopt);  // cancelled
+  EXPECT_FALSE(ExportPicturePage(list));
+  EXPECT_TRUE(ui.messages().empty());
+
+  ui.queueFile(dir / "missing folder" / "x.html");
+  EXPECT_FALSE(ExportPicturePage(list));
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_NE(ui.messages()[0].find("x.html"), std::string::npos) << ui.messages()[0];
+  EXPECT_TRUE(list.modified);  // writing a page is not saving the list
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace qd::test
