@@ -29,6 +29,7 @@
 #include "platform/ScriptedUi.h"
 #include "search/CubeCheck.h"
 #include "search/Options.h"
+#include "search/SolutionCheck.h"
 #include "tables/StandardTables.h"
 
 namespace qd::cli {
@@ -234,11 +235,22 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
 
   int solved = 0;
   long moves = 0;
+  bool unverified = false;
   for (int i = 0; i < list.count(); ++i) {
-    if (!batch.solved(list.entry(i))) continue;
+    const FaceletCube& e = list.entry(i);
+    if (!batch.solved(e)) continue;
+    try {
+      checkSolution(e.facelets, isProvenOptimal(e) ? e.optimalManeuver : e.solverManeuver);
+    } catch (const UnverifiedSolution& ex) {
+      ctx.err << kWho << ": cube " << i + 1 << ": " << ex.what() << '\n';
+      unverified = true;
+      continue;
+    }
     ++solved;
-    moves += Batch::length(list.entry(i));
+    moves += Batch::length(e);
   }
+  // A list with a maneuver that does not solve its cube is not saved as a result.
+  if (unverified) return ExitFailure;
   try {
     saveManeuverFile(list, out);
   } catch (const FileError& e) {

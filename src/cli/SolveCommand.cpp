@@ -18,6 +18,7 @@
 #include "platform/HeadlessMainLoop.h"
 #include "search/CubeCheck.h"
 #include "search/Options.h"
+#include "search/SolutionCheck.h"
 #include "search/TwoPhaseSolver.h"
 #include "tables/StandardTables.h"
 
@@ -163,8 +164,10 @@ class Solver {
       return false;
     }
     loadTables();
+    const Facelets cube = input.cube->facelets;
     const TwoPhaseOutcome r = solver_->solve(*input.cube);
     if (r.maneuver.empty()) throw std::runtime_error("the search found no solution");
+    checkSolution(cube, r.maneuver);
     if (json_) {
       char ms[32];
       std::snprintf(ms, sizeof ms, "%.3f", r.milliseconds);
