@@ -18,6 +18,7 @@
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
 #include "search/Options.h"
+#include "search/SolutionCheck.h"
 #include "support/CubeSetup.h"
 #include "support/TableSetup.h"
 #include "support/TestDir.h"
@@ -134,6 +135,26 @@ TEST_F(BatchCommandTest, TheOptimalSolverProvesEveryLength) {
   for (const FaceletCube& e : after) EXPECT_TRUE(e.optimalManeuver.ends_with("f*)"));
   EXPECT_EQ(after[0].facelets, FaceletCube("R2 U F' L D2").facelets);
   EXPECT_EQ(run({in.string(), "-o", out.string(), "--optimal", "--stop-at", "20"}), ExitUsage);
+}
+
+// Damaged tables make the searches return maneuvers that do not solve their cubes: none is
+// stored or saved, the run fails and says what to do.
+TEST_F(BatchCommandTest, AManeuverThatDoesNotSolveIsNeverSavedAsAResult) {
+  const fs::path in = write("in.txt", "R U R' U' D2 F L' B2\n" + randomFaceletLine(5) + "\n");
+  const fs::path out = dir / "out.txt";
+  {
+    const test::DamagedPhase2Table damaged;
+    EXPECT_EQ(run({in.string(), "-o", out.string()}), ExitFailure) << err;
+  }
+  EXPECT_NE(err.find("the tables may be damaged; delete them to rebuild"), std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("2 of 2 cubes solved"), std::string::npos) << err;
+  if (fs::exists(out)) {
+    for (const FaceletCube& e : load(out)) {
+      const std::string& m = e.solverManeuver;
+      EXPECT_TRUE(m.empty() || maneuverSolves(e.facelets, m)) << m;
+    }
+  }
 }
 
 TEST_F(BatchCommandTest, BadUsageAndMissingFilesAreReported) {

@@ -12,6 +12,7 @@
 #include "cli/Cli.h"
 #include "cli/CommandRegistry.h"
 #include "support/CubeSetup.h"
+#include "support/TableSetup.h"
 
 namespace qd::cli {
 namespace {
@@ -179,6 +180,24 @@ TEST_F(SolveCommandTest, JsonLines) {
   EXPECT_EQ(lines[1],
             R"re({"input":"U x","error":"unexpected character 'x' at position 3 of the maneuver )re"
             R"re((moves are U R F D L B, each optionally followed by 2, ' or 3)"})re");
+}
+
+// Damaged tables make the search return maneuvers that do not solve the cube: nothing is
+// printed, the command fails and says what to do.
+TEST_F(SolveCommandTest, AManeuverThatDoesNotSolveIsAnErrorNotAResult) {
+  const test::DamagedPhase2Table damaged;
+  CommandRegistry registry;
+  registry.add(solveCommand());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"solve", "R U R' U' D2 F L' B2"},
+        std::vector<std::string>{"solve", "--json", "--triple", "R U R' U' D2 F L' B2"}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runCli(args, registry, out, err), ExitFailure);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("the tables may be damaged; delete them to rebuild"),
+              std::string::npos)
+        << err.str();
+  }
 }
 
 TEST_F(SolveCommandTest, RegisteredAsACommand) {

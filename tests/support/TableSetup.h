@@ -2,11 +2,15 @@
 // per test program.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/ProgressSink.h"
+#include "tables/CordCube.h"
 #include "tables/StandardTables.h"
 
 namespace qd::test {
@@ -25,5 +29,18 @@ inline void ensureStandardTables() {
     loadStandardTables(ctx);
   });
 }
+
+// The phase-2 pruning table zero-filled in memory, as a zero-filled file would give it, until
+// the scope ends: the searches then return maneuvers that do not solve their cubes.
+class DamagedPhase2Table {
+ public:
+  DamagedPhase2Table() : saved_(phase2P) { std::fill(phase2P.begin(), phase2P.end(), 0); }
+  ~DamagedPhase2Table() { phase2P = saved_; }
+  DamagedPhase2Table(const DamagedPhase2Table&) = delete;
+  DamagedPhase2Table& operator=(const DamagedPhase2Table&) = delete;
+
+ private:
+  std::vector<uint8_t> saved_;
+};
 
 }  // namespace qd::test
