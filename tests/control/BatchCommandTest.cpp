@@ -143,7 +143,7 @@ TEST_F(BatchCommandTest, AManeuverThatDoesNotSolveIsNeverSavedAsAResult) {
   const fs::path in = write("in.txt", "R U R' U' D2 F L' B2\n" + randomFaceletLine(5) + "\n");
   const fs::path out = dir / "out.txt";
   {
-    const test::DamagedPhase2Table damaged;
+    const test::ZeroFilledTable damaged(phase2P);
     EXPECT_EQ(run({in.string(), "-o", out.string()}), ExitFailure) << err;
   }
   EXPECT_NE(err.find("the tables may be damaged; delete them to rebuild"), std::string::npos)

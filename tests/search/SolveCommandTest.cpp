@@ -185,7 +185,7 @@ TEST_F(SolveCommandTest, JsonLines) {
 // Damaged tables make the search return maneuvers that do not solve the cube: nothing is
 // printed, the command fails and says what to do.
 TEST_F(SolveCommandTest, AManeuverThatDoesNotSolveIsAnErrorNotAResult) {
-  const test::DamagedPhase2Table damaged;
+  const test::ZeroFilledTable damaged(phase2P);
   CommandRegistry registry;
   registry.add(solveCommand());
   for (const std::vector<std::string>& args :

@@ -232,7 +232,7 @@ TEST_F(TripleSearchEdgeTest, AManeuverThatDoesNotSolveIsNeverStored) {
   for (const bool triple : {false, true}) {
     SCOPED_TRACE(triple ? "triple" : "single");
     OptionsScope options(20, triple, false);
-    const test::DamagedPhase2Table damaged;
+    const test::ZeroFilledTable damaged(phase2P);
     FaceletCube entry = faceletCubeOf(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2"));
     {
       Solve solve(loop_, entry);

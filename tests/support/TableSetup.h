@@ -30,16 +30,20 @@ inline void ensureStandardTables() {
   });
 }
 
-// The phase-2 pruning table zero-filled in memory, as a zero-filled file would give it, until
-// the scope ends: the searches then return maneuvers that do not solve their cubes.
-class DamagedPhase2Table {
+// A table zero-filled in memory, as a zero-filled file would give it, until the scope ends.
+// With phase2P so, the two-phase search returns maneuvers that do not solve their cubes; with
+// phase1PF so, the optimal search takes a cube with only flipped edges for solved.
+class ZeroFilledTable {
  public:
-  DamagedPhase2Table() : saved_(phase2P) { std::fill(phase2P.begin(), phase2P.end(), 0); }
-  ~DamagedPhase2Table() { phase2P = saved_; }
-  DamagedPhase2Table(const DamagedPhase2Table&) = delete;
-  DamagedPhase2Table& operator=(const DamagedPhase2Table&) = delete;
+  explicit ZeroFilledTable(std::vector<uint8_t>& table) : table_(table), saved_(table) {
+    std::fill(table.begin(), table.end(), 0);
+  }
+  ~ZeroFilledTable() { table_ = saved_; }
+  ZeroFilledTable(const ZeroFilledTable&) = delete;
+  ZeroFilledTable& operator=(const ZeroFilledTable&) = delete;
 
  private:
+  std::vector<uint8_t>& table_;
   std::vector<uint8_t> saved_;
 };
 

@@ -322,13 +322,14 @@ TEST_F(TableFiles, TwoProcessesOnOneFolderBuildAMissingTableOnce) {
 // A folder that cannot take the missing table is reported before the table is computed. Root
 // may write anywhere, so the check runs as an ordinary user in a child process.
 TEST_F(TableFiles, AReadOnlyFolderIsReportedBeforeTheWork) {
+  const std::vector<char> good = contents(dir_ / "phase2P.prun");
   fs::remove(dir_ / "phase2P.prun");
   fs::remove(dir_ / kTableLockFile);
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                             fs::perms::group_exec | fs::perms::others_read |
                             fs::perms::others_exec);
   const fs::path dir = dir_;
-  test::ChildProcess child([&](std::string& text, const std::function<void()>&) {
+  const auto asUser = [&](std::string& text, const std::function<void()>&) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 77;
     RecordingProgress progress;
     TableContext ctx{dir, progress};
@@ -339,14 +340,17 @@ TEST_F(TableFiles, AReadOnlyFolderIsReportedBeforeTheWork) {
       return progress.showed("Creating") || progress.showed("Analyzing") ? 2 : 1;
     }
     return 0;
-  });
-  const auto r = child.wait();
+  };
+  const auto missing = test::ChildProcess(asUser).wait();
+  // With every table there, a read-only folder serves as well as any.
+  store(dir_ / "phase2P.prun", good);
+  const auto complete = test::ChildProcess(asUser).wait();
   fs::permissions(dir_, fs::perms::owner_all);
-  if (r.status == 77) GTEST_SKIP() << "cannot run as an ordinary user here";
-  EXPECT_EQ(r.status, 1) << r.text;
-  EXPECT_NE(r.text.find("phase2P.prun"), std::string::npos) << r.text;
-  EXPECT_NE(r.text.find("not writable"), std::string::npos) << r.text;
-  EXPECT_FALSE(fs::exists(dir_ / "phase2P.prun"));
+  if (missing.status == 77) GTEST_SKIP() << "cannot run as an ordinary user here";
+  EXPECT_EQ(missing.status, 1) << missing.text;
+  EXPECT_NE(missing.text.find("phase2P.prun"), std::string::npos) << missing.text;
+  EXPECT_NE(missing.text.find("not writable"), std::string::npos) << missing.text;
+  EXPECT_EQ(complete.status, 0) << complete.text;
 }
 
 }  // namespace
