@@ -160,12 +160,14 @@ void TableFileWriter::commit() {
 TableFolderLock::TableFolderLock(TableContext& ctx) {
   const fs::path lockPath = ctx.dataDir / kTableLockFile;
   fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  // A lock file made by another user can still be locked through a read-only descriptor.
-  if (fd_ < 0 && errno == EACCES) fd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
     const int error = errno;
-    if (folderNotWritable(error)) return;  // a read-only folder: nobody writes tables there
-    throw TableError("Cannot open " + quoted(lockPath) + ": " + errnoText(error));
+    // A lock file made by another user can still be locked through a read-only descriptor.
+    if (error == EACCES) fd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+      if (folderNotWritable(error)) return;  // a read-only folder: nobody writes tables there
+      throw TableError("Cannot open " + quoted(lockPath) + ": " + errnoText(error));
+    }
   }
   bool waiting = false;
   while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {

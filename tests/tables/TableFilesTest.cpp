@@ -298,6 +298,40 @@ TEST_F(TableFiles, ASecondProcessWaitsForTheTableOfTheFirst) {
   EXPECT_TRUE(standardTablesReady());
 }
 
+// The same when the programs belong to two users: the lock file of the first is locked by the
+// second through a read-only descriptor.
+TEST_F(TableFiles, AProgramOfAnotherUserWaitsToo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  const std::vector<char> good = contents(dir_ / "fullCornerF.prun");
+  fs::remove(dir_ / "fullCornerF.prun");
+  fs::remove(dir_ / kTableLockFile);
+  fs::permissions(dir_, fs::perms::all);
+  const fs::path dir = dir_;
+  test::ChildProcess first([&](std::string&, const std::function<void()>& ready) {
+    NullProgress progress;
+    TableContext ctx{dir, progress};
+    TableFolderLock lock(ctx);
+    ready();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    TableFileWriter w(ctx, "fullCornerF.prun");
+    w.write(good.data(), good.size());
+    w.commit();
+    return 0;
+  });
+  ASSERT_TRUE(first.waitReady());
+  test::ChildProcess second([&](std::string& text, const std::function<void()>&) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 77;
+    RecordingProgress progress;
+    TableContext ctx{dir, progress, [&](const std::string& n) { text += n; }};
+    loadStandardTables(ctx);
+    return progress.showed("Creating") ? 2 : progress.showed("Waiting") ? 0 : 3;
+  });
+  const auto r = second.wait();
+  EXPECT_EQ(first.wait().status, 0);
+  EXPECT_EQ(r.status, 0) << r.text;
+  EXPECT_EQ(contents(dir_ / "fullCornerF.prun"), good);
+}
+
 // Two real processes run the whole table sequence on one folder that lacks a table: it is
 // built once, the file is whole, and nothing temporary is left.
 TEST_F(TableFiles, TwoProcessesOnOneFolderBuildAMissingTableOnce) {
