@@ -36,6 +36,8 @@ void setAside(TableContext& ctx, const fs::path& path, const std::string& fault)
              "\" and the table is built again.");
 }
 
+constexpr std::chrono::seconds kTellWaitAfter{2};
+
 bool folderNotWritable(int error) { return error == EACCES || error == EROFS || error == EPERM; }
 
 // NAME.tmp.XXXXXX as TableFileWriter makes them, or NAME.tmp as older versions did, for the
@@ -169,7 +171,8 @@ TableFolderLock::TableFolderLock(TableContext& ctx) {
       throw TableError("Cannot open " + quoted(lockPath) + ": " + errnoText(error));
     }
   }
-  bool waiting = false;
+  bool waiting = false, told = false;
+  const auto since = std::chrono::steady_clock::now();
   while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     if (error == EINTR) continue;
@@ -180,9 +183,14 @@ TableFolderLock::TableFolderLock(TableContext& ctx) {
     }
     if (!waiting) {
       waiting = true;
+      ctx.progress.showProgress(0, 100, "Waiting for another program to finish the tables...");
+    }
+    // Loading takes the other program a moment; only a longer wait (a table being created)
+    // is worth a message.
+    if (!told && std::chrono::steady_clock::now() - since >= kTellWaitAfter) {
+      told = true;
       ctx.notice("Another program is preparing the tables in " + quoted(ctx.dataDir) +
                  "; waiting for it to finish.");
-      ctx.progress.showProgress(0, 100, "Waiting for another program to finish the tables...");
     }
     ctx.progress.processPendingMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -278,7 +278,8 @@ TEST_F(TableFiles, ASecondProcessWaitsForTheTableOfTheFirst) {
     TableContext ctx{dir, progress};
     TableFolderLock lock(ctx);
     ready();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Longer than a wait goes untold: the waiting program says so.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     TableFileWriter w(ctx, "fullCornerF.prun");
     w.write(good.data(), good.size());
     w.commit();
