@@ -146,6 +146,14 @@ TEST_F(BatchCommandTest, BadUsageAndMissingFilesAreReported) {
   EXPECT_EQ(run({write("empty.txt", "").string(), "-o", (dir / "o.txt").string()}), ExitUsage);
   EXPECT_NE(err.find("holds no cubes"), std::string::npos) << err;
   EXPECT_EQ(run({in.string(), "-o", (dir / "o.txt").string(), "--threads", "0"}), ExitUsage);
+
+  // A line too long: said once, in the command line's words, and nothing is written.
+  const fs::path longLine =
+      write("long.txt", "R\n" + std::string(kMaxManeuverLineLength + 1, 'x') + "\n");
+  EXPECT_EQ(run({longLine.string(), "-o", (dir / "o.txt").string()}), ExitUsage);
+  EXPECT_EQ(err, "quadrelle batch: " + longLine.string() +
+                     ": Line 2 is longer than 65536 characters. Nothing was solved or written.\n");
+  EXPECT_FALSE(fs::exists(dir / "o.txt"));
 }
 
 }  // namespace
