@@ -87,7 +87,9 @@ TEST(SolveInputTest, AManeuverWithEightOfEachLetterIsAManeuver) {
   for (const std::string& text : {grouped, runTogether}) {
     const CubeInput in = readCubeInput(text);
     ASSERT_TRUE(in.cube) << in.fault;
-    EXPECT_EQ(CubiCube(*in.cube), applyManeuver(CubiCube(), "D L2 B R' U F2 L")) << text;
+    // Stickers carry no centre twists: compare the pieces.
+    EXPECT_EQ(CubiCube(*in.cube).corners, applyManeuver(CubiCube(), "D L2 B R' U F2 L").corners);
+    EXPECT_EQ(CubiCube(*in.cube).edges, applyManeuver(CubiCube(), "D L2 B R' U F2 L").edges);
   }
 }
 
