@@ -114,6 +114,17 @@ TEST_F(BatchCommandTest, ACubeThatIsNoRealPositionIsLeftOutAndTheOthersAreSolved
   EXPECT_EQ(after[1].twoPhaseLength, 31);  // kept as it came
 }
 
+TEST_F(BatchCommandTest, LinesWithoutACubeAreReportedAndSolvedAsTheSolvedCube) {
+  const fs::path in = write("in.txt", "R U\nhello world\n\n)))(((\n");
+  const fs::path out = dir / "out.txt";
+  EXPECT_EQ(run({in.string(), "-o", out.string(), "--threads", "1"}), ExitOk) << err;
+  EXPECT_NE(err.find("quadrelle batch: " + in.string() +
+                     ": 2 lines held no cube and were read as the solved cube: lines 2, 4\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(load(out).size(), 4u);
+}
+
 TEST_F(BatchCommandTest, AnInterruptedRunStillSavesEveryCube) {
   const fs::path in = write("in.txt", randomFaceletLine(31) + "\n" + randomFaceletLine(32) + "\n");
   const fs::path out = dir / "out.txt";
