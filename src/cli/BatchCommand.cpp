@@ -14,6 +14,7 @@
 #include "cli/BuiltinCommands.h"
 #include "cli/CommonOptions.h"
 #include "cli/Interrupt.h"
+#include "cli/LoadReport.h"
 #include "cli/TableLoading.h"
 #include "cli/TerminalProgress.h"
 #include "control/Autorun.h"
@@ -202,10 +203,11 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
   try {
     const LoadResult loaded = loadManeuverFile(list, in);
     if (loaded.outcome == LoadOutcome::LineTooLong) {
-      ctx.err << kWho << ": " << in.string() << ": line " << loaded.lines + 1 << " is longer than "
-              << kMaxManeuverLineLength << " characters\n";
+      ctx.err << kWho << ": " << in.string() << ": " << lineTooLongText(loaded.badLine)
+              << " Nothing was solved or written.\n";
       return ExitUsage;
     }
+    reportNoCubeLines(ctx, kWho, in, loaded);
   } catch (const FileError& e) {
     ctx.err << kWho << ": " << e.what() << '\n';
     return ExitFailure;

@@ -115,6 +115,17 @@ TEST_F(BatchCommandTest, ACubeThatIsNoRealPositionIsLeftOutAndTheOthersAreSolved
   EXPECT_EQ(after[1].twoPhaseLength, 31);  // kept as it came
 }
 
+TEST_F(BatchCommandTest, LinesWithoutACubeAreReportedAndSolvedAsTheSolvedCube) {
+  const fs::path in = write("in.txt", "R U\nhello world\n\n)))(((\n");
+  const fs::path out = dir / "out.txt";
+  EXPECT_EQ(run({in.string(), "-o", out.string(), "--threads", "1"}), ExitOk) << err;
+  EXPECT_NE(err.find("quadrelle batch: " + in.string() +
+                     ": 2 lines held no cube and were read as the solved cube: lines 2, 4\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(load(out).size(), 4u);
+}
+
 TEST_F(BatchCommandTest, AnInterruptedRunStillSavesEveryCube) {
   const fs::path in = write("in.txt", randomFaceletLine(31) + "\n" + randomFaceletLine(32) + "\n");
   const fs::path out = dir / "out.txt";
@@ -167,6 +178,14 @@ TEST_F(BatchCommandTest, BadUsageAndMissingFilesAreReported) {
   EXPECT_EQ(run({write("empty.txt", "").string(), "-o", (dir / "o.txt").string()}), ExitUsage);
   EXPECT_NE(err.find("holds no cubes"), std::string::npos) << err;
   EXPECT_EQ(run({in.string(), "-o", (dir / "o.txt").string(), "--threads", "0"}), ExitUsage);
+
+  // A line too long: said once, in the command line's words, and nothing is written.
+  const fs::path longLine =
+      write("long.txt", "R\n" + std::string(kMaxManeuverLineLength + 1, 'x') + "\n");
+  EXPECT_EQ(run({longLine.string(), "-o", (dir / "o.txt").string()}), ExitUsage);
+  EXPECT_EQ(err, "quadrelle batch: " + longLine.string() +
+                     ": Line 2 is longer than 65536 characters. Nothing was solved or written.\n");
+  EXPECT_FALSE(fs::exists(dir / "o.txt"));
 }
 
 }  // namespace

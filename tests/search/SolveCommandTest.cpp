@@ -66,6 +66,34 @@ TEST(SolveInputTest, ReadsTheThreeFormsAsTheSameCube) {
   EXPECT_EQ(in.cube->facelets, expected.facelets);
 }
 
+// The kind of input is decided once, and the cube is built from that decision: a maneuver that
+// happens to hold eight of each face letter is turned, not read as stickers.
+TEST(SolveInputTest, AManeuverWithEightOfEachLetterIsAManeuver) {
+  std::string halfTurns, quarterTurns;
+  for (int n = 0; n < 8; ++n) {
+    halfTurns += "R2 L2 U2 D2 F2 B2 ";
+    quarterTurns += n % 2 ? "U R' F D L' B " : "B' L D' F' R U ";
+  }
+  const std::string groupsOfSix = "RLUDFB RLUDFB RLUDFB RLUDFB RLUDFB RLUDFB RLUDFB RLUDFB";
+  for (const std::string& text : {halfTurns, quarterTurns, groupsOfSix}) {
+    SCOPED_TRACE(text);
+    const CubeInput in = readCubeInput(text);
+    ASSERT_TRUE(in.cube) << in.fault;
+    EXPECT_EQ(CubiCube(*in.cube), applyManeuver(CubiCube(), text));
+  }
+  // Written as stickers, run together or grouped, the same letters are still stickers.
+  const std::string grouped = letters48("D L2 B R' U F2 L");
+  std::string runTogether = grouped;
+  std::erase(runTogether, ' ');
+  for (const std::string& text : {grouped, runTogether}) {
+    const CubeInput in = readCubeInput(text);
+    ASSERT_TRUE(in.cube) << in.fault;
+    // Stickers carry no centre twists: compare the pieces.
+    EXPECT_EQ(CubiCube(*in.cube).corners, applyManeuver(CubiCube(), "D L2 B R' U F2 L").corners);
+    EXPECT_EQ(CubiCube(*in.cube).edges, applyManeuver(CubiCube(), "D L2 B R' U F2 L").edges);
+  }
+}
+
 TEST(SolveInputTest, NamesTheFault) {
   const std::string solved = solvedLetters();
   struct Case {
@@ -165,6 +193,13 @@ TEST_F(SolveCommandTest, OptionsAndStdin) {
     expectSolves(lines[0], "R U' F2 D B' L2 U R' F D'", c.limit);
     expectSolves(lines[1], "B2 D R' F L U2", c.limit);
   }
+  // CR alone ends a line as LF and CR LF do: the lines are not run into one cube.
+  ASSERT_EQ(run({"-"}, "R U F\rD' L2\rB\r\nU2\n"), ExitOk) << err_.str();
+  const std::vector<std::string> lines = outLines();
+  ASSERT_EQ(lines.size(), 4u) << out_.str();
+  for (size_t i = 0; i < lines.size(); ++i)
+    expectSolves(lines[i], std::vector<std::string>{"R U F", "D' L2", "B", "U2"}[i], 20);
+
   EXPECT_THROW(run({"--stop-at", "0", "R"}), UsageError);
   EXPECT_THROW(run({"R", "-"}), UsageError);
 }
