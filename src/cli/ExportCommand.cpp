@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/BuiltinCommands.h"
+#include "cli/LoadReport.h"
 #include "control/CubeIni.h"
 #include "control/IniFile.h"
 #include "cube/FaceCube.h"
@@ -44,20 +45,19 @@ int runExport(CommandContext& ctx) {
   list.options.skipIsomorphicsWhenLoading = ctx.args.has("skip-isomorphic");
   list.options.isomorphyIncludesInversion = ctx.args.has("iso-inverse");
 
-  int code = ExitOk;
+  // Nothing is written unless the whole file was read: with OUT the same file as IN, a
+  // half-read list would replace the cubes it could not read.
   try {
     const LoadResult loaded = loadManeuverFile(list, in);
     if (loaded.outcome == LoadOutcome::LineTooLong) {
-      ctx.err << "quadrelle export: " << in.string() << ": line " << loaded.lines + 1
-              << " is longer than " << kMaxManeuverLineLength
-              << " characters; loading stopped there\n";
-      code = ExitFailure;
+      ctx.err << "quadrelle export: " << in.string() << ": " << lineTooLongText(loaded.badLine)
+              << " Nothing was written.\n";
+      return ExitFailure;
     }
+    reportNoCubeLines(ctx, "quadrelle export", in, loaded);
   } catch (const FileError& e) {
-    // A read error after some lines still leaves those cubes to write.
-    ctx.err << "quadrelle export: " << e.what() << '\n';
-    if (list.empty()) return ExitFailure;
-    code = ExitFailure;
+    ctx.err << "quadrelle export: " << e.what() << "; nothing was written\n";
+    return ExitFailure;
   }
 
   const bool pictures = ctx.args.has("pictures");
@@ -89,7 +89,7 @@ int runExport(CommandContext& ctx) {
   }
   ctx.err << "quadrelle export: " << list.count() << (list.count() == 1 ? " cube" : " cubes")
           << " written to " << out.string() << '\n';
-  return code;
+  return ExitOk;
 }
 
 }  // namespace

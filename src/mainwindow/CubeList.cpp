@@ -124,8 +124,10 @@ bool CubeList::AddCube(const FaceletCube& source, bool showSolver, bool startSea
   entries_.push_back(std::move(e));
   modified = true;
 
-  display_->updateGeometry();
-  display_->repaint();
+  if (displayHolds_ == 0) {
+    display_->updateGeometry();
+    display_->repaint();
+  }
 
   if (startSearch) {
     added.savedFacelets = added.facelets;
@@ -133,6 +135,13 @@ bool CubeList::AddCube(const FaceletCube& source, bool showSolver, bool startSea
     drivers_->startTwoPhasePass(added);
   }
   return true;
+}
+
+void CubeList::releaseDisplay() {
+  if (displayHolds_ > 0 && --displayHolds_ == 0) {
+    display_->updateGeometry();
+    display_->repaint();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

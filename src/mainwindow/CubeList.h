@@ -85,6 +85,10 @@ class CubeList {
   // silent check found one).
   bool AddCube(const FaceletCube& source, bool showSolver, bool startSearch, bool askIfIsomorphic,
                int displayMask, bool useCenterTwists);
+  // While the display is held (loading thousands of cubes), AddCube does not redraw the window
+  // per entry; the caller redraws when it shows progress, and once at the end.
+  void holdDisplay() { ++displayHolds_; }
+  void releaseDisplay();
   // source is isomorphic to entry `index` under the list's options. `probe` is a scratch copy
   // of the cube in question (IsIsomorphic writes to its savedFacelets).
   bool isIsomorphicToEntry(FaceletCube& probe, int index) const;
@@ -151,6 +155,7 @@ class CubeList {
   std::string caption_;
   bool selectionCommandsEnabled_ = false;
   bool cubeMenuTransformsEnabled_ = false;
+  int displayHolds_ = 0;
 };
 
 }  // namespace qd

@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -111,6 +112,10 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   buildMenus();
   buildPopups();
+  // ESC asks the list's long operations (loading a file, adding many cubes) to stop; they
+  // handle pending events as they go, so the key gets through while they run.
+  auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(cancel, &QShortcut::activated, this, [this] { control_->list.cancelRequested = true; });
 
   setWindowTitle(QString::fromStdString(control_->list.caption()));
   connect(listView_, &CubeListView::captionChanged, this, &QWidget::setWindowTitle);

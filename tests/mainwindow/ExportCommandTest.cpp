@@ -9,6 +9,7 @@
 
 #include "cli/BuiltinCommands.h"
 #include "cli/Cli.h"
+#include "mainwindow/ManeuverFiles.h"
 #include "support/TestDir.h"
 
 namespace qd::cli {
@@ -129,18 +130,40 @@ TEST_F(ExportCommandTest, Errors) {
   EXPECT_NE(err.find(missing.string()), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dir / "out.txt"));
 
-  // What came before a line that is too long is still written.
-  const fs::path longLine = write("long.txt", "R\nU\n" + std::string(400, 'R') + "\nF\n");
-  EXPECT_EQ(run({longLine.string(), "-o", (dir / "out.txt").string()}), ExitFailure);
-  EXPECT_NE(err.find("line 3"), std::string::npos) << err;
-  EXPECT_EQ(read("out.txt"), "R  \r\nU  \r\n");
-
   const fs::path in = write("in.txt", "R\n");
   EXPECT_EQ(run({in.string(), "-o", (dir / "no folder" / "out.txt").string()}), ExitFailure);
   EXPECT_NE(err.find("out.txt"), std::string::npos) << err;
 
   EXPECT_EQ(run({in.string()}), ExitUsage);  // no -o
   EXPECT_EQ(run({}), ExitUsage);
+}
+
+// A file that cannot be read to its end is not written again: with -o naming the input, the
+// cubes after the bad line would be lost. The message is the command line's, not the window's.
+TEST_F(ExportCommandTest, AFileReadOnlyInPartIsNotWritten) {
+  const std::string contents = "R\nU\n" + std::string(kMaxManeuverLineLength + 1, 'R') + "\nF\n";
+  const fs::path in = write("in.txt", contents);
+  for (const fs::path& out : {in, dir / "out.txt"}) {
+    SCOPED_TRACE(out);
+    EXPECT_EQ(run({in.string(), "-o", out.string()}), ExitFailure);
+    EXPECT_EQ(read("in.txt"), contents);
+    EXPECT_FALSE(fs::exists(dir / "out.txt"));
+    EXPECT_EQ(err, "quadrelle export: " + in.string() +
+                       ": Line 3 is longer than 65536 characters. Nothing was written.\n");
+  }
+}
+
+TEST_F(ExportCommandTest, LinesWithoutACubeAreReportedOnStderr) {
+  const fs::path in = write("in.txt", "R\nhello world\n\n(R U\nU\n");
+  EXPECT_EQ(run({in.string(), "-o", (dir / "out.txt").string()}), ExitOk) << err;
+  // Each is kept as it reads: the solved cube, with the text of an unclosed comment.
+  const std::string solved = faceletLine(FaceletCube().facelets);
+  EXPECT_EQ(read("out.txt"),
+            "R  \r\n" + solved + "\r\n" + solved + "\r\n (R U \r\nU  \r\n");
+  EXPECT_NE(err.find("quadrelle export: " + in.string() +
+                     ": 2 lines held no cube and were read as the solved cube: lines 2, 4\n"),
+            std::string::npos)
+      << err;
 }
 
 }  // namespace
