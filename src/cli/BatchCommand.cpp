@@ -14,6 +14,7 @@
 #include "cli/BuiltinCommands.h"
 #include "cli/CommonOptions.h"
 #include "cli/Interrupt.h"
+#include "cli/LoadReport.h"
 #include "cli/TableLoading.h"
 #include "cli/TerminalProgress.h"
 #include "control/Autorun.h"
@@ -29,6 +30,7 @@
 #include "platform/ScriptedUi.h"
 #include "search/CubeCheck.h"
 #include "search/Options.h"
+#include "search/SolutionCheck.h"
 #include "tables/StandardTables.h"
 
 namespace qd::cli {
@@ -201,10 +203,11 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
   try {
     const LoadResult loaded = loadManeuverFile(list, in);
     if (loaded.outcome == LoadOutcome::LineTooLong) {
-      ctx.err << kWho << ": " << in.string() << ": line " << loaded.lines + 1 << " is longer than "
-              << kMaxManeuverLineLength << " characters\n";
+      ctx.err << kWho << ": " << in.string() << ": " << lineTooLongText(loaded.badLine)
+              << " Nothing was solved or written.\n";
       return ExitUsage;
     }
+    reportNoCubeLines(ctx, kWho, in, loaded);
   } catch (const FileError& e) {
     ctx.err << kWho << ": " << e.what() << '\n';
     return ExitFailure;
@@ -234,11 +237,22 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
 
   int solved = 0;
   long moves = 0;
+  bool unverified = false;
   for (int i = 0; i < list.count(); ++i) {
-    if (!batch.solved(list.entry(i))) continue;
+    const FaceletCube& e = list.entry(i);
+    if (!batch.solved(e)) continue;
+    try {
+      checkSolution(e.facelets, isProvenOptimal(e) ? e.optimalManeuver : e.solverManeuver);
+    } catch (const UnverifiedSolution& ex) {
+      ctx.err << kWho << ": cube " << i + 1 << ": " << ex.what() << '\n';
+      unverified = true;
+      continue;
+    }
     ++solved;
-    moves += Batch::length(list.entry(i));
+    moves += Batch::length(e);
   }
+  // A list with a maneuver that does not solve its cube is not saved as a result.
+  if (unverified) return ExitFailure;
   try {
     saveManeuverFile(list, out);
   } catch (const FileError& e) {

@@ -1,17 +1,24 @@
 // `quadrelle export IN.txt -o OUT`: reads a maneuver file into a cube list exactly as "Load
 // Maneuvers..." does and writes the list again, as a maneuver file or, for an OUT ending in
-// .htm or .html, as the HTML page.
+// .htm or .html, as the HTML page; with --pictures as the web page with pictures.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "cli/BuiltinCommands.h"
+#include "cli/LoadReport.h"
+#include "control/CubeIni.h"
+#include "control/IniFile.h"
+#include "cube/FaceCube.h"
 #include "mainwindow/CubeList.h"
 #include "mainwindow/HtmlExport.h"
 #include "mainwindow/ListFile.h"
 #include "mainwindow/ManeuverFiles.h"
+#include "mainwindow/PicturePage.h"
+#include "platform/DataDir.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
 
@@ -38,24 +45,41 @@ int runExport(CommandContext& ctx) {
   list.options.skipIsomorphicsWhenLoading = ctx.args.has("skip-isomorphic");
   list.options.isomorphyIncludesInversion = ctx.args.has("iso-inverse");
 
-  int code = ExitOk;
+  // Nothing is written unless the whole file was read: with OUT the same file as IN, a
+  // half-read list would replace the cubes it could not read.
   try {
     const LoadResult loaded = loadManeuverFile(list, in);
     if (loaded.outcome == LoadOutcome::LineTooLong) {
-      ctx.err << "quadrelle export: " << in.string() << ": line " << loaded.lines + 1
-              << " is longer than " << kMaxManeuverLineLength
-              << " characters; loading stopped there\n";
-      code = ExitFailure;
+      ctx.err << "quadrelle export: " << in.string() << ": " << lineTooLongText(loaded.badLine)
+              << " Nothing was written.\n";
+      return ExitFailure;
     }
+    reportNoCubeLines(ctx, "quadrelle export", in, loaded);
   } catch (const FileError& e) {
-    // A read error after some lines still leaves those cubes to write.
-    ctx.err << "quadrelle export: " << e.what() << '\n';
-    if (list.empty()) return ExitFailure;
-    code = ExitFailure;
+    ctx.err << "quadrelle export: " << e.what() << "; nothing was written\n";
+    return ExitFailure;
+  }
+
+  const bool pictures = ctx.args.has("pictures");
+  // The scheme is the program's; callers in the same process (the tests) get theirs back.
+  struct SchemeScope {
+    ~SchemeScope() { colorScheme = saved; }
+    std::array<uint32_t, 7> saved = colorScheme;
+  } schemeScope;
+  if (pictures || isHtmlName(out)) {
+    // Pages show the cubes in the window's colours: the scheme of cube.ini, or its defaults.
+    try {
+      readColorScheme(IniFile(resolveConfigDir() / kCubeIniName));
+    } catch (const DataDirError& e) {
+      ctx.err << "quadrelle export: " << e.what() << "; the default colours are used\n";
+      readColorScheme(IniFile({}));
+    }
   }
 
   try {
-    if (isHtmlName(out))
+    if (pictures)
+      exportPicturePageFile(list, out);
+    else if (isHtmlName(out))
       exportHtmlFile(list, out);
     else
       saveManeuverFile(list, out);
@@ -65,7 +89,7 @@ int runExport(CommandContext& ctx) {
   }
   ctx.err << "quadrelle export: " << list.count() << (list.count() == 1 ? " cube" : " cubes")
           << " written to " << out.string() << '\n';
-  return code;
+  return ExitOk;
 }
 
 }  // namespace
@@ -80,6 +104,8 @@ Command exportCommand() {
       {"output", 'o', "OUT", "File to write; a name ending in .htm or .html gets the HTML page"},
       {"skip-isomorphic", 0, "", "Skip a cube isomorphic to one read before"},
       {"iso-inverse", 0, "", "A cube also counts as isomorphic when its inverse is"},
+      {"pictures", 0, "",
+       "Write a web page that draws every cube (inline SVG), whatever OUT's name"},
   };
   c.run = runExport;
   return c;

@@ -22,6 +22,7 @@
 #include "platform/HeadlessMainLoop.h"
 #include "search/OptSearch.h"
 #include "search/Search.h"
+#include "search/SolutionCheck.h"
 #include "tables/StandardTables.h"
 
 namespace qd::cli {
@@ -53,6 +54,7 @@ class OptimalSolver {
     }
     ensureTablesLoaded(ctx_, kWho);
     FaceletCube& entry = *input.cube;
+    const Facelets cube = entry.facelets;
     const auto start = std::chrono::steady_clock::now();
     entry.startTime = nowDays();
     entry.stoppedTotal = 0;
@@ -115,6 +117,7 @@ class OptimalSolver {
       ctx_.out.flush();
       return false;
     }
+    checkSolution(cube, entry.optimalManeuver);
     if (json_) {
       char secs[32];
       std::snprintf(secs, sizeof secs, "%.3f", seconds);

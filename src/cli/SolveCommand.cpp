@@ -18,6 +18,7 @@
 #include "platform/HeadlessMainLoop.h"
 #include "search/CubeCheck.h"
 #include "search/Options.h"
+#include "search/SolutionCheck.h"
 #include "search/TwoPhaseSolver.h"
 #include "tables/StandardTables.h"
 
@@ -136,6 +137,22 @@ std::string maneuverFault(std::string_view text) {
   return {};
 }
 
+// One line of input; CR, LF and CR LF all end a line, so the lines of a file with CR-only
+// line ends are not run together into one cube.
+bool readLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::istream::int_type c;
+  while ((c = in.get()) != std::istream::traits_type::eof()) {
+    if (c == '\n') return true;
+    if (c == '\r') {
+      if (in.peek() == '\n') in.get();
+      return true;
+    }
+    line += static_cast<char>(c);
+  }
+  return !line.empty();
+}
+
 // Restores the solver options that the command changes, so that callers in the same process
 // (the tests) see them as before.
 class OptionScope {
@@ -163,8 +180,10 @@ class Solver {
       return false;
     }
     loadTables();
+    const Facelets cube = input.cube->facelets;
     const TwoPhaseOutcome r = solver_->solve(*input.cube);
     if (r.maneuver.empty()) throw std::runtime_error("the search found no solution");
+    checkSolution(cube, r.maneuver);
     if (json_) {
       char ms[32];
       std::snprintf(ms, sizeof ms, "%.3f", r.milliseconds);
@@ -219,7 +238,7 @@ CubeInput readCubeInput(std::string_view text) {
       for (int i = 0; i < kFacelets; ++i)
         cube.facelets[i] = static_cast<uint8_t>(faceOfLetter(letters[i]));
     } else {
-      cube.facelets = FaceletCube(letters).facelets;
+      cube.setFaceletLetters(letters);
     }
     if (auto f = cubeFault(cube)) {
       r.fault = *f;
@@ -232,10 +251,11 @@ CubeInput readCubeInput(std::string_view text) {
     r.fault = f;
     return r;
   }
-  // Only the position counts: the list fields of a maneuver line (its inverse as a solution,
-  // its length as the bound) must not narrow the search.
+  // The kind was decided above: the moves are turned as they are, even when they happen to
+  // hold eight of each face letter. Only the position counts: the list fields of a maneuver
+  // line (its inverse as a solution, its length as the bound) must not narrow the search.
   FaceletCube cube;
-  cube.facelets = FaceletCube(t).facelets;
+  cube.applyManeuver(t.substr(0, t.find("//")));
   if (auto f = cubeFault(cube)) {
     r.fault = *f;  // cannot happen for a maneuver; kept so that no bad cube reaches a search
     return r;
@@ -259,7 +279,7 @@ int runSolve(CommandContext& ctx, std::istream& in) {
   int number = 0;
   if (fromStdin) {
     std::string line;
-    while (std::getline(in, line)) {
+    while (readLine(in, line)) {
       if (trimmed(line).empty()) continue;
       bad = !solver.solveOne(++number, line) || bad;
     }

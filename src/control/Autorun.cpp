@@ -49,7 +49,15 @@ bool unproven(const FaceletCube& e) { return e.optimalManeuver.find('*') == std:
 }  // namespace
 
 Autorun::Autorun(CubeList& list, MainLoop& loop)
-    : timer(loop, [this] { BatchTimerTimer(); }), threadCount(processThreadCount), list_(list) {}
+    : timer(loop, [this] { BatchTimerTimer(); }),
+      threadCount(processThreadCount),
+      list_(list),
+      loop_(loop) {}
+
+Autorun::~Autorun() {
+  *alive_ = false;
+  stopQuickSteps();
+}
 
 int Autorun::firstSelected() const {
   for (int i = 0; i < list_.count(); ++i)
@@ -76,6 +84,7 @@ void Autorun::StartAutomodusforOptimalSolver1Click() {
     timer.tag = 0;
     twoPhaseItem.enabled = true;
     autoRunIdxVisible = false;
+    stopQuickSteps();
   }
 }
 
@@ -98,6 +107,7 @@ void Autorun::StartAutorunforTFSClick() {
     timer.tag = -1;
     optimalItem.enabled = true;
     autoRunIdxVisible = false;
+    stopQuickSteps();
   }
 }
 
@@ -178,7 +188,55 @@ bool Autorun::startTwoPhase(int index, bool& exhausted) {
   return true;
 }
 
-void Autorun::BatchTimerTimer() {
+bool Autorun::candidate(const FaceletCube& e) {
+  if (e.running || !unproven(e) || !startable(e)) return false;
+  if (optimalOn_) return true;
+  if (e.twoPhaseLength <= stopAt.load()) return false;
+  // No shorter maneuver can exist: nothing left to do for this entry.
+  return !(list_.searchDriversConnected() && list_.drivers().twoPhaseExhausted(e));
+}
+
+void Autorun::finish() {
+  if (optimalOn_) StartAutomodusforOptimalSolver1Click();
+  if (twoPhaseOn_) StartAutorunforTFSClick();
+  autoRunIdxCaption.clear();
+}
+
+void Autorun::BatchTimerTimer() { step(); }
+
+Autorun::Step Autorun::step() {
+  if (!optimalOn_ && !twoPhaseOn_) return Step::Off;
+  const int n = list_.count();
+  const int last = n - 1;
+
+  // Where the walk through the list begins: the optimal autorun at the entry started last, the
+  // two-phase autorun after it. Either goes round to the first entry after the last one, so
+  // that unfinished entries before the tag are never left waiting forever.
+  int from;
+  if (optimalOn_) {
+    if (timer.tag > last || timer.tag < 0) timer.tag = 0;
+    from = timer.tag;
+  } else {
+    int t = timer.tag;
+    if (t > last) {
+      t = 0;
+      timer.tag = 0;
+    }
+    from = t + 1 > last ? 0 : t + 1;
+  }
+
+  int first = -1;
+  for (int k = 0; k < n && first < 0; ++k) {
+    const int i = (from + k) % n;
+    if (candidate(list_.entry(i))) first = i;
+  }
+  if (first < 0) {
+    for (int i = 0; i < n; ++i)
+      if (list_.entry(i).running) return Step::NothingNow;
+    finish();
+    return Step::Ended;
+  }
+
   int threads;
   try {
     threads = threadCount();
@@ -186,40 +244,51 @@ void Autorun::BatchTimerTimer() {
     // Without the count there is no limit to keep: the autorun stops rather than run wild.
     list_.ui().messageBox(std::string(e.what()) + ". The autorun is switched off.", "Error",
                           MsgIcon::Error, MsgButtons::Ok);
-    if (optimalOn_) StartAutomodusforOptimalSolver1Click();
-    if (twoPhaseOn_) StartAutorunforTFSClick();
+    finish();
+    return Step::Ended;
+  }
+  if (!(threads - 1 < maxAutorunThreads)) return Step::ThreadLimit;
+
+  // An entry that fails to start is reported, left out, and the walk goes on.
+  for (int k = 0; k < n; ++k) {
+    const int i = (first + k) % n;
+    if (i == from && k > 0) break;  // round the list once
+    if (!candidate(list_.entry(i))) continue;
+    bool exhausted = false;
+    if (optimalOn_ ? startOptimal(i) : startTwoPhase(i, exhausted)) return Step::Started;
+  }
+  return Step::NothingNow;
+}
+
+void Autorun::searchEnded() {
+  if (!optimalOn_ && !twoPhaseOn_) return;
+  quickTriesLeft_ = kQuickTries;
+  // Several ends reported before the step runs are served by that one step (and its retries).
+  if (quickPosted_) return;
+  quickPosted_ = true;
+  loop_.post([this, alive = alive_] {
+    if (!*alive) return;
+    quickPosted_ = false;
+    quickStep();
+  });
+}
+
+void Autorun::quickStep() {
+  const Step outcome = step();
+  // Go on while entries start (more threads may have become free) or while the ended search's
+  // thread is still leaving the process; stop at the first step with nothing to start.
+  const bool again = (outcome == Step::Started || outcome == Step::ThreadLimit) &&
+                     quickTriesLeft_-- > 0 && (optimalOn_ || twoPhaseOn_);
+  if (!again) {
+    stopQuickSteps();
     return;
   }
-  if (!(threads - 1 < maxAutorunThreads)) return;
-  const int last = list_.count() - 1;
+  if (quickTimer_ == 0) quickTimer_ = loop_.startTimer(kQuickInterval, [this] { quickStep(); });
+}
 
-  if (optimalItem.enabled) {
-    int s = timer.tag;
-    if (s > last || s < 0) {
-      s = 0;
-      timer.tag = 0;
-    }
-    for (int i = s; i <= last; ++i) {
-      const FaceletCube& e = list_.entry(i);
-      if (e.running || !unproven(e) || !startable(e)) continue;
-      if (startOptimal(i)) return;
-    }
-    return;
-  }
-
-  int t = timer.tag;
-  if (t > last) {
-    t = 0;
-    timer.tag = 0;
-  }
-  if (t + 1 > last) t = -1;
-  const int stopLength = stopAt.load();
-  for (int i = t + 1; i <= last; ++i) {
-    const FaceletCube& e = list_.entry(i);
-    if (e.running || !unproven(e) || e.twoPhaseLength <= stopLength || !startable(e)) continue;
-    bool exhausted;
-    if (startTwoPhase(i, exhausted)) return;
-  }
+void Autorun::stopQuickSteps() {
+  if (quickTimer_ != 0) loop_.stopTimer(quickTimer_);
+  quickTimer_ = 0;
 }
 
 }  // namespace qd

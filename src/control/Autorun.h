@@ -1,10 +1,14 @@
 // The two autoruns: a timer walks through the cube list and starts one entry per tick, the
 // optimal solver on the first unproven entries or the two-phase solver cycling through the
-// list, as long as the process has fewer threads than maxAutorunThreads + 1.
+// list, as long as the process has fewer threads than maxAutorunThreads + 1. Both go round the
+// list: after the last entry they go on at the first. When a search ends the next entry is
+// handed out at once rather than at the next tick, and an autorun that finds nothing left to
+// start and nothing running switches itself off.
 // Everything here runs on the main thread.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -52,13 +56,25 @@ class Autorun {
   static constexpr char kStopTwoPhase[] = "St&op Autorun for Two-Phase-Solver";
   static constexpr int kOptimalInterval = 5000;
 
+  // How often a step that found the thread limit reached is tried again after a search ended
+  // (its thread may take a moment to leave the process), and how far apart.
+  static constexpr int kQuickTries = 25;
+  static constexpr int kQuickInterval = 20;
+
   Autorun(CubeList& list, MainLoop& loop);
+  ~Autorun();
+  Autorun(const Autorun&) = delete;
+  Autorun& operator=(const Autorun&) = delete;
 
   // The menu items StartAutomodusforOptimalSolver1 and StartAutorunforTFS.
   void StartAutomodusforOptimalSolver1Click();
   void StartAutorunforTFSClick();
-  // One autorun step: starts at most one entry.
+  // One autorun step: starts at most one entry. Does nothing while no autorun is on; switches
+  // the autorun off when no entry is left to start and none is running.
   void BatchTimerTimer();
+  // A search of the list has ended, so a thread is free: the next step is posted to run at once
+  // instead of waiting for the timer, which stays as the fallback.
+  void searchEnded();
 
   // Leaves the entry out of every autorun from now on (the batch command's cubes that no
   // solver can take).
@@ -85,6 +101,15 @@ class Autorun {
   // Whether the entry can be given to a solver at all: complete, a real position, and not one
   // that failed to start before in this autorun.
   bool startable(const FaceletCube& entry);
+  enum class Step { Off, Started, ThreadLimit, NothingNow, Ended };
+  Step step();
+  // The entry is one the running autorun would start now.
+  bool candidate(const FaceletCube& entry);
+  // The autorun that is on goes off, its status cleared.
+  void finish();
+  // The quick steps after a search ended.
+  void quickStep();
+  void stopQuickSteps();
   // Starts the entry's search; false (reported once) when it cannot start.
   bool startOptimal(int index);
   bool startTwoPhase(int index, bool& exhausted);
@@ -92,7 +117,15 @@ class Autorun {
   void reportFailure(int index, const std::string& why);
 
   CubeList& list_;
+  MainLoop& loop_;
   bool optimalOn_ = false;
+  // A quick step is posted and has not run yet.
+  bool quickPosted_ = false;
+  // Retries of the quick step while the limit is reached (0: none).
+  MainLoop::TimerId quickTimer_ = 0;
+  int quickTriesLeft_ = 0;
+  // Cleared when this object goes: a posted quick step finds nothing to do then.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool twoPhaseOn_ = false;
   // Entries that could not be started, with the stickers they had; forgotten when an autorun
   // is switched on, or when the entry at that address is another cube.

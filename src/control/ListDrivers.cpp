@@ -44,6 +44,7 @@ void ListSearchDrivers::solveOver(FaceletCube& entry) {
   entry.running = false;
   const int index = indexOf(entry);
   if (index >= 0) list_.display().setRunGlyph(index, false);
+  if (onSolveOver) onSolveOver(entry);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -62,10 +63,7 @@ void ListSearchDrivers::createTwoPhase(FaceletCube& entry) {
   auto* search = new TripleSearch(entry, loop_);
   search->markModified = [this] { list_.modified = true; };
   search->repaint = [this](FaceletCube&) { list_.display().repaint(); };
-  search->showRunGlyph = [this](FaceletCube& e) {
-    const int index = indexOf(e);
-    if (index >= 0) list_.display().setRunGlyph(index, false);
-  };
+  search->showRunGlyph = [this](FaceletCube& e) { solveOver(e); };
   entry.tripleSearch = search;
   twoPhase_[search] = &entry;
 }
@@ -127,10 +125,7 @@ void ListSearchDrivers::createOptimal(FaceletCube& entry) {
   auto* search = new OptimalSearch(entry, loop_);
   search->markModified = [this] { list_.modified = true; };
   search->repaint = [this] { list_.display().repaint(); };
-  search->showRunGlyph = [this](FaceletCube& e) {
-    const int index = indexOf(e);
-    if (index >= 0) list_.display().setRunGlyph(index, false);
-  };
+  search->showRunGlyph = [this](FaceletCube& e) { solveOver(e); };
   entry.optimalSearch = search;
 }
 

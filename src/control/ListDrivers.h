@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -50,6 +51,10 @@ class ListSearchDrivers final : public SearchDrivers, public OptimalThreads {
 
   void freeSearches(FaceletCube& entry) override;
   void setStopAt(int length) override;
+
+  // Told whenever a solve is over (the last pass of a two-phase solve, or an optimal search
+  // ended), after the entry's running flag is cleared: a search thread is free again.
+  std::function<void(FaceletCube&)> onSolveOver;
 
   // MsgNextPass: the next pass of the search in lParam. A search this object does not know (or
   // no longer has) is left alone and false returned. When the user stopped the solve while

@@ -25,6 +25,8 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       startUp(setup.dataDir, ui, loop, progress, withCloseRequest(std::move(setup.startUpHooks))) {
   readColorScheme(ini);
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
+  // A finished search frees a thread: the autorun hands out the next cube at once.
+  drivers.onSolveOver = [this](FaceletCube&) { autorun.searchEnded(); };
   list.isomorphismCheck = true;
   list.modified = false;
   list.currentFileName = kUntitledFile;
@@ -36,7 +38,11 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
   loop.postMessage(MsgLoadTables);
 }
 
-MainControl::~MainControl() { loop.removeMessageHandler(handler_); }
+MainControl::~MainControl() {
+  // The autorun goes before the drivers; a search ending meanwhile must not reach it.
+  drivers.onSolveOver = nullptr;
+  loop.removeMessageHandler(handler_);
+}
 
 StartUp::Hooks MainControl::withCloseRequest(StartUp::Hooks hooks) {
   if (!hooks.requestClose) hooks.requestClose = [this] { Close(); };

@@ -116,47 +116,82 @@ void FaceletCube::copyCubeAndTexts(const FaceletCube& o) {
   stoppedTotal = o.stoppedTotal;
 }
 
+namespace {
+
+char upperCase(char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// A sticker without colour in a facelet line.
+constexpr char kNoColourLetter = 'N';
+
+}  // namespace
+
+bool FaceletCube::isFaceletLine(std::string_view text) {
+  // Twenty groups of sticker letters between blanks: twelve edge pairs, then eight corner
+  // triples. A maneuver never has this shape, even one with eight turns of each face.
+  int count[6] = {};
+  int groups = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (isBlank(text[i])) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    for (; j < text.size() && !isBlank(text[j]); ++j) {
+      const char c = upperCase(text[j]);
+      if (c == kNoColourLetter) continue;
+      const int f = faceOfLetter(c);
+      if (f < 0 || ++count[f] > 8) return false;
+    }
+    if (j - i != (groups < 12 ? 2u : 3u) || ++groups > 20) return false;
+    i = j;
+  }
+  return groups == 20;
+}
+
+void FaceletCube::setFaceletLetters(std::string_view text) {
+  int n = 0;
+  for (char c : text) {
+    const char u = upperCase(c);
+    const int f = u == kNoColourLetter ? kFreeFacelet : faceOfLetter(u);
+    if (f >= 0 && n < 48) facelets[faceletStringOrder[n++]] = static_cast<uint8_t>(f);
+  }
+}
+
+int FaceletCube::applyManeuver(std::string_view text) {
+  const std::string_view moves = movePart(text);
+  int turns = 0;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const int f = faceOfLetter(moves[i]);
+    if (f < 0) continue;
+    ++turns;
+    for (int p = powerAfterLetter(moves, i); p > 0; --p) turn(f);
+  }
+  return turns;
+}
+
 FaceletCube::FaceletCube(std::string_view text, Canvas* canvas) : FaceletCube(canvas) {
+  text = trimmed(text);
   if (const size_t slash = text.find("//"); slash != std::string_view::npos) {
     name = std::string(trimmed(text.substr(slash + 2)));
     text = trimmed(text.substr(0, slash));
   }
 
-  int count[6] = {};
-  for (char c : text) {
-    const int f = faceOfLetter(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
-    if (f >= 0) ++count[f];
-  }
-  bool faceletString = true;
-  for (int n : count) faceletString = faceletString && n == 8;
-  if (faceletString) {
-    int n = 0;
-    for (char c : text) {
-      const int f = faceOfLetter(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
-      if (f >= 0) facelets[faceletStringOrder[n++]] = static_cast<uint8_t>(f);
-    }
+  if (isFaceletLine(text)) {
+    setFaceletLetters(text);
     twoPhaseLength = 31;
     return;
   }
 
-  if (const size_t star = text.find("*)"); star == std::string_view::npos) {
-    solverManeuver = std::string(text);
-    solverManeuver = inverseSolverManeuver();
+  // Only a comment that ends in "*)" marks the maneuver proven optimal; face letters in the
+  // comment are not turns, so the texts stored hold exactly the turns the cube was made with.
+  if (commentPart(text).find("*)") == std::string_view::npos) {
+    solverManeuver = invertManeuverText(text);
   } else {
-    optimalManeuver = std::string(text.substr(0, star + 2));
-    optimalManeuver = inverseOptimalManeuver();
+    optimalManeuver = invertManeuverText(text);
     optimal = true;
   }
-
-  if (const size_t paren = text.find('('); paren != std::string_view::npos)
-    text = trimmed(text.substr(0, paren));
-  twoPhaseLength = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const int f = faceOfLetter(text[i]);
-    if (f < 0) continue;
-    ++twoPhaseLength;
-    for (int p = powerAfterLetter(text, i); p > 0; --p) turn(f);
-  }
+  twoPhaseLength = applyManeuver(text);
   if (optimal) {
     optimalLength = twoPhaseLength;
     twoPhaseLength = 31;

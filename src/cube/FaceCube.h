@@ -44,9 +44,23 @@ class FaceletCube {
   // As above, but the centre twists count and are taken from twists.
   FaceletCube(const FaceletCube& source, Canvas* canvas, int left, int top, int faceletSize,
               int displayMask, const std::array<uint8_t, 6>& twists);
-  // One line of a maneuver file or a typed maneuver: a facelet string, or a maneuver with an
-  // optional "(..f)" / "(..f*)" comment, optionally followed by "//" and a name.
+  // One line of a maneuver file or a typed maneuver: a facelet line (see isFaceletLine), or a
+  // maneuver with an optional "(..f)" / "(..f*)" comment, optionally followed by "//" and a
+  // name. Face letters inside the comment are not turns.
   explicit FaceletCube(std::string_view text, Canvas* canvas = nullptr);
+
+  // The facelet-line form: twenty blank-separated groups of sticker letters (either case),
+  // twelve pairs then eight triples. A letter is a face letter, each face at most eight times,
+  // or "N" for a sticker without colour (as the maneuver files write it); with no "N", each of
+  // U, R, F, D, L, B is there eight times.
+  static bool isFaceletLine(std::string_view text);
+  // Colours the 48 non-centre stickers from the sticker letters of text (either case; "N"
+  // leaves a sticker without colour), in the order of the facelet line; other characters are
+  // skipped.
+  void setFaceletLetters(std::string_view text);
+  // Turns the cube by the moves of a maneuver text (its comment is no move); returns the
+  // number of moves.
+  int applyManeuver(std::string_view text);
 
   // A copy is a new cube: it shares no search objects and is not running. Assignment copies
   // the cube and its texts but leaves the target's own search objects and running flag alone.

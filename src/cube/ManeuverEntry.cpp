@@ -99,4 +99,25 @@ void ApplyManeuverText(FaceletCube& cube, std::string_view text) {
   applyMoves(cube, s);
 }
 
+std::optional<std::string> maneuverEntryProblem(std::string_view text) {
+  int open = -1;  // position of the "(" of the group being read
+  bool anyMove = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (faceOfLetter(c) >= 0) anyMove = true;
+    if (c == '(') {
+      if (open >= 0)
+        return "Groups in parentheses cannot be nested: \"(\" at character " +
+               std::to_string(i + 1) + " is inside another group.";
+      open = static_cast<int>(i);
+    } else if (c == ')') {
+      if (open < 0) return "The \")\" at character " + std::to_string(i + 1) + " closes no \"(\".";
+      open = -1;
+    }
+  }
+  if (open >= 0) return "The \"(\" at character " + std::to_string(open + 1) + " is never closed.";
+  if (!anyMove) return std::string("The maneuver holds no move (U, R, F, D, L or B).");
+  return std::nullopt;
+}
+
 }  // namespace qd

@@ -5,6 +5,7 @@
 // outside the notation are skipped.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,12 @@ constexpr size_t kManeuverGroupWindow = 500;
 
 // Applies text to cube as it stands (the cube is not reset first).
 void ApplyManeuverText(FaceletCube& cube, std::string_view text);
+
+// What keeps a typed maneuver from meaning what the user wrote, or nullopt: a text without any
+// move, a "(" that is never closed, a ")" that closes nothing, or a group inside a group (groups
+// do not nest; the reader would flatten them). The reader itself skips all of these, so the
+// editor asks here first and says why instead of turning the cube into something unintended.
+std::optional<std::string> maneuverEntryProblem(std::string_view text);
 
 // The text as the move reader sees it: trimmed, two blanks appended, a slice mark moved in
 // front of a power ("R'a" -> "Ra'"), and "-1", the superscript two, "'" and "-" rewritten as

@@ -22,14 +22,10 @@ std::string_view suffix(int power) {
   }
 }
 
-// " " plus the first parenthesised part, or nothing when there is none. An unclosed comment
-// runs to the end of the text.
+// " " plus the comment, or nothing when there is none.
 std::string commentTail(std::string_view text) {
-  const size_t open = text.find('(');
-  if (open == std::string_view::npos) return {};
-  const size_t close = text.find(')', open);
-  const size_t count = close == std::string_view::npos ? std::string_view::npos : close - open + 1;
-  return " " + std::string(text.substr(open, count));
+  const std::string_view comment = commentPart(text);
+  return comment.empty() ? std::string() : " " + std::string(comment);
 }
 
 }  // namespace
@@ -58,13 +54,30 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(b, e - b);
 }
 
+std::string_view movePart(std::string_view text) { return text.substr(0, text.find('(')); }
+
+std::string_view commentPart(std::string_view text) {
+  const size_t open = text.find('(');
+  if (open == std::string_view::npos) return {};
+  const size_t close = text.find(')', open);
+  const size_t count = close == std::string_view::npos ? std::string_view::npos : close - open + 1;
+  return text.substr(open, count);
+}
+
+int moveCount(std::string_view text) {
+  int n = 0;
+  for (char c : movePart(text)) n += faceOfLetter(c) >= 0 ? 1 : 0;
+  return n;
+}
+
 std::string invertManeuverText(std::string_view text) {
   if (text.empty()) return {};
+  const std::string_view moves = movePart(text);
   std::string out;
-  for (size_t i = text.size(); i-- > 0;) {
-    if (faceOfLetter(text[i]) < 0) continue;
-    out += text[i];
-    out += suffix(4 - powerAfterLetter(text, i));
+  for (size_t i = moves.size(); i-- > 0;) {
+    if (faceOfLetter(moves[i]) < 0) continue;
+    out += moves[i];
+    out += suffix(4 - powerAfterLetter(moves, i));
   }
   return out + commentTail(text);
 }
@@ -76,12 +89,12 @@ std::string transformManeuverText(std::string_view text, int kind) {
   if (kind < 0 || kind > 5)
     throw std::out_of_range("transformManeuverText: kind must be 0..5, not " +
                             std::to_string(kind));
-  std::string mapped(text);
+  std::string mapped(movePart(text));
   for (char& c : mapped) {
     const int f = faceOfLetter(c);
     if (f >= 0) c = kImage[kind][f];
   }
-  if (kind != 3) return mapped;
+  if (kind != 3) return mapped + std::string(text.substr(mapped.size()));
 
   // A reflection turns every clockwise turn into an anticlockwise one.
   std::string out;
@@ -90,7 +103,7 @@ std::string transformManeuverText(std::string_view text, int kind) {
     out += mapped[i];
     out += suffix(4 - powerAfterLetter(mapped, i));
   }
-  return out + commentTail(mapped);
+  return out + commentTail(text);
 }
 
 std::string keyboardLetters(std::string_view text) {
@@ -99,10 +112,11 @@ std::string keyboardLetters(std::string_view text) {
       {"j", "jj", "f"}, {"i", "ii", "k"}, {"h", "hh", "g"},
       {"s", "ss", "l"}, {"d", "dd", "e"}, {"w", "ww", "o"},
   };
+  const std::string_view moves = movePart(text);
   std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const int f = faceOfLetter(text[i]);
-    if (f >= 0) out += kCode[f][powerAfterLetter(text, i) - 1];
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const int f = faceOfLetter(moves[i]);
+    if (f >= 0) out += kCode[f][powerAfterLetter(moves, i) - 1];
   }
   return out;
 }

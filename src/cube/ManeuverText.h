@@ -19,18 +19,27 @@ constexpr char faceLetter(int face) { return "URFDLB"[face]; }
 int powerAfterLetter(std::string_view text, size_t pos);
 // The text without leading and trailing blanks and control characters.
 std::string_view trimmed(std::string_view text);
+// The moves of a maneuver text: everything before its first "(". Face letters after it belong
+// to the comment ("(OLL 21)") and are never turns.
+std::string_view movePart(std::string_view text);
+// The comment: from the first "(" to the first ")" after it, or to the end of the text when it
+// is not closed; empty when there is no "(".
+std::string_view commentPart(std::string_view text);
+// Upper-case face letters in the moves of the text, i.e. the number of turns it makes.
+int moveCount(std::string_view text);
 
-// The maneuver read backwards with every turn reversed, in canonical spacing; the first
-// parenthesised comment is kept at the end.
+// The maneuver read backwards with every turn reversed, in canonical spacing; the comment is
+// kept at the end.
 std::string invertManeuverText(std::string_view text);
 
 // Replaces each face letter by its image under a whole-cube turn or reflection: kind 0..3 are
 // the symmetry generators S_URF3, S_F2, S_U4, S_LR2 (the reflection also reverses every turn
 // and rewrites the text in canonical spacing), 4 a quarter turn about the R-L axis, 5 a
-// quarter turn about the F-B axis. Throws std::out_of_range for another kind.
+// quarter turn about the F-B axis. The comment and what follows it stay as they are. Throws
+// std::out_of_range for another kind.
 std::string transformManeuverText(std::string_view text, int kind);
 
-// The letter code of a virtual cube program for the moves of text.
+// The letter code of a virtual cube program for the moves of text (not its comment).
 std::string keyboardLetters(std::string_view text);
 
 }  // namespace qd

@@ -126,8 +126,10 @@ bool CubeList::AddCube(const FaceletCube& source, bool showSolver, bool startSea
   entries_.push_back(std::move(e));
   modified = true;
 
-  display_->updateGeometry();
-  display_->repaint();
+  if (displayHolds_ == 0) {
+    display_->updateGeometry();
+    display_->repaint();
+  }
 
   if (startSearch) {
     added.savedFacelets = added.facelets;
@@ -135,6 +137,13 @@ bool CubeList::AddCube(const FaceletCube& source, bool showSolver, bool startSea
     drivers_->startTwoPhasePass(added);
   }
   return true;
+}
+
+void CubeList::releaseDisplay() {
+  if (displayHolds_ > 0 && --displayHolds_ == 0) {
+    display_->updateGeometry();
+    display_->repaint();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -169,6 +178,7 @@ void CubeList::DeleteSelected() {
   // catches up whenever the count reaches a multiple of 1000. Between those points the removals
   // are done together in one pass over the tail, so a scattered selection in a long list costs
   // no more than a full one.
+  bool removedAny = false;
   size_t end = entries_.size();
   while (end > 0) {
     size_t start = end;
@@ -191,6 +201,7 @@ void CubeList::DeleteSelected() {
     entries_.resize(write);
     end = start;
     if (removed == 0) continue;
+    removedAny = true;
     selectionAnchor = -1;
     popupIndex = -1;
     display_->resetRowCache();
@@ -199,7 +210,7 @@ void CubeList::DeleteSelected() {
       loop_.processPendingMessages();
     }
   }
-  afterRemoval(true);
+  afterRemoval(true, removedAny);
 }
 
 void CubeList::RemoveCube(int index) {
@@ -215,12 +226,15 @@ void CubeList::RemoveCube(int index) {
   selectionAnchor = -1;
   popupIndex = -1;
   display_->resetRowCache();
-  afterRemoval(false);
+  afterRemoval(false, true);
   selectionCommandsEnabled_ = anySelected();
 }
 
-void CubeList::afterRemoval(bool scrollToTopWhenEmpty) {
+void CubeList::afterRemoval(bool scrollToTopWhenEmpty, bool removedAny) {
   selectionCommandsEnabled_ = false;
+  // What is left differs from the file: closing must ask to save it. An empty list has
+  // nothing left to lose.
+  if (removedAny) modified = true;
   if (empty()) {
     modified = false;
     resetCaption();
@@ -263,6 +277,10 @@ void CubeList::reorder(const std::vector<int>& order) {
   // The slot's place on the bitmap stays with the slot.
   std::vector<int> slotTop(order.size());
   for (size_t slot = 0; slot < order.size(); ++slot) slotTop[slot] = entries_[slot]->top;
+  bool moved = false;
+  for (size_t slot = 0; slot < order.size(); ++slot)
+    moved = moved || order[slot] != static_cast<int>(slot);
+  if (moved) modified = true;
   std::vector<std::unique_ptr<FaceletCube>> sorted(order.size());
   for (size_t slot = 0; slot < order.size(); ++slot) {
     sorted[slot] = std::move(entries_[order[slot]]);

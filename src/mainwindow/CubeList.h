@@ -85,6 +85,10 @@ class CubeList {
   // silent check found one).
   bool AddCube(const FaceletCube& source, bool showSolver, bool startSearch, bool askIfIsomorphic,
                int displayMask, bool useCenterTwists);
+  // While the display is held (loading thousands of cubes), AddCube does not redraw the window
+  // per entry; the caller redraws when it shows progress, and once at the end.
+  void holdDisplay() { ++displayHolds_; }
+  void releaseDisplay();
   // source is isomorphic to entry `index` under the list's options. `probe` is a scratch copy
   // of the cube in question (IsIsomorphic writes to its savedFacelets).
   bool isIsomorphicToEntry(FaceletCube& probe, int index) const;
@@ -99,7 +103,7 @@ class CubeList {
   // The window closes: every entry goes, searches stopped.
   void CloseList();
   // Puts the entries in the given order (a permutation of 0..count-1); the n-th slot keeps its
-  // place on the bitmap, so entries move with the slots.
+  // place on the bitmap, so entries move with the slots. A new order marks the list modified.
   void reorder(const std::vector<int>& order);
 
   // ---- selection ----
@@ -123,6 +127,8 @@ class CubeList {
   // changes that are not saved.
   std::string windowTitle() const;
 
+  // Set by every change of the entries, their order or their names; cleared by saving and when
+  // the list becomes empty.
   bool modified = false;
   std::filesystem::path currentFileName = kUntitledFile;
   int selectionAnchor = -1;
@@ -138,8 +144,8 @@ class CubeList {
   bool passesIsomorphismCheck(FaceletCube& probe, bool ask);
   // Asks the searches of the marked entries to stop, handles their last messages, frees them.
   void stopAndFreeSearches(const std::vector<FaceletCube*>& entries);
-  // The count dropped: the common end of DeleteSelected and RemoveCube.
-  void afterRemoval(bool scrollToTopWhenEmpty);
+  // The common end of DeleteSelected and RemoveCube; removedAny when the count dropped.
+  void afterRemoval(bool scrollToTopWhenEmpty, bool removedAny);
 
   Ui& ui_;
   MainLoop& loop_;
@@ -153,6 +159,7 @@ class CubeList {
   std::string caption_;
   bool selectionCommandsEnabled_ = false;
   bool cubeMenuTransformsEnabled_ = false;
+  int displayHolds_ = 0;
 };
 
 }  // namespace qd

@@ -20,6 +20,7 @@ void TransformCube(CubeList& list, WholeCubeTransform transform) {
   e.solverManeuver = transformManeuverText(e.solverManeuver, g);
   if (!isStatusText(e.optimalManeuver))
     e.optimalManeuver = transformManeuverText(e.optimalManeuver, g);
+  list.modified = true;
   list.display().repaint();
 }
 
@@ -49,6 +50,7 @@ bool InvertPermutation(CubeList& list) {
   e.centerTwists = inverted.centerTwists;
   e.solverManeuver = e.inverseSolverManeuver();
   e.optimalManeuver = e.inverseOptimalManeuver();  // a status text stays as it is
+  list.modified = true;
   list.display().repaint();
   return true;
 }

@@ -79,11 +79,13 @@ int AddRandomCubes(CubeList& list) {
   return added;
 }
 
-void GenerateWcaScramble(CubeList& list) {
+bool GenerateWcaScramble(CubeList& list) {
   SearchDrivers& drivers = list.drivers();  // no solver, no scramble: fail before any change
+  // The scramble replaces the list: unsaved cubes are not thrown away without a question, and
+  // a No leaves colours and stop length as they were too.
+  if (!list.ClearList(true)) return false;
   for (int face = 0; face < 6; ++face) colorScheme[face] = kWcaColors[face];
   drivers.setStopAt(kWcaStopAt);
-  list.ClearList(false);
 
   IsomorphismCheckOff off(list);
   FaceletCube& editor = list.editorCube();
@@ -92,6 +94,7 @@ void GenerateWcaScramble(CubeList& list) {
     list.AddCube(editor, false, true, false, 0, false);
   }
   list.display().faceletEditorChanged(false);
+  return true;
 }
 
 bool ExpandFirstCube(CubeList& list) {

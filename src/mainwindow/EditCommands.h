@@ -20,8 +20,10 @@ std::optional<int> parseCubeCount(std::string_view text);
 // Returns the number added.
 int AddRandomCubes(CubeList& list);
 // Five scrambles of the competition rules: the standard colours, stopAt 21, the list cleared,
-// five random cubes added with their two-phase search started.
-void GenerateWcaScramble(CubeList& list);
+// five random cubes added with their two-phase search started. A modified list is cleared only
+// after "All changes to the Main Window will be discarded. Proceed?" is answered Yes; false
+// (nothing changed) otherwise.
+bool GenerateWcaScramble(CubeList& list);
 // Adds the first entry in each of its 48 symmetric forms. False when the list is empty.
 bool ExpandFirstCube(CubeList& list);
 

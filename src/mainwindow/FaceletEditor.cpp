@@ -11,6 +11,7 @@
 #include "cube/ManeuverEntry.h"
 #include "mainwindow/RandomCube.h"
 #include "platform/Canvas.h"
+#include "platform/Ui.h"
 
 namespace qd {
 
@@ -174,9 +175,14 @@ void FaceletEditor::RandomClick() {
 
 // ---- other controls ----
 
-void FaceletEditor::ApplyManeuverClick(const std::string& text) {
+bool FaceletEditor::ApplyManeuverClick(const std::string& text) {
+  if (const std::optional<std::string> problem = maneuverEntryProblem(text)) {
+    ui_.messageBox(*problem, "Facelet Editor", MsgIcon::Warning, MsgButtons::Ok);
+    return false;
+  }
   ApplyManeuverText(cube, text);
   changed();
+  return true;
 }
 
 void FaceletEditor::CustomizeSelectedColor(uint32_t color) {

@@ -7,6 +7,7 @@
 #include "mainwindow/CubeList.h"
 #include "mainwindow/ListEntry.h"
 #include "mainwindow/ListFile.h"
+#include "platform/SvgCanvas.h"
 #include "platform/Ui.h"
 
 namespace qd {
@@ -25,7 +26,10 @@ void appendRow(std::string& page, const FaceletCube& e, std::string_view colors)
   };
   line("<tr><td width=\"120\">");
   line("<applet code=\"AnimCube.class\" archive=\"AnimCube.jar\" width=\"120\" height=\"140\">");
-  line("<param name=\"move\" value=\"", beforeComment(solving), "\">");
+  // Names come from the user and from files: markup characters in them are written as
+  // references, so that they show as typed and cannot break the page. Other texts stay as
+  // they are, byte for byte.
+  line("<param name=\"move\" value=\"", escapeMarkup(beforeComment(solving)), "\">");
   line("<param name=\"bgcolor\" value=\"FFFFFF\">");
   line("<param name=\"colorscheme\" value=\"012345\">");
   line("<param name=\"colors\" value=\"", colors, "\">");
@@ -39,11 +43,11 @@ void appendRow(std::string& page, const FaceletCube& e, std::string_view colors)
   line("<table width=\"100%\" border=\"1\">");
   line("<tr>");
   line("<td width=\"13%\"><div align=\"center\">Name</div></td>");
-  line("<td width=\"87%\">&nbsp;", e.name, "</td>");
+  line("<td width=\"87%\">&nbsp;", escapeMarkup(e.name), "</td>");
   line("</tr>");
   line("<tr>");
   line("<td><div align=\"center\">Generator</div></td>");
-  line("<td>&nbsp;", beforeComment(generator), "</td>");
+  line("<td>&nbsp;", escapeMarkup(beforeComment(generator)), "</td>");
   line("</tr>");
   line("</table>");
   line("</td>");
@@ -71,7 +75,7 @@ std::string htmlColors(const std::array<uint32_t, 7>& scheme) {
 
 std::string htmlPage(const CubeList& list, std::string_view title, std::string_view colors) {
   std::string page;
-  const std::string t(title);
+  const std::string t = escapeMarkup(title);
   page += "<html>\r\n";
   page += "<head><title>" + t + "</title></head>\r\n";
   page += "<body><div align =\"center\"><h1>" + t + "</h1>\r\n";

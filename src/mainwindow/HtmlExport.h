@@ -17,7 +17,8 @@ class CubeList;
 std::string htmlTitle(const std::filesystem::path& file);
 // The applet's colours: RRGGBB (upper-case hex) of the faces U, D, F, B, L, R of the scheme.
 std::string htmlColors(const std::array<uint32_t, 7>& scheme);
-// The page, lines ended by CR LF, the last one without.
+// The page, lines ended by CR LF, the last one without. &, <, > and " in the title, the names
+// and the maneuvers are written as character references.
 std::string htmlPage(const CubeList& list, std::string_view title, std::string_view colors);
 
 // Writes the page for the program's colour scheme to file. Throws FileError.

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QStyle>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -34,6 +35,7 @@
 #include "mainwindow/ListGeometry.h"
 #include "mainwindow/ListSort.h"
 #include "mainwindow/ManeuverFiles.h"
+#include "mainwindow/PicturePage.h"
 #include "platform/DataDir.h"
 #include "platform/HelpFiles.h"
 
@@ -158,6 +160,10 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   buildMenus();
   buildPopups();
+  // ESC asks the list's long operations (loading a file, adding many cubes) to stop; they
+  // handle pending events as they go, so the key gets through while they run.
+  auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(cancel, &QShortcut::activated, this, [this] { control_->list.cancelRequested = true; });
 
   updateTitle();
   connect(listView_, &CubeListView::captionChanged, this, &MainWindowView::updateTitle);
@@ -245,6 +251,8 @@ void MainWindowView::buildMenus() {
     SaveManeuvers(list);
   })->setShortcuts(QKeySequence::Save);
   add(fileMenu_, QStringLiteral("Save as &HTML.."), [&list] { ExportHtml(list); });
+  add(fileMenu_, QStringLiteral("Save as Web Page with Pictures..."),
+      [&list] { ExportPicturePage(list); });
   fileMenu_->addSeparator();
   add(fileMenu_, QStringLiteral("Printer Set&up..."), [this] {
     QPrintDialog dialog(printer_.get(), this);
@@ -406,6 +414,7 @@ void MainWindowView::updateMenus() {
   action(QStringLiteral("Print All Cubes"))->setEnabled(notEmpty);
   action(QStringLiteral("Save Maneuvers..."))->setEnabled(notEmpty);
   action(QStringLiteral("Save as HTML.."))->setEnabled(notEmpty);
+  action(QStringLiteral("Save as Web Page with Pictures..."))->setEnabled(notEmpty);
   action(QStringLiteral("Print Selected Cubes"))->setEnabled(any);
   action(QStringLiteral("Clear Main Window"))->setEnabled(notEmpty);
   for (const char* item : {"Delete selected Cubes", "Stop Search for Selected Cubes"})

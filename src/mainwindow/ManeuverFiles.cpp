@@ -1,6 +1,7 @@
 #include "mainwindow/ManeuverFiles.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,10 +23,21 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// Progress is shown, and pending messages (ESC, repaints) handled, after the first line and
+// then every this many lines or this often, whichever comes first: once per line made loading
+// 200,000 lines take minutes.
+constexpr int kProgressLines = 1000;
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+
 // Gives the cubes of a maneuver file to the list one line at a time.
 class LineLoader {
  public:
-  LineLoader(CubeList& list, const std::filesystem::path& file) : list_(list), file_(file) {}
+  LineLoader(CubeList& list, const std::filesystem::path& file) : list_(list), file_(file) {
+    list_.holdDisplay();
+  }
+  ~LineLoader() { list_.releaseDisplay(); }
+  LineLoader(const LineLoader&) = delete;
+  LineLoader& operator=(const LineLoader&) = delete;
 
   // False when loading is to stop (ESC).
   bool addLine(const std::string& line) {
@@ -40,19 +52,77 @@ class LineLoader {
     }
     list_.isomorphismCheck = savedCheck;
     ++lines_;
-    list_.setCaption("loading cube " + std::to_string(lines_) + ", press ESC to cancel... " +
-                     captionFor(file_));
-    list_.loop().processPendingMessages();
+    if (lines_ == 1 || lines_ % kProgressLines == 0 ||
+        std::chrono::steady_clock::now() - lastProgress_ >= kProgressInterval) {
+      showProgress();
+      list_.loop().processPendingMessages();
+    }
     return !list_.cancelRequested;
+  }
+
+  // The caption shows the last count before it is reset.
+  void finish() {
+    if (shown_ != lines_) showProgress();
   }
 
   int lines() const { return lines_; }
 
  private:
+  void showProgress() {
+    list_.setCaption("loading cube " + std::to_string(lines_) + ", press ESC to cancel... " +
+                     captionFor(file_));
+    list_.display().updateGeometry();
+    list_.display().repaint();
+    shown_ = lines_;
+    lastProgress_ = std::chrono::steady_clock::now();
+  }
+
   CubeList& list_;
   const std::filesystem::path& file_;
   int lines_ = 0;
+  int shown_ = 0;
+  std::chrono::steady_clock::time_point lastProgress_ = std::chrono::steady_clock::now();
 };
+
+// The lines of a maneuver file, split at CR, LF and CR LF; badLine is the first line that is
+// longer than kMaxManeuverLineLength (the lines after it are not read).
+struct FileLines {
+  std::vector<std::string> lines;
+  int badLine = 0;
+};
+
+FileLines readLines(std::FILE* in, const std::filesystem::path& file) {
+  FileLines r;
+  std::string line;
+  bool afterCr = false;
+  char block[1 << 16];
+  for (;;) {
+    const size_t n = std::fread(block, 1, sizeof block, in);
+    if (n == 0) {
+      if (std::ferror(in)) throw FileError(fileErrorText("read", file, std::strerror(errno)));
+      break;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const char c = block[i];
+      const bool crLf = afterCr && c == '\n';
+      afterCr = c == '\r';
+      if (crLf) continue;  // the LF of a CR LF: the line ended at its CR
+      if (c == '\r' || c == '\n') {
+        r.lines.push_back(std::move(line));
+        line.clear();
+        continue;
+      }
+      line += c;
+      if (line.size() > kMaxManeuverLineLength) {
+        r.badLine = static_cast<int>(r.lines.size()) + 1;
+        return r;
+      }
+    }
+  }
+  // A last line without a line end still counts; the empty rest after a final one does not.
+  if (!line.empty()) r.lines.push_back(std::move(line));
+  return r;
+}
 
 // Step 2 of loading: true when loading may go on.
 bool discardPresentCubes(CubeList& list) {
@@ -103,9 +173,26 @@ std::string maneuverFileLine(const FaceletCube& entry) {
   return line;
 }
 
+bool holdsNoCube(std::string_view line) {
+  const std::string_view text = trimmed(line);
+  const std::string_view generator = trimmed(text.substr(0, text.find("//")));
+  if (generator.empty() || FaceletCube::isFaceletLine(generator) || moveCount(generator) > 0)
+    return false;
+  const std::string_view comment = commentPart(generator);
+  const bool commentOnly = comment.size() == generator.size() && comment.back() == ')';
+  return !commentOnly;
+}
+
 std::string maneuverFileText(const CubeList& list) {
   std::string text;
-  for (int i = 0; i < list.count(); ++i) text += maneuverFileLine(list.entry(i)) + "\r\n";
+  for (int i = 0; i < list.count(); ++i) {
+    const std::string line = maneuverFileLine(list.entry(i));
+    if (line.size() > kMaxManeuverLineLength)
+      throw FileError("Cube " + std::to_string(i + 1) + " cannot be saved: its line would be " +
+                      std::to_string(line.size()) + " characters long, more than the " +
+                      std::to_string(kMaxManeuverLineLength) + " a maneuver file may hold.");
+    text += line + "\r\n";
+  }
   return text;
 }
 
@@ -140,67 +227,79 @@ LoadResult loadManeuverFile(CubeList& list, const std::filesystem::path& file) {
   errno = 0;
   FilePtr in(std::fopen(file.c_str(), "rb"));
   if (!in) throw FileError(fileErrorText("open", file, std::strerror(errno)));
-  list.currentFileName = file;
+  // The whole file is read before anything changes, so a file that cannot be loaded to its
+  // end leaves the list, its file name and the caption as they were.
+  const FileLines contents = readLines(in.get(), file);
+  in.reset();
 
   LoadResult result;
+  if (contents.badLine > 0) {
+    result.outcome = LoadOutcome::LineTooLong;
+    result.badLine = contents.badLine;
+    return result;
+  }
   if (!discardPresentCubes(list)) {
     result.outcome = LoadOutcome::Declined;
     return result;
   }
 
+  list.currentFileName = file;
   list.cancelRequested = false;
   list.setCaption("loading, press ESC to cancel... " + captionFor(file));
-  LineLoader loader(list, file);
-  const auto finish = [&](LoadOutcome outcome) {
-    list.resetCaption();
-    result.outcome = outcome;
+  {
+    LineLoader loader(list, file);
+    for (const std::string& line : contents.lines) {
+      if (holdsNoCube(line)) result.noCubeLines.push_back(loader.lines() + 1);
+      if (!loader.addLine(line)) {
+        result.outcome = LoadOutcome::Cancelled;
+        break;
+      }
+    }
+    loader.finish();
     result.lines = loader.lines();
-    return result;
-  };
-
-  std::string line;
-  char block[1 << 16];
-  for (;;) {
-    const size_t n = std::fread(block, 1, sizeof block, in.get());
-    if (n == 0) {
-      if (std::ferror(in.get())) {
-        const std::string reason = std::strerror(errno);
-        list.resetCaption();
-        throw FileError(fileErrorText("read", file, reason));
-      }
-      break;
-    }
-    for (size_t i = 0; i < n; ++i) {
-      const char c = block[i];
-      if (c == '\r') continue;
-      if (c != '\n') {
-        line += c;
-        if (line.size() > kMaxManeuverLineLength) {
-          list.ui().messageBox("No valid Input. Loading aborted.", "", MsgIcon::None,
-                               MsgButtons::Ok);
-          return finish(LoadOutcome::LineTooLong);
-        }
-        continue;
-      }
-      if (!loader.addLine(line)) return finish(LoadOutcome::Cancelled);
-      line.clear();
-    }
   }
-  // A last line without LF still counts; the empty rest after a final LF does not.
-  if (!line.empty() && !loader.addLine(line)) return finish(LoadOutcome::Cancelled);
-  return finish(LoadOutcome::Loaded);
+  list.resetCaption();
+  return result;
+}
+
+std::string noCubeReport(const std::vector<int>& lines) {
+  if (lines.empty()) return {};
+  constexpr size_t kShown = 10;
+  const bool one = lines.size() == 1;
+  std::string text = std::to_string(lines.size()) +
+                     (one ? " line held no cube and was read as the solved cube: line "
+                          : " lines held no cube and were read as the solved cube: lines ");
+  for (size_t i = 0; i < lines.size() && i < kShown; ++i)
+    text += (i ? ", " : "") + std::to_string(lines[i]);
+  if (lines.size() > kShown) text += " and " + std::to_string(lines.size() - kShown) + " more";
+  return text;
+}
+
+std::string lineTooLongText(int line) {
+  return "Line " + std::to_string(line) + " is longer than " +
+         std::to_string(kMaxManeuverLineLength) + " characters.";
 }
 
 std::optional<LoadResult> LoadManeuvers(CubeList& list) {
   const std::optional<std::filesystem::path> file =
       list.ui().openFileDialog("Load Maneuvers", "Maneuver Textfile (*.txt);;All files (*.*)");
   if (!file) return std::nullopt;
+  LoadResult result;
   try {
-    return loadManeuverFile(list, *file);
+    result = loadManeuverFile(list, *file);
   } catch (const FileError& e) {
     list.ui().messageBox(e.what(), "Error", MsgIcon::Error, MsgButtons::Ok);
     return std::nullopt;
   }
+  if (result.outcome == LoadOutcome::LineTooLong) {
+    list.ui().messageBox("No valid Input. Loading aborted.\n" + lineTooLongText(result.badLine) +
+                             " Nothing was loaded.",
+                         "", MsgIcon::None, MsgButtons::Ok);
+  } else if (!result.noCubeLines.empty()) {
+    list.ui().messageBox(noCubeReport(result.noCubeLines), kListTitle, MsgIcon::Warning,
+                         MsgButtons::Ok);
+  }
+  return result;
 }
 
 }  // namespace qd

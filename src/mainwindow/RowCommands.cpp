@@ -80,6 +80,11 @@ bool SetOptimal(CubeList& list, int index, bool on) {
   return e.optimal;
 }
 
-void SetName(CubeList& list, int index, const std::string& name) { list.entry(index).name = name; }
+void SetName(CubeList& list, int index, const std::string& name) {
+  FaceletCube& e = list.entry(index);
+  if (e.name == name) return;
+  e.name = name;
+  list.modified = true;
+}
 
 }  // namespace qd

@@ -14,6 +14,7 @@ void ToggleSearch(CubeList& list, int index);
 void ToggleSolverShown(CubeList& list, int index);
 // Returns the box's state afterwards: switching off is refused for a proven optimal maneuver.
 bool SetOptimal(CubeList& list, int index, bool on);
+// A new name marks the list modified.
 void SetName(CubeList& list, int index, const std::string& name);
 
 }  // namespace qd

@@ -18,5 +18,6 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RowCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ManeuverFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HtmlExport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PicturePage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListGeometry.cpp
 )

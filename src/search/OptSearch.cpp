@@ -8,6 +8,7 @@
 #include "platform/MainLoop.h"
 #include "search/Options.h"
 #include "search/Search.h"
+#include "search/SolutionCheck.h"
 #include "tables/CordCube.h"
 
 namespace qd {
@@ -23,7 +24,10 @@ MainLoop& appLoop() {
 }  // namespace
 
 OptimalSearch::OptimalSearch(FaceletCube& entry, MainLoop& loop)
-    : entry(entry), loop_(loop), self_(std::make_shared<OptimalSearch*>(this)) {
+    : entry(entry),
+      loop_(loop),
+      start_(entry.facelets),
+      self_(std::make_shared<OptimalSearch*>(this)) {
   entry.optimalSavedFacelets = entry.facelets;
   CubiCube cube(entry);
   coord = std::make_unique<CoordCube>(cube);
@@ -68,11 +72,20 @@ void OptimalSearch::Stop() {
 void OptimalSearch::SearchDone(IDA& sender) {
   running_ = false;
   if (sender.fatalException() && !failure) failure = sender.fatalException();
-  const int a = sender.fatalException() ? -2 : sender.result;
+  int a = sender.fatalException() ? -2 : sender.result;
+  std::string text;
+  if (a >= 0) {
+    text = sender.ManeuverText();
+    try {
+      checkSolution(start_, text);
+    } catch (const UnverifiedSolution&) {
+      if (!failure) failure = std::current_exception();
+      a = -2;  // the entry keeps what it had
+    }
+  }
   lastResult = a;
   depthReached = a >= 0 ? a : sender.depth + 1;
   if (a >= 0) {
-    std::string text = sender.ManeuverText();
     if (a < entry.optimalLength) entry.optimalLength = a;
     if (a <= entry.optimalLength) text.insert(text.size() - 1, "*");
     entry.optimalManeuver = text;

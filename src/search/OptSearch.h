@@ -12,10 +12,11 @@
 #include <functional>
 #include <memory>
 
+#include "cube/FaceCube.h"
+
 namespace qd {
 
 class CoordCube;
-class FaceletCube;
 class IDA;
 class MainLoop;
 
@@ -47,7 +48,8 @@ class OptimalSearch {
   std::unique_ptr<CoordCube> coord;
   IDA* thread = nullptr;
   IDA* previous = nullptr;
-  // What escaped the thread's work, if anything.
+  // What escaped the thread's work, if anything. A maneuver that does not solve the cube is
+  // such a failure (UnverifiedSolution), and is not stored in the entry.
   std::exception_ptr failure;
   // The result of the last thread that ended: a length, -1 (nothing up to 31 moves) or -2
   // (stopped); 0 before any.
@@ -63,6 +65,8 @@ class OptimalSearch {
 
  private:
   MainLoop& loop_;
+  // The cube as the search started on it: what the maneuver is checked against.
+  const Facelets start_;
   // Read by the end handler; cleared when this object goes, so a late handler does nothing.
   std::shared_ptr<OptimalSearch*> self_;
   bool running_ = false;

@@ -10,6 +10,7 @@
 #include "platform/MainLoop.h"
 #include "search/Options.h"
 #include "search/Search.h"
+#include "search/SolutionCheck.h"
 #include "tables/CordCube.h"
 
 namespace qd {
@@ -31,6 +32,7 @@ TripleSearch::TripleSearch(FaceletCube& entry, MainLoop& loop)
       triple(useTripleSearch),
       bound(entry.twoPhaseLength - 1),
       loop_(loop),
+      start_(entry.facelets),
       self_(std::make_shared<TripleSearch*>(this)) {
   CubiCube cube(entry);
   coord[0] = std::make_unique<CoordCube>(cube);
@@ -101,12 +103,21 @@ void TripleSearch::ThreadDone(IDA& sender) {
   if (k == 0) {
     found = sender.fatalException() ? -2 : sender.result;
     if (found == -1) bound = -1;
+    std::string text;
+    if (found >= 0 && bound >= found) {
+      // Thread i solved the entry conjugated i times: turn its maneuver back.
+      text = sender.ManeuverText();
+      for (int i = 0; i < index; ++i) text = transformManeuverText(text, 0);
+      try {
+        checkSolution(start_, text);
+      } catch (const UnverifiedSolution&) {
+        if (!failure) failure = std::current_exception();
+        found = -2;  // the solve ends here, and the entry keeps what it had
+      }
+    }
     if (found >= 0 && bound >= found) {
       if (markModified) markModified();
       bound = found - 1;
-      // Thread i solved the entry conjugated i times: turn its maneuver back.
-      std::string text = sender.ManeuverText();
-      for (int i = 0; i < index; ++i) text = transformManeuverText(text, 0);
       entry.solverManeuver = text;
       entry.twoPhaseLength = found;
       entry.facelets = entry.savedFacelets;

@@ -12,10 +12,11 @@
 #include <functional>
 #include <memory>
 
+#include "cube/FaceCube.h"
+
 namespace qd {
 
 class CoordCube;
-class FaceletCube;
 class IDA;
 class MainLoop;
 
@@ -53,7 +54,9 @@ class TripleSearch {
   // Largest length the next pass may return; -1 once no shorter solution can exist.
   int bound;
   int found = 0;
-  // The first failure that escaped a thread's work, if any; the solve ends with it.
+  // The first failure that escaped a thread's work, if any; the solve ends with it. A
+  // maneuver that does not solve the cube is such a failure (UnverifiedSolution), and is not
+  // stored in the entry.
   std::exception_ptr failure;
 
   // Set by the cube list: mark the list modified, repaint the entry's row at once, and show
@@ -66,6 +69,8 @@ class TripleSearch {
   int threadCount() const { return triple ? 3 : 1; }
 
   MainLoop& loop_;
+  // The cube as the search started on it: what every maneuver is checked against.
+  const Facelets start_;
   // Read by the end handlers; cleared when this object goes, so late handlers do nothing.
   std::shared_ptr<TripleSearch*> self_;
   bool passRunning_ = false;

@@ -224,11 +224,11 @@ constexpr int kAllMoves[18] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
 // Five entries per byte: entries 0..4B-1 in the low four base-3 digits, the last B entries in
 // the top digit of bytes 0..B-1.
 void writeFivePerByte(TableContext& ctx, TwoBitTable& table, uint32_t entries,
-                      std::vector<uint8_t>& out, const std::string& name, uint32_t blockBytes) {
+                      std::vector<uint8_t>& out, TableFileWriter& file, const std::string& name,
+                      uint32_t blockBytes) {
   const uint32_t bytes = entries / 5;
   const uint32_t blocks = bytes / blockBytes;
   out.assign(bytes, 0);
-  TableFileWriter file(ctx, name);
   ctx.progress.showProgress(0, static_cast<int>(blocks), "Writing " + name);
   for (uint32_t b = 0; b < blocks; ++b) {
     for (uint32_t i = b * blockBytes; i < (b + 1) * blockBytes; ++i)
@@ -247,13 +247,15 @@ void loadOrCreateFivePerByte(TableContext& ctx, std::vector<uint8_t>& table, uin
                              uint32_t blockBytes, bool phase1) {
   table.assign(entries / 5, 0);
   if (readTableFile(ctx, name, table.data(), table.size())) return;
+  // Created first: a folder where the table cannot be saved is reported before the work.
+  TableFileWriter file(ctx, name);
   TwoBitTable gen(entries);
   if (phase1)
     generate<Phase1Space>(ctx, gen, kAllMoves, 18, passes, caption);
   else
     generate<Phase2Space>(ctx, gen, kPhase2Moves, 10, passes, caption);
   ctx.progress.setPosition(phase1 ? 12 : 18);
-  writeFivePerByte(ctx, gen, entries, table, name, blockBytes);
+  writeFivePerByte(ctx, gen, entries, table, file, name, blockBytes);
   ctx.progress.showProgress(0, 100, "Loading...");
 }
 
@@ -274,11 +276,11 @@ void loadOrCreatePhase2P(TableContext& ctx) {
 void loadOrCreateFullCornerF(TableContext& ctx) {
   fullCornerF.assign(kFullCornerFWords, 0);
   if (!readTableFile(ctx, "fullCornerF.prun", fullCornerF.data(), kFullCornerFWords * 4)) {
+    TableFileWriter file(ctx, "fullCornerF.prun");
     TwoBitTable gen(kFullCornerFEntries);
     static_assert(kFullCornerFEntries / 16 + 1 == kFullCornerFWords);
     generate<FullCornerSpace>(ctx, gen, kAllMoves, 18, 11, "Creating fullCornerF.prun (1.4 MB)");
     ctx.progress.setPosition(12);
-    TableFileWriter file(ctx, "fullCornerF.prun");
     file.write(gen.words().data(), kFullCornerFWords * 4);
     file.commit();
     fullCornerF = std::move(gen.words());

@@ -2,12 +2,13 @@
 
 #include <atomic>
 #include <exception>
-#include <thread>
 #include <system_error>
+#include <thread>
 
 #include "cube/CubeDefs.h"
 #include "cube/Symmetries.h"
 #include "tables/CordCube.h"
+#include "tables/TableFile.h"
 
 namespace qd {
 
@@ -23,6 +24,8 @@ void loadStandardTables(TableContext& ctx) {
     throw TableError("Cannot create the data folder \"" + ctx.dataDir.string() +
                      "\": " + ec.message());
   try {
+    // Until the sequence is over, another program that shares the folder waits here.
+    TableFolderLock lock(ctx);
     buildSymmetryTables();
     buildTritDigits();
     buildMoveCubes();

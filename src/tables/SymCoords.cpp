@@ -86,6 +86,7 @@ bool isSliceSortedRep(const CubiCube& cube) {
 void loadOrCreateRawFlipSlice(TableContext& ctx) {
   flipUDsliceRep.assign(kFlipSliceClasses, 0);
   if (!readTableFile(ctx, "RawFlipSlice", flipUDsliceRep.data(), kRawFlipSliceBytes)) {
+    TableFileWriter out(ctx, "RawFlipSlice");
     std::vector<uint8_t> visited(kFlipSliceRaw / 8, 0);
     flipUDsliceRep.clear();
     ctx.progress.showProgress(0, kSlices - 1, "Creating RawFlipSlice (252 KB)");
@@ -110,7 +111,6 @@ void loadOrCreateRawFlipSlice(TableContext& ctx) {
     if (flipUDsliceRep.size() != kFlipSliceClasses)
       throw TableError("RawFlipSlice: found " + std::to_string(flipUDsliceRep.size()) +
                        " classes instead of 64430");
-    TableFileWriter out(ctx, "RawFlipSlice");
     out.write(flipUDsliceRep.data(), kRawFlipSliceBytes);
     out.commit();
     ctx.progress.showProgress(0, 100, "Loading...");
@@ -164,6 +164,7 @@ void loadOrCreateFlipUDsliceMove(TableContext& ctx) {
   // 4096 rows of 72 bytes between message checks.
   if (!readTableFile(ctx, "flipUDslice.move", flipUDsliceSymMove.data(), kFlipSliceMoveBytes,
                      4096 * 72)) {
+    TableFileWriter out(ctx, "flipUDslice.move");
     ctx.progress.showProgress(0, kFlipSliceClasses - 1, "Creating flipUDslice.move (4.4 MB)");
     CubiCube cube;
     for (int c = 0; c < kFlipSliceClasses; ++c) {
@@ -184,7 +185,6 @@ void loadOrCreateFlipUDsliceMove(TableContext& ctx) {
           }
         }
     }
-    TableFileWriter out(ctx, "flipUDslice.move");
     out.write(flipUDsliceSymMove.data(), kFlipSliceMoveBytes);
     out.commit();
     ctx.progress.showProgress(0, 100, "Loading...");

@@ -1,15 +1,55 @@
 #include "tables/TableFile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 namespace qd {
 
 namespace fs = std::filesystem;
 
-static std::string errnoText() { return std::strerror(errno); }
+namespace {
+
+std::string errnoText(int error) { return std::strerror(error); }
+
+std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+// Renames a damaged file out of the way so that the table is built again; `fault` says what is
+// wrong with it ("has 3 bytes instead of 5").
+void setAside(TableContext& ctx, const fs::path& path, const std::string& fault) {
+  fs::path aside = path;
+  aside += ".damaged";
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  if (ec)
+    throw TableError(quoted(path) + " " + fault + " and could not be set aside: " + ec.message());
+  ctx.notice(quoted(path) + " " + fault + "; it was renamed to \"" + aside.filename().string() +
+             "\" and the table is built again.");
+}
+
+constexpr std::chrono::seconds kTellWaitAfter{2};
+
+bool folderNotWritable(int error) { return error == EACCES || error == EROFS || error == EPERM; }
+
+// NAME.tmp.XXXXXX as TableFileWriter makes them, or NAME.tmp as older versions did, for the
+// table files only: the data folder may be the program's folder, with files of other kinds.
+bool isTableTempName(std::string_view file) {
+  const size_t at = file.rfind(kTempMarker);
+  if (at != std::string_view::npos && file.size() == at + kTempMarker.size() + 6)
+    return knownTableFile(file.substr(0, at)) != nullptr;
+  return file.ends_with(".tmp") && knownTableFile(file.substr(0, file.size() - 4)) != nullptr;
+}
+
+}  // namespace
 
 bool readTableFile(TableContext& ctx, const std::string& name, void* data, size_t bytes,
                    size_t blockBytes) {
@@ -17,42 +57,62 @@ bool readTableFile(TableContext& ctx, const std::string& name, void* data, size_
   std::error_code ec;
   if (!fs::exists(path, ec)) return false;
   const auto size = fs::file_size(path, ec);
-  if (ec) throw TableError("Cannot read \"" + path.string() + "\": " + ec.message());
+  if (ec) throw TableError("Cannot read " + quoted(path) + ": " + ec.message());
   if (size != bytes) {
-    fs::path aside = path;
-    aside += ".damaged";
-    fs::rename(path, aside, ec);
-    if (ec)
-      throw TableError("\"" + path.string() + "\" has " + std::to_string(size) +
-                       " bytes instead of " + std::to_string(bytes) +
-                       " and could not be set aside: " + ec.message());
-    ctx.notice("\"" + path.string() + "\" has " + std::to_string(size) + " bytes instead of " +
-               std::to_string(bytes) + "; it was renamed to \"" + aside.filename().string() +
-               "\" and the table is built again.");
+    setAside(ctx, path,
+             "has " + std::to_string(size) + " bytes instead of " + std::to_string(bytes));
     return false;
   }
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) throw TableError("Cannot open \"" + path.string() + "\": " + errnoText());
+  if (!f) throw TableError("Cannot open " + quoted(path) + ": " + errnoText(errno));
+  const KnownTableFile* known = knownTableFile(name);
+  TableDigest digest;
   auto* p = static_cast<unsigned char*>(data);
   size_t done = 0;
   while (done < bytes) {
     const size_t n = std::min(blockBytes, bytes - done);
     if (std::fread(p + done, 1, n, f) != n) {
-      const std::string why = std::ferror(f) ? errnoText() : "unexpected end of file";
+      const std::string why = std::ferror(f) ? errnoText(errno) : "unexpected end of file";
       std::fclose(f);
-      throw TableError("Cannot read \"" + path.string() + "\": " + why);
+      throw TableError("Cannot read " + quoted(path) + ": " + why);
     }
+    if (known) digest.add(p + done, n);
     done += n;
     ctx.progress.processPendingMessages();
   }
   std::fclose(f);
+  if (known && digest.value() != known->digest) {
+    setAside(ctx, path, "is damaged (its contents are not those of the table)");
+    return false;
+  }
   return true;
 }
 
 TableFileWriter::TableFileWriter(TableContext& ctx, const std::string& name)
-    : finalPath_(ctx.dataDir / name), tempPath_(ctx.dataDir / (name + ".tmp")) {
-  file_ = std::fopen(tempPath_.c_str(), "wb");
-  if (!file_) throw TableError("Cannot create \"" + tempPath_.string() + "\": " + errnoText());
+    : name_(name), finalPath_(ctx.dataDir / name) {
+  std::string pattern = finalPath_.string();
+  pattern += kTempMarker;
+  pattern += "XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (folderNotWritable(error))
+      throw TableError("The table \"" + name + "\" has to be created, but the data folder " +
+                       quoted(ctx.dataDir) + " is not writable: " + errnoText(error));
+    throw TableError("Cannot create a file for the table \"" + name + "\" in " +
+                     quoted(ctx.dataDir) + ": " + errnoText(error));
+  }
+  tempPath_ = pattern;
+  // mkstemp makes the file private; a table is as readable as any other file.
+  ::fchmod(fd, 0644);
+  file_ = ::fdopen(fd, "wb");
+  if (!file_) {
+    const int error = errno;
+    ::close(fd);
+    std::error_code ec;
+    fs::remove(tempPath_, ec);
+    throw TableError("Cannot write " + quoted(tempPath_) + ": " + errnoText(error));
+  }
 }
 
 TableFileWriter::~TableFileWriter() {
@@ -64,26 +124,91 @@ TableFileWriter::~TableFileWriter() {
 }
 
 void TableFileWriter::write(const void* data, size_t bytes) {
+  if (!file_) throw TableError("Cannot write " + quoted(tempPath_) + ": the file is closed");
+  digest_.add(data, bytes);
   if (std::fwrite(data, 1, bytes, file_) != bytes)
-    throw TableError("Cannot write \"" + tempPath_.string() + "\": " + errnoText());
+    throw TableError("Cannot write " + quoted(tempPath_) + ": " + errnoText(errno));
 }
 
 void TableFileWriter::commit() {
   std::FILE* f = file_;
   file_ = nullptr;
-  if (std::fflush(f) != 0 || std::fclose(f) != 0) {
-    const std::string why = errnoText();
-    std::error_code ec;
-    fs::remove(tempPath_, ec);
-    throw TableError("Cannot write \"" + tempPath_.string() + "\": " + why);
-  }
   std::error_code ec;
+  if (!f) throw TableError("Cannot write " + quoted(tempPath_) + ": the file is closed");
+  const bool flushed = std::fflush(f) == 0;
+  int error = flushed ? 0 : errno;
+  if (std::fclose(f) != 0 && flushed) error = errno;
+  if (error != 0) {
+    fs::remove(tempPath_, ec);
+    throw TableError("Cannot write " + quoted(tempPath_) + ": " + errnoText(error));
+  }
+  if (const KnownTableFile* known = knownTableFile(name_);
+      known && digest_.value() != known->digest) {
+    fs::remove(tempPath_, ec);
+    throw TableError("The table \"" + name_ +
+                     "\" came out different from the expected one; it was not saved.");
+  }
   fs::rename(tempPath_, finalPath_, ec);
   if (ec) {
-    fs::remove(tempPath_, ec);
-    throw TableError("Cannot rename \"" + tempPath_.string() + "\" to \"" +
-                     finalPath_.string() + "\": " + ec.message());
+    // The message is taken before the clean-up can overwrite the error.
+    const std::string why = ec.message();
+    std::error_code ignored;
+    fs::remove(tempPath_, ignored);
+    throw TableError("Cannot rename " + quoted(tempPath_) + " to " + quoted(finalPath_) + ": " +
+                     why);
   }
+}
+
+TableFolderLock::TableFolderLock(TableContext& ctx) {
+  const fs::path lockPath = ctx.dataDir / kTableLockFile;
+  fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    const int error = errno;
+    // A lock file made by another user can still be locked through a read-only descriptor.
+    if (error == EACCES) fd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+      if (folderNotWritable(error)) return;  // a read-only folder: nobody writes tables there
+      throw TableError("Cannot open " + quoted(lockPath) + ": " + errnoText(error));
+    }
+  }
+  bool waiting = false, told = false;
+  const auto since = std::chrono::steady_clock::now();
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (error != EWOULDBLOCK) {
+      ::close(fd_);
+      fd_ = -1;
+      throw TableError("Cannot lock " + quoted(lockPath) + ": " + errnoText(error));
+    }
+    if (!waiting) {
+      waiting = true;
+      ctx.progress.showProgress(0, 100, "Waiting for another program to finish the tables...");
+    }
+    // Loading takes the other program a moment; only a longer wait (a table being created)
+    // is worth a message.
+    if (!told && std::chrono::steady_clock::now() - since >= kTellWaitAfter) {
+      told = true;
+      ctx.notice("Another program is preparing the tables in " + quoted(ctx.dataDir) +
+                 "; waiting for it to finish.");
+    }
+    ctx.progress.processPendingMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (waiting) ctx.progress.showProgress(0, 100, "Loading...");
+
+  // Nobody else writes tables in this folder now: temporary files are left over from a
+  // creation that was interrupted.
+  std::error_code ec;
+  for (fs::directory_iterator it(ctx.dataDir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    std::error_code ignored;
+    if (isTableTempName(file) && it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+  }
+}
+
+TableFolderLock::~TableFolderLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace qd

@@ -1,39 +1,73 @@
-// Table files: read only when they have their exact size; written under a temporary name and
-// renamed when complete, so an interrupted run never leaves a partial file behind.
+// Table files: read only when they have their exact size and, for the known tables, their
+// exact contents (TableDigest.h); written under a temporary name of their own and renamed when
+// complete, so an interrupted run never leaves a partial file behind and two programs writing
+// the same table never write into one file.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "tables/StandardTables.h"
+#include "tables/TableDigest.h"
 
 namespace qd {
 
 // Reads `name` from the data directory into data (exactly `bytes` bytes, in blocks of
 // blockBytes, processing pending messages after each block). Returns false when the file does
-// not exist, or when its size is wrong: then the file is renamed to name + ".damaged", a notice
-// naming the file and both sizes goes to ctx.notice, and the caller rebuilds the table.
-// A read error throws TableError.
+// not exist, or when its size or (for a known table) its digest is wrong: then the file is
+// renamed to name + ".damaged", a notice naming the file and the fault goes to ctx.notice, and
+// the caller rebuilds the table. A read error throws TableError.
 bool readTableFile(TableContext& ctx, const std::string& name, void* data, size_t bytes,
                    size_t blockBytes = size_t{1} << 20);
 
+// The temporary files of TableFileWriter are named NAME + kTempMarker + six random characters.
+inline constexpr std::string_view kTempMarker = ".tmp.";
+
 class TableFileWriter {
  public:
+  // Creates the temporary file at once, so that a data folder where the table cannot be saved
+  // is reported before the table is computed (TableError).
   TableFileWriter(TableContext& ctx, const std::string& name);
   ~TableFileWriter();  // removes the temporary file unless commit() succeeded
   TableFileWriter(const TableFileWriter&) = delete;
   TableFileWriter& operator=(const TableFileWriter&) = delete;
 
   void write(const void* data, size_t bytes);
-  // Flushes, closes and renames the temporary file over the final name.
+  // Flushes and closes the temporary file, checks a known table's digest (a table that comes
+  // out different from the expected one is never saved) and renames it over the final name.
   void commit();
 
+  const std::filesystem::path& tempPath() const { return tempPath_; }
+
  private:
+  std::string name_;
   std::filesystem::path finalPath_;
   std::filesystem::path tempPath_;
   std::FILE* file_ = nullptr;
+  TableDigest digest_;
 };
+
+// Held while the table sequence runs, so that two programs sharing a data folder do not both
+// build a missing table: an exclusive lock on the file "tables.lock" in the folder. A second
+// program waits (showing so) until the first is done, then finds the tables it wrote. With the
+// lock held, temporary files left by an interrupted creation are removed. In a folder where
+// the lock file cannot be created (read-only), no lock is taken: nothing can be written there.
+class TableFolderLock {
+ public:
+  explicit TableFolderLock(TableContext& ctx);
+  ~TableFolderLock();
+  TableFolderLock(const TableFolderLock&) = delete;
+  TableFolderLock& operator=(const TableFolderLock&) = delete;
+
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+inline constexpr const char* kTableLockFile = "tables.lock";
 
 }  // namespace qd

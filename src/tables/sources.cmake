@@ -1,5 +1,6 @@
 list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TableFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TableDigest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymCoords.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MoveTables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CoordCube.cpp

@@ -15,13 +15,19 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "WindowFixture.h"
 #include "app/QtMainLoop.h"
+#include "control/OptBatch.h"
 #include "mainwindow/CubeListView.h"
 #include "mainwindow/FaceletEditorView.h"
+#include "mainwindow/ListEntry.h"
+#include "search/Options.h"
+#include "support/CubeSetup.h"
 
 namespace qd {
 namespace {
@@ -103,6 +109,66 @@ TEST_F(MainWindowViewTest, PrintingSevenSelectedCubesGivesATwoPagePdf) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString content = QString::fromLatin1(file.readAll());
   EXPECT_EQ(content.count(QRegularExpression("/Type\\s*/Page[^s]")), 2);
+}
+
+TEST_F(MainWindowViewTest, TheWebPageWithPicturesFollowsSaveAsHtmlInTheFileMenu) {
+  ASSERT_TRUE(ready());
+  QMenu* file = window->menuBar()->actions()[0]->menu();
+  QStringList items;
+  for (QAction* a : file->actions()) items << a->text().remove('&');
+  const qsizetype html = items.indexOf(QStringLiteral("Save as HTML.."));
+  ASSERT_GE(html, 0) << items.join('|').toStdString();
+  ASSERT_LT(html + 1, items.size());
+  EXPECT_EQ(items[html + 1], QStringLiteral("Save as Web Page with Pictures..."));
+  QAction* pictures = window->action("Save as Web Page with Pictures...");
+  emit file->aboutToShow();
+  EXPECT_FALSE(pictures->isEnabled());  // nothing to show
+  addCubes(1);
+  emit file->aboutToShow();
+  EXPECT_TRUE(pictures->isEnabled());
+}
+
+TEST_F(MainWindowViewTest, TheRowButtonGoesOnPassAfterPassUntilTheStopLength) {
+  ASSERT_TRUE(ready());
+  MainControl& c = window->control();
+  c.twoPhaseOptions.StopAtButtonClick(19);
+  struct Restore {
+    ~Restore() { stopAt = kDefaultStopAt; }
+  } restore;
+  // A cube whose first two-phase maneuver is longer than 19 moves.
+  std::mt19937 rng(12);
+  FaceletCube cube;
+  cube.fromCubieCube(test::randomCube(rng));
+  c.list.isomorphismCheck = false;
+  ASSERT_TRUE(c.list.AddCube(cube, true, false, false, 0, false));
+  FaceletCube& e = c.list.entry(0);
+  int nextPasses = 0;
+  const MainLoop::HandlerId counter = loop->addMessageHandler(
+      [&](int msg, intptr_t, intptr_t) { nextPasses += msg == MsgNextPass ? 1 : 0; });
+  window->listView().runButton(0)->click();
+  ASSERT_TRUE(e.running);
+  ASSERT_TRUE(runUntil([&] { return !e.running; }));
+  loop->removeMessageHandler(counter);
+  EXPECT_LE(e.twoPhaseLength, 19);
+  EXPECT_GE(nextPasses, 1) << "one pass only";
+}
+
+TEST_F(MainWindowViewTest, TheOptimalAutorunStartsTheNextCubeWhenASearchEnds) {
+  ASSERT_TRUE(ready());
+  MainControl& c = window->control();
+  c.list.isomorphismCheck = false;
+  for (const char* m : {"R U", "F D'", "L2 B"})
+    ASSERT_TRUE(c.list.AddCube(FaceletCube(m), false, false, false, 0, false));
+  struct Restore {
+    ~Restore() { maxAutorunThreads = kDefaultAutorunThreads; }
+  } restore;
+  maxAutorunThreads = 32;  // whatever threads the platform runs besides
+  c.autorun.StartAutomodusforOptimalSolver1Click();
+  // From here on only the ends of the searches can start the other cubes.
+  c.autorun.timer.setInterval(24 * 3600 * 1000);
+  ASSERT_TRUE(runUntil([&] { return !c.autorun.optimalOn(); }));
+  for (int i = 0; i < c.list.count(); ++i)
+    EXPECT_TRUE(isProvenOptimal(c.list.entry(i))) << c.list.entry(i).optimalManeuver;
 }
 
 TEST_F(MainWindowViewTest, ClosingWithUnsavedCubesAsksTheSaveQuestion) {

@@ -110,6 +110,7 @@ TEST_F(AutorunTest, NothingStartsWhileTheProcessHasTooManyThreads) {
 }
 
 TEST_F(AutorunTest, SwitchingOnAndOffSetsCaptionsItemsAndTimer) {
+  addEntries({"a"});  // something to do, else the autorun ends at once
   autoTime = 7;
   autorun.StartAutorunforTFSClick();
   EXPECT_TRUE(autorun.timer.enabled());
@@ -145,15 +146,110 @@ TEST_F(AutorunTest, OptimalWorksOnTheFirstUnprovenEntriesFromTheSelection) {
   EXPECT_TRUE(b.optimal);
   EXPECT_TRUE(b.running);
   EXPECT_EQ(b.startTime, 44000.25);
-  // The tag stays on the last entry started; a step beyond the end begins at the top.
+  // The tag stays on the last entry started; with everything after it proven the walk goes
+  // round to the entries before the selection.
   finishAll();
   list.entry(1).optimalManeuver = "R  (1f*)";
   list.entry(3).optimalManeuver = "R  (1f*)";
   autorun.BatchTimerTimer();
-  EXPECT_EQ(starts(), (std::vector<std::string>{"b", "d"}));
-  list.RemoveCube(3);  // the tag now points beyond the last entry
-  autorun.BatchTimerTimer();
   EXPECT_EQ(starts(), (std::vector<std::string>{"b", "d", "a"}));
+  EXPECT_EQ(autorun.timer.tag, 0);
+  list.RemoveCube(3);
+  autorun.BatchTimerTimer();  // a still runs: nothing to start, the autorun stays on
+  EXPECT_EQ(starts(), (std::vector<std::string>{"b", "d", "a"}));
+  EXPECT_TRUE(autorun.optimalOn());
+}
+
+TEST_F(AutorunTest, TwoPhaseGoesRoundToEarlierUnsolvedCubesAndEndsWhenNoneIsLeft) {
+  // Everything from the selected cube to the end is solved, the cubes before it are not.
+  addEntries({"a", "b", "c", "d"});
+  list.entry(2).twoPhaseLength = 18;
+  list.entry(3).twoPhaseLength = 20;
+  list.entry(2).selected = true;
+  autorun.StartAutorunforTFSClick();
+  autorun.BatchTimerTimer();
+  EXPECT_EQ(starts(), (std::vector<std::string>{"a", "b"}));
+  autorun.BatchTimerTimer();  // both run: the autorun waits for them
+  EXPECT_TRUE(autorun.twoPhaseOn());
+  EXPECT_EQ(autorun.autoRunIdxCaption, "Autorun Cube: 2");
+
+  // a reaches stopAt; b's search proves that nothing shorter than its 25 moves exists.
+  finishAll();
+  list.entry(0).twoPhaseLength = 19;
+  list.entry(1).twoPhaseLength = 25;
+  drivers.exhausted = true;
+  autorun.BatchTimerTimer();
+  EXPECT_EQ(starts(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_FALSE(autorun.twoPhaseOn());
+  EXPECT_FALSE(autorun.timer.enabled());
+  EXPECT_EQ(autorun.twoPhaseItem.caption, "St&art Autorun for Two-Phase-Solver");
+  EXPECT_TRUE(autorun.optimalItem.enabled);
+  EXPECT_FALSE(autorun.autoRunIdxVisible);
+  EXPECT_EQ(autorun.autoRunIdxCaption, "");
+  autorun.BatchTimerTimer();  // a late tick of a switched-off autorun starts nothing
+  EXPECT_EQ(starts(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(AutorunTest, OptimalHandsOutTheNextCubeAsSoonAsASearchEnds) {
+  addEntries({"a", "b", "c"});
+  maxAutorunThreads = 1;
+  // The main thread and one more for every running search.
+  autorun.threadCount = [this] {
+    int running = 0;
+    for (int i = 0; i < list.count(); ++i) running += list.entry(i).running ? 1 : 0;
+    return 1 + running;
+  };
+  autorun.StartAutomodusforOptimalSolver1Click();
+  autorun.BatchTimerTimer();  // the one thread is busy
+  EXPECT_EQ(starts(), std::vector<std::string>{"a"});
+
+  const auto solve = [this](int i) {
+    list.entry(i).running = false;
+    list.entry(i).optimalManeuver = "R  (1f*)";
+    autorun.searchEnded();
+    autorun.searchEnded();  // two reports of one end start one cube
+    // Only what is posted now runs: the 5-second timer is far from due.
+    loop.processPendingMessages();
+  };
+  solve(0);
+  EXPECT_EQ(starts(), (std::vector<std::string>{"a", "b"}));
+  solve(1);
+  EXPECT_EQ(starts(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_TRUE(autorun.optimalOn());
+  solve(2);
+  EXPECT_FALSE(autorun.optimalOn());
+  EXPECT_FALSE(autorun.timer.enabled());
+  EXPECT_FALSE(autorun.autoRunIdxVisible);
+  EXPECT_EQ(autorun.optimalItem.caption, "Sta&rt Autorun for Optimal Solver");
+}
+
+TEST_F(AutorunTest, AQuickStepThatStillSeesTheEndedThreadTriesAgain) {
+  addEntries({"a", "b"});
+  maxAutorunThreads = 1;
+  int lingering = 0;  // threads that ended but have not left the process yet
+  autorun.threadCount = [&] {
+    int running = 0;
+    for (int i = 0; i < list.count(); ++i) running += list.entry(i).running ? 1 : 0;
+    if (lingering > 0) --lingering;
+    return 1 + running + (lingering > 0 ? 1 : 0);
+  };
+  autorun.StartAutomodusforOptimalSolver1Click();
+  list.entry(0).running = false;
+  list.entry(0).optimalManeuver = "R  (1f*)";
+  lingering = 3;
+  autorun.searchEnded();
+  loop.processPendingMessages();
+  EXPECT_EQ(starts(), std::vector<std::string>{"a"});
+  EXPECT_TRUE(loop.runUntil([&] { return starts().size() == 2; }, std::chrono::seconds(30)));
+  EXPECT_EQ(starts(), (std::vector<std::string>{"a", "b"}));
+  autorun.StartAutomodusforOptimalSolver1Click();
+}
+
+TEST_F(AutorunTest, AnEndedSearchDoesNothingWhileNoAutorunIsOn) {
+  addEntries({"a"});
+  autorun.searchEnded();
+  loop.processPendingMessages();
+  EXPECT_TRUE(starts().empty());
 }
 
 TEST_F(AutorunTest, ACubeThatCannotBeStartedIsReportedOnceAndSkipped) {

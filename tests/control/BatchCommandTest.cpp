@@ -18,6 +18,7 @@
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
 #include "search/Options.h"
+#include "search/SolutionCheck.h"
 #include "support/CubeSetup.h"
 #include "support/TableSetup.h"
 #include "support/TestDir.h"
@@ -114,6 +115,17 @@ TEST_F(BatchCommandTest, ACubeThatIsNoRealPositionIsLeftOutAndTheOthersAreSolved
   EXPECT_EQ(after[1].twoPhaseLength, 31);  // kept as it came
 }
 
+TEST_F(BatchCommandTest, LinesWithoutACubeAreReportedAndSolvedAsTheSolvedCube) {
+  const fs::path in = write("in.txt", "R U\nhello world\n\n)))(((\n");
+  const fs::path out = dir / "out.txt";
+  EXPECT_EQ(run({in.string(), "-o", out.string(), "--threads", "1"}), ExitOk) << err;
+  EXPECT_NE(err.find("quadrelle batch: " + in.string() +
+                     ": 2 lines held no cube and were read as the solved cube: lines 2, 4\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(load(out).size(), 4u);
+}
+
 TEST_F(BatchCommandTest, AnInterruptedRunStillSavesEveryCube) {
   const fs::path in = write("in.txt", randomFaceletLine(31) + "\n" + randomFaceletLine(32) + "\n");
   const fs::path out = dir / "out.txt";
@@ -136,6 +148,26 @@ TEST_F(BatchCommandTest, TheOptimalSolverProvesEveryLength) {
   EXPECT_EQ(run({in.string(), "-o", out.string(), "--optimal", "--stop-at", "20"}), ExitUsage);
 }
 
+// Damaged tables make the searches return maneuvers that do not solve their cubes: none is
+// stored or saved, the run fails and says what to do.
+TEST_F(BatchCommandTest, AManeuverThatDoesNotSolveIsNeverSavedAsAResult) {
+  const fs::path in = write("in.txt", "R U R' U' D2 F L' B2\n" + randomFaceletLine(5) + "\n");
+  const fs::path out = dir / "out.txt";
+  {
+    const test::ZeroFilledTable damaged(phase2P);
+    EXPECT_EQ(run({in.string(), "-o", out.string()}), ExitFailure) << err;
+  }
+  EXPECT_NE(err.find("the tables may be damaged; delete them to rebuild"), std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("2 of 2 cubes solved"), std::string::npos) << err;
+  if (fs::exists(out)) {
+    for (const FaceletCube& e : load(out)) {
+      const std::string& m = e.solverManeuver;
+      EXPECT_TRUE(m.empty() || maneuverSolves(e.facelets, m)) << m;
+    }
+  }
+}
+
 TEST_F(BatchCommandTest, BadUsageAndMissingFilesAreReported) {
   const fs::path in = write("in.txt", "R U\n");
   EXPECT_EQ(run({in.string()}), ExitUsage);
@@ -146,6 +178,14 @@ TEST_F(BatchCommandTest, BadUsageAndMissingFilesAreReported) {
   EXPECT_EQ(run({write("empty.txt", "").string(), "-o", (dir / "o.txt").string()}), ExitUsage);
   EXPECT_NE(err.find("holds no cubes"), std::string::npos) << err;
   EXPECT_EQ(run({in.string(), "-o", (dir / "o.txt").string(), "--threads", "0"}), ExitUsage);
+
+  // A line too long: said once, in the command line's words, and nothing is written.
+  const fs::path longLine =
+      write("long.txt", "R\n" + std::string(kMaxManeuverLineLength + 1, 'x') + "\n");
+  EXPECT_EQ(run({longLine.string(), "-o", (dir / "o.txt").string()}), ExitUsage);
+  EXPECT_EQ(err, "quadrelle batch: " + longLine.string() +
+                     ": Line 2 is longer than 65536 characters. Nothing was solved or written.\n");
+  EXPECT_FALSE(fs::exists(dir / "o.txt"));
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // status, the promotion of an optimal two-phase maneuver, and the batch command's optimal run.
 #include <gtest/gtest.h>
 
+#include "control/Autorun.h"
 #include "control/ListDrivers.h"
+#include "control/OptBatch.h"
 #include "control/OptimalProgress.h"
+#include "mainwindow/ListEntry.h"
 #include "mainwindow/ListTestSupport.h"
 #include "search/OptSearch.h"
 #include "support/TableSetup.h"
@@ -59,6 +62,30 @@ TEST_F(OptimalDriversTest, ProgressFillsTheSearchLogOnceForEachDepthFromEight) {
     EXPECT_EQ(occurrences(e.searchLog, depthLabel(d)), 1) << d << ": " << e.searchLog;
   EXPECT_EQ(occurrences(e.searchLog, "\r"), 4);
   EXPECT_TRUE(list.modified);
+}
+
+TEST_F(OptimalDriversTest, TheOptimalAutorunHandsOutTheNextCubeWhenASearchEndsAndThenStops) {
+  for (const char* m : {"R U", "F D'", "L2 B", "U R2 F"}) add(cubeOf(m, m));
+  Autorun autorun(list, loop);
+  listDrivers.onSolveOver = [&](FaceletCube&) { autorun.searchEnded(); };
+  // One search at a time: the main thread and one thread per running search.
+  maxAutorunThreads = 1;
+  autorun.threadCount = [this] {
+    int running = 0;
+    for (int i = 0; i < list.count(); ++i) running += list.entry(i).running ? 1 : 0;
+    return 1 + running;
+  };
+  autorun.StartAutomodusforOptimalSolver1Click();
+  // The timer could not hand out the next cube within the test: only the ends of the searches
+  // can.
+  autorun.timer.setInterval(24 * 3600 * 1000);
+  EXPECT_TRUE(loop.runUntil([&] { return !autorun.optimalOn(); }, std::chrono::minutes(2)));
+  for (int i = 0; i < list.count(); ++i)
+    EXPECT_TRUE(isProvenOptimal(list.entry(i))) << list.entry(i).optimalManeuver;
+  EXPECT_FALSE(autorun.timer.enabled());
+  EXPECT_EQ(autorun.autoRunIdxCaption, "");
+  listDrivers.onSolveOver = nullptr;
+  maxAutorunThreads = kDefaultAutorunThreads;
 }
 
 TEST_F(OptimalDriversTest, ATwoPhaseManeuverOfTheOptimalLengthIsPromotedAndTheSearchStops) {

@@ -1,3 +1,5 @@
+#include "cube/FaceCube.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "cube/FaceCube.h"
 #include "platform/Canvas.h"
 #include "platform/ScriptedUi.h"
 #include "support/CubeSetup.h"
@@ -98,6 +99,81 @@ TEST_F(FaceCube, TextConstructorReadsManeuverLines) {
     EXPECT_EQ(f.optimalLength, c.optimalLength);
     EXPECT_EQ(f.optimal, c.optimal);
   }
+}
+
+// A comment is no part of the maneuver: letters in it never turn the cube, in whatever text
+// form the maneuver passes through, and only a comment ending in "*)" marks it optimal.
+TEST_F(FaceCube, LettersInACommentAreNoTurns) {
+  const std::string kStatus = "Status: Not Running";
+  struct Case {
+    std::string line;
+    std::string generator;  // canonical text of the cube the line must build
+    std::string solver, optimalText;
+    int twoPhaseLength;
+    bool optimal;
+  } cases[] = {
+      {"R U R' U' (OLL 21)", "R U R' U' ", "U R U' R'  (OLL 21)", kStatus, 4, false},
+      {"D(L", "D ", "D'  (L", kStatus, 1, false},
+      {"()F", "", " ()", kStatus, 0, false},
+      {"R U *)", "R U ", "U' R' ", kStatus, 2, false},
+      {"R (x) U (5f*)", "R ", "R'  (x)", kStatus, 1, false},
+      {"F (Status 2f*)", "F ", "", "F'  (Status 2f*)", 31, true},
+      {"D(L)   ", "D ", "D'  (L)", kStatus, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const FaceletCube f(c.line);
+    EXPECT_EQ(CubiCube(f), cubieByMoves(canonicalMoves(c.generator)));
+    EXPECT_EQ(f.solverManeuver, c.solver);
+    EXPECT_EQ(f.optimalManeuver, c.optimalText);
+    EXPECT_EQ(f.twoPhaseLength, c.twoPhaseLength);
+    EXPECT_EQ(f.optimal, c.optimal);
+  }
+
+  EXPECT_EQ(invertManeuverText("R U (OLL 21)"), "U' R'  (OLL 21)");
+  EXPECT_EQ(transformManeuverText("R U' (OLL 21)", 3), "L' U  (OLL 21)");
+  EXPECT_EQ(transformManeuverText("R U' (OLL 21)", 0), "F R' (OLL 21)");
+  EXPECT_EQ(keyboardLetters("R (OLL 21)"), "i");
+  EXPECT_EQ(moveCount("R U (OLL 21) F"), 2);
+}
+
+// Only text of the facelet-line shape is a facelet line: twenty groups between blanks, twelve
+// pairs then eight triples. Eight of each letter alone is not enough.
+TEST_F(FaceCube, AFaceletLineNeedsItsShape) {
+  std::string eightOfEach;
+  for (int n = 0; n < 8; ++n) eightOfEach += "R2 L2 U2 D2 F2 B2 ";
+  const FaceletCube halfTurns(eightOfEach);
+  EXPECT_EQ(halfTurns.twoPhaseLength, 48);
+  EXPECT_EQ(CubiCube(halfTurns), cubieByMoves(canonicalMoves(eightOfEach)));
+  EXPECT_FALSE(FaceletCube::isFaceletLine(eightOfEach));
+
+  struct Case {
+    std::string text;
+    bool faceletLine;
+  } cases[] = {
+      {"UF UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR ", true},
+      {"  uf ur ub ul df dr db dl fr fl br bl ufr urb ubl ulf drf dfl dlb dbr", true},
+      {"UF\tUR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR", true},
+      // Run together, regrouped, or with one group split: a maneuver.
+      {"UFURUBULDFDRDBDLFRFLBRBLUFRURBUBLULFDRFDFLDLBDBR", false},
+      {"UFU RUB ULDF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR", false},
+      {"UF UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB D BR", false},
+      // The right shape with other characters or counts.
+      {"UF UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DB'", false},
+      {"UU UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR", false},
+      {"UF UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR UF", false},
+      // "N" is a sticker without colour, as the files write it.
+      {"NF UR UB UL DF DR DB DL FR FL BR BL NNN URB UBL ULF DRF DFL DLB DBR", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FaceletCube::isFaceletLine(c.text), c.faceletLine);
+    EXPECT_EQ(FaceletCube(c.text).twoPhaseLength == 31, c.faceletLine);
+  }
+  const FaceletCube uncoloured("nf UR UB UL DF DR DB DL FR FL BR BL NNN URB UBL ULF DRF DFL DLB DBR");
+  FaceletCube expected;
+  for (int i : {7, 8, 9, 20}) expected.facelets[i] = kFreeFacelet;
+  EXPECT_EQ(uncoloured.facelets, expected.facelets);
 }
 
 TEST_F(FaceCube, FaceletStringsAreDetectedByTheirLetterCounts) {

@@ -91,5 +91,31 @@ TEST_F(ManeuverEntry, TextAfterTheGroupWindowIsDropped) {
   EXPECT_EQ(normalizedManeuverText("R'a -1 U\xC2\xB2"), "Ra3 3 U2  ");
 }
 
+TEST(ManeuverEntryCheck, TextsTheReaderWouldSkipOrFlattenAreFound) {
+  const struct {
+    const char* text;
+    const char* problem;  // empty: accepted
+  } cases[] = {
+      {"R U R' U'", ""},
+      {"(R U R' U')2 F", ""},
+      {"(R U)F (D)3", ""},
+      {"R U F (3f)", ""},  // a list maneuver with its length comment
+      {"r x R! ? U", ""},  // stray characters are still skipped
+      {"", "The maneuver holds no move (U, R, F, D, L or B)."},
+      {"   ", "The maneuver holds no move (U, R, F, D, L or B)."},
+      {"hello world", "The maneuver holds no move (U, R, F, D, L or B)."},
+      {"(3f)", "The maneuver holds no move (U, R, F, D, L or B)."},
+      {"(R U", "The \"(\" at character 1 is never closed."},
+      {"R U) F", "The \")\" at character 4 closes no \"(\"."},
+      {")))(((", "The \")\" at character 1 closes no \"(\"."},
+      {"(R (U F)2)3",
+       "Groups in parentheses cannot be nested: \"(\" at character 4 is inside another group."},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> problem = maneuverEntryProblem(c.text);
+    EXPECT_EQ(problem.value_or(""), c.problem) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace qd

@@ -196,6 +196,26 @@ TEST_F(FaceletEditorTest, ResetButtonsAndTypedManeuvers) {
   EXPECT_TRUE(cube.flipValid());
 }
 
+TEST_F(FaceletEditorTest, ATypedManeuverThatCannotMeanWhatItSaysIsRefusedWithAMessage) {
+  editor->ApplyManeuverClick("R");
+  const Facelets before = cube.facelets;
+  const int repaintsBefore = repaints;
+  for (const char* text : {"", "hello world", "(R U", "R U)", "(R (U F)2)3"}) {
+    SCOPED_TRACE(text);
+    ui.clearCalls();
+    EXPECT_FALSE(editor->ApplyManeuverClick(text));
+    ASSERT_EQ(ui.calls().size(), 1u);
+    EXPECT_EQ(ui.calls()[0].title, "Facelet Editor");
+    EXPECT_EQ(ui.messages()[0], maneuverEntryProblem(text).value());
+    EXPECT_EQ(cube.facelets, before);
+    EXPECT_EQ(repaints, repaintsBefore);
+  }
+  ui.clearCalls();
+  EXPECT_TRUE(editor->ApplyManeuverClick("R'"));
+  EXPECT_TRUE(ui.calls().empty());
+  EXPECT_EQ(cube.facelets, FaceletCube().facelets);
+}
+
 TEST_F(FaceletEditorTest, ColourAndAutoFixAreWrittenToCubeIni) {
   const auto saved = colorScheme;
   int listRepaints = 0;

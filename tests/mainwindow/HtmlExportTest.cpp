@@ -63,6 +63,31 @@ TEST_F(HtmlPageTest, SmallListMatchesTheFixture) {
   EXPECT_TRUE(list.modified);  // exporting is not saving
 }
 
+TEST_F(HtmlPageTest, MarkupCharactersInNamesAndTitleAreWrittenAsReferences) {
+  const struct {
+    const char* name;
+    const char* written;
+  } cases[] = {
+      {"plain name 42", "plain name 42"},  // byte for byte as before
+      {"R&D", "R&amp;D"},
+      {"</td></tr></table>", "&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;"},
+      {"\"quoted\"", "&quot;quoted&quot;"},
+      {"&nbsp;", "&amp;nbsp;"},
+      {"caf\xC3\xA9 it's", "caf\xC3\xA9 it's"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    list.CloseList();
+    add(cubeOf("R U", c.name));
+    const std::string page = htmlPage(list, c.name, htmlColors(kScheme));
+    EXPECT_NE(page.find(std::string("<td width=\"87%\">&nbsp;") + c.written + "</td>\r\n"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find(std::string("<title>") + c.written + "</title>"), std::string::npos);
+    EXPECT_NE(page.find(std::string("<h1>") + c.written + "</h1>"), std::string::npos);
+  }
+}
+
 TEST_F(HtmlPageTest, EmptyListHasHeadAndTailOnly) {
   EXPECT_EQ(htmlPage(list, "t", htmlColors(kScheme)),
             "<html>\r\n<head><title>t</title></head>\r\n"

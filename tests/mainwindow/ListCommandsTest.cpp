@@ -1,5 +1,6 @@
 // The commands built on the list: sorting, the edit menu, the cube menu and the row controls.
 #include <climits>
+#include <functional>
 
 #include "ListTestSupport.h"
 #include "cube/CubeDefs.h"
@@ -139,15 +140,27 @@ TEST_F(ListTest, RandomCubesAreValidAndVaried) {
 
 TEST_F(ListTest, GenerateWcaScramble) {
   const std::array<uint32_t, 7> savedScheme = colorScheme;
-  add(cubeOf("R", "old"));  // unsaved, yet no question is asked
+  add(cubeOf("R", "old"));  // unsaved
 
   EXPECT_THROW(GenerateWcaScramble(list), std::logic_error);  // no solver connected
   EXPECT_EQ(names(), Strings{"old"});
   EXPECT_EQ(colorScheme, savedScheme);
-
-  list.setSearchDrivers(&drivers);
-  GenerateWcaScramble(list);
   EXPECT_TRUE(ui.messages().empty());
+
+  // The unsaved cube is not thrown away without a question; No changes nothing at all.
+  list.setSearchDrivers(&drivers);
+  ui.queueAnswer(MsgAnswer::No);
+  EXPECT_FALSE(GenerateWcaScramble(list));
+  EXPECT_EQ(ui.messages(), Strings{"All changes to the Main Window will be discarded. Proceed?"});
+  EXPECT_EQ(names(), Strings{"old"});
+  EXPECT_TRUE(list.modified);
+  EXPECT_EQ(colorScheme, savedScheme);
+  EXPECT_TRUE(drivers.log.empty());
+
+  ui.clearCalls();
+  ui.queueAnswer(MsgAnswer::Yes);
+  EXPECT_TRUE(GenerateWcaScramble(list));
+  EXPECT_EQ(ui.messages(), Strings{"All changes to the Main Window will be discarded. Proceed?"});
   EXPECT_EQ(list.count(), 5);
   EXPECT_EQ(drivers.log.front(), "setStopAt 21");
   EXPECT_EQ(drivers.log.size(), 11u);  // and per cube: create, start
@@ -163,6 +176,13 @@ TEST_F(ListTest, GenerateWcaScramble) {
   EXPECT_EQ(colorScheme[L], 0x0080FFu);
   EXPECT_EQ(colorScheme[B], 0xFF0000u);
   EXPECT_TRUE(list.isomorphismCheck);
+
+  // A list saved since asks nothing.
+  list.modified = false;
+  ui.clearCalls();
+  EXPECT_TRUE(GenerateWcaScramble(list));
+  EXPECT_TRUE(ui.messages().empty());
+  EXPECT_EQ(list.count(), 5);
   list.CloseList();
   colorScheme = savedScheme;
 }
@@ -284,6 +304,80 @@ TEST_F(ListTest, TransferCubeToFaceletEditor) {
   EXPECT_EQ(list.editorCube().facelets, list.entry(1).facelets);
   EXPECT_EQ(list.editorCube().centerTwists, list.entry(1).centerTwists);
   EXPECT_EQ(display.editorShown, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Which commands leave the list modified
+
+TEST_F(ListTest, EveryChangeOfTheCubesOrTheirNamesMarksTheListModified) {
+  struct Case {
+    const char* what;
+    std::function<void(CubeList&)> command;
+    bool modified;
+  };
+  const Case cases[] = {
+      {"Remove Cube", [](CubeList& l) { l.RemoveCube(1); }, true},
+      {"Delete selected Cubes",
+       [](CubeList& l) {
+         l.ClickEntry(2, false, false);
+         l.DeleteSelected();
+       },
+       true},
+      {"Delete selected Cubes, none selected", [](CubeList& l) { l.DeleteSelected(); }, false},
+      {"Rotate 1/4 about UD-axis",
+       [](CubeList& l) {
+         l.OpenCubeMenu(0);
+         TransformCube(l, WholeCubeTransform::RotateUdAxis);
+       },
+       true},
+      {"Reflect at RL-plane",
+       [](CubeList& l) {
+         l.OpenCubeMenu(2);
+         TransformCube(l, WholeCubeTransform::ReflectRlPlane);
+       },
+       true},
+      {"Invert Permutation",
+       [](CubeList& l) {
+         l.OpenCubeMenu(1);
+         InvertPermutation(l);
+       },
+       true},
+      {"a new name", [](CubeList& l) { SetName(l, 0, "renamed"); }, true},
+      {"the same name again", [](CubeList& l) { SetName(l, 0, "b"); }, false},
+      {"Sort Cubes by Pattern Name", [](CubeList& l) { SortCubes(l, SortOrder::ByPatternName); },
+       true},
+      {"sorting a sorted list",
+       [](CubeList& l) {
+         SortCubes(l, SortOrder::ByPatternName);
+         l.modified = false;
+         SortCubes(l, SortOrder::ByPatternName);
+       },
+       false},
+      {"Expand First Cube", [](CubeList& l) { ExpandFirstCube(l); }, true},
+      {"Solver/Generator toggle", [](CubeList& l) { ToggleSolverShown(l, 0); }, false},
+      {"Copy Solver to Clipboard",
+       [](CubeList& l) {
+         l.OpenCubeMenu(0);
+         CopySolverToClipboard(l);
+       },
+       false},
+      {"Transfer Cube to Facelet Editor",
+       [](CubeList& l) {
+         l.OpenCubeMenu(0);
+         TransferCubeToFaceletEditor(l);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.CloseList();
+    add(cubeOf("R U", "b"));
+    add(cubeOf("F' D", "a"));
+    add(cubeOf("L2 B", "c"));
+    list.modified = false;  // as after saving
+    c.command(list);
+    EXPECT_EQ(list.modified, c.modified);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

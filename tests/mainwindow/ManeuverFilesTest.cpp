@@ -7,6 +7,7 @@
 
 #include "ListTestSupport.h"
 #include "cube/CubeDefs.h"
+#include "mainwindow/ListEntry.h"
 #include "mainwindow/ListFile.h"
 #include "mainwindow/RandomCube.h"
 #include "support/TestDir.h"
@@ -114,7 +115,10 @@ TEST_F(ManeuverFilesTest, LineEndsAndCarriageReturns) {
       {"CR LF", "R\r\nU F\r\n", {1, 2}},
       {"LF only", "R\nU F\n", {1, 2}},
       {"no final line end", "R\nU F", {1, 2}},
-      {"CR anywhere is ignored", "R\r\rU\r\nF\rB\n", {2, 2}},
+      // CR alone ends a line too: reading it as nothing ran the lines into one cube.
+      {"CR only", "R U F\rD' L2\r", {3, 2}},
+      {"CR, LF and CR LF mixed", "R\r\rU\r\nF\rB\n", {1, 0, 1, 1, 1}},
+      {"LF CR is two line ends", "R\n\rU", {1, 0, 1}},
       {"empty lines are solved cubes", "R\n\nU\n", {1, 0, 1}},
       {"a lone CR LF", "\r\n", {0}},
       {"empty file", "", {}},
@@ -131,17 +135,78 @@ TEST_F(ManeuverFilesTest, LineEndsAndCarriageReturns) {
   }
 }
 
-TEST_F(ManeuverFilesTest, TooLongLineStopsLoadingAndKeepsWhatWasRead) {
-  const std::string longest = "U" + std::string(297, ' ');
-  const fs::path p =
-      write("long.txt", "R\r\n" + longest + "\r\n" + std::string(299, 'x') + "\r\nF\r\n");
+// A file that cannot be read to its end changes nothing: not the list, not its file name, not
+// the caption; nothing is asked; the message names the line.
+TEST_F(ManeuverFilesTest, TooLongLineLeavesTheListAsItWas) {
+  add(cubeOf("B", "before"));
+  list.modified = false;
+  const std::string longest = "U" + std::string(kMaxManeuverLineLength - 1, ' ');
+  const std::string tooLong(kMaxManeuverLineLength + 1, 'x');
+  const fs::path p = write("long.txt", "R\r\n" + longest + "\r\n" + tooLong + "\r\nF\r\n");
+  display.captions.clear();
+
   const LoadResult r = loadManeuverFile(list, p);
   EXPECT_EQ(r.outcome, LoadOutcome::LineTooLong);
-  EXPECT_EQ(r.lines, 2);
-  EXPECT_EQ(list.count(), 2);
-  EXPECT_EQ(ui.messages(), Strings{"No valid Input. Loading aborted."});
+  EXPECT_EQ(r.badLine, 3);
+  EXPECT_EQ(names(), Strings{"before"});
+  EXPECT_FALSE(list.modified);
+  EXPECT_EQ(list.currentFileName, "untitled.txt");
+  EXPECT_TRUE(display.captions.empty());
+  EXPECT_TRUE(ui.messages().empty());  // not even the discard question
+
+  // The menu command says why.
+  ui.queueFile(p);
+  const std::optional<LoadResult> menu = LoadManeuvers(list);
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->outcome, LoadOutcome::LineTooLong);
+  EXPECT_EQ(ui.messages(),
+            Strings{"No valid Input. Loading aborted.\nLine 3 is longer than 65536 characters. "
+                    "Nothing was loaded."});
   EXPECT_EQ(ui.calls().back().title, "");
-  EXPECT_EQ(list.caption(), "long.txt - Quadrelle 4.64");
+  EXPECT_EQ(names(), Strings{"before"});
+  EXPECT_EQ(list.caption(), "untitled.txt - Quadrelle 4.64");
+}
+
+// Lines that are neither a facelet line nor hold a move still load as the solved cube, but are
+// reported once after loading; blank lines, a comment alone and a name alone are solved cubes
+// on purpose.
+TEST_F(ManeuverFilesTest, LinesWithoutACubeAreReported) {
+  const std::string file =
+      "R\n"            // 1
+      "hello world\n"  // 2 reported
+      "\n"             // 3
+      "(R U\n"         // 4 reported
+      ")))(((\n"       // 5 reported
+      "  (0f) \n"      // 6
+      "//named\n"      // 7
+      "()F\n"          // 8 reported: the F is in no move part
+      "   \t\n"        // 9
+      "F (OLL)\n";     // 10
+  const fs::path p = write("junk.txt", file);
+  ui.queueFile(p);
+  const std::optional<LoadResult> r = LoadManeuvers(list);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->outcome, LoadOutcome::Loaded);
+  EXPECT_EQ(r->noCubeLines, (std::vector<int>{2, 4, 5, 8}));
+  EXPECT_EQ(list.count(), 10);
+  for (int line : r->noCubeLines)
+    EXPECT_EQ(list.entry(line - 1).facelets, FaceletCube().facelets) << line;
+  EXPECT_EQ(ui.messages(), Strings{"4 lines held no cube and were read as the solved cube: "
+                                   "lines 2, 4, 5, 8"});
+  EXPECT_EQ(ui.calls().back().title, "Maneuver Window");
+
+  // A clean file says nothing.
+  list.CloseList();
+  ui.clearCalls();
+  ui.queueFile(write("clean.txt", "R\n\nU\n"));
+  ASSERT_TRUE(LoadManeuvers(list));
+  EXPECT_TRUE(ui.messages().empty());
+
+  EXPECT_EQ(noCubeReport({}), "");
+  EXPECT_EQ(noCubeReport({7}), "1 line held no cube and was read as the solved cube: line 7");
+  EXPECT_EQ(noCubeReport({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+            "12 lines held no cube and were read as the solved cube: lines 1, 2, 3, 4, 5, 6, 7, "
+            "8, 9, 10 and 2 more");
 }
 
 TEST_F(ManeuverFilesTest, EscapeStopsAfterTheCurrentLine) {
@@ -320,6 +385,87 @@ TEST_F(ManeuverFilesTest, SaveAndLoadRoundTrip) {
   EXPECT_EQ(back.entry(0).name, "Sexy");
   EXPECT_EQ(back.entry(0).solverManeuver, "U R U' R'  (4f)");
   EXPECT_EQ(back.entry(3).name, "");
+}
+
+// Every line the reader accepts survives load, save, load: the same cubes with the same texts,
+// and a second save writes the same file as the first (no line grows).
+TEST_F(ManeuverFilesTest, LoadSaveLoadKeepsEveryLine) {
+  std::string eightOfEach;
+  for (int n = 0; n < 8; ++n) eightOfEach += "R2 L2 U2 D2 F2 B2 ";
+  // "R U //" and a name: the longest line whose saved form ("R U    //name") still fits.
+  const std::string longName(kMaxManeuverLineLength - 9, 'n');
+  const Strings lines = {
+      "R U R' U' (OLL 21)",
+      "D(L",
+      "()F",
+      "*)",
+      "R U *)",
+      "R2 (2f*) //Status",
+      "F //Status: Not Running",
+      "U (Status 1f*)",
+      eightOfEach,
+      "R U //" + longName,
+      "R U //" + std::string(292, 'm'),  // 298 characters, three more when saved
+      "RUF(3f)",
+      "uf ur ub ul df dr db dl fr fl br bl ufr urb ubl ulf drf dfl dlb dbr",
+      "NF UR UB UL DF DR DB DL FR FL BR BL NFR URB UBL ULF DRF DFL DLB DBR ",
+      "hello world",
+      "",
+  };
+  std::string file;
+  for (const std::string& l : lines) file += l + "\n";
+  ASSERT_EQ(loadManeuverFile(list, write("in.txt", file)).outcome, LoadOutcome::Loaded);
+  ASSERT_EQ(list.count(), static_cast<int>(lines.size()));
+
+  const fs::path once = dir / "once.txt";
+  const fs::path twice = dir / "twice.txt";
+  saveManeuverFile(list, once);
+  CubeList back(ui, loop);
+  ASSERT_EQ(loadManeuverFile(back, once).outcome, LoadOutcome::Loaded);
+  ASSERT_EQ(back.count(), list.count());
+  for (int i = 0; i < list.count(); ++i) {
+    SCOPED_TRACE(lines[i].substr(0, 40));
+    const FaceletCube& a = list.entry(i);
+    const FaceletCube& b = back.entry(i);
+    EXPECT_EQ(b.facelets, a.facelets);
+    EXPECT_EQ(b.name, a.name);
+    EXPECT_EQ(b.solverManeuver, a.solverManeuver);
+    EXPECT_EQ(b.optimalManeuver, a.optimalManeuver);
+    EXPECT_EQ(b.optimal, a.optimal);
+    // Without a maneuver the entry is written as stickers, whose length is "none" (31).
+    if (!bestSolvingManeuver(a).empty()) {
+      EXPECT_EQ(b.twoPhaseLength, a.twoPhaseLength);
+      EXPECT_EQ(b.optimalLength, a.optimalLength);
+    }
+  }
+  saveManeuverFile(back, twice);
+  EXPECT_EQ(read(twice), read(once));
+
+  // The lines of the issue that went wrong: comment letters turned the cube, the eight-of-each
+  // maneuver was read as stickers.
+  EXPECT_EQ(list.entry(0).facelets, FaceletCube("R U R' U'").facelets);
+  EXPECT_EQ(list.entry(0).solverManeuver, "U R U' R'  (OLL 21)");
+  EXPECT_EQ(list.entry(8).twoPhaseLength, 48);
+  EXPECT_EQ(list.entry(10).name, std::string(292, 'm'));
+  EXPECT_EQ(list.entry(13).facelets[7], kFreeFacelet);  // as written for uncoloured stickers
+}
+
+// The writer keeps to the reader's limit: a line that would be too long is refused before the
+// file is touched, and the message names the cube.
+TEST_F(ManeuverFilesTest, ALineTooLongToReadBackIsNotWritten) {
+  add(cubeOf("R", "short"));
+  add(cubeOf("R U", std::string(kMaxManeuverLineLength, 'n')));
+  const fs::path p = write("kept.txt", "R\r\n");
+  list.currentFileName = "untitled.txt";
+  try {
+    saveManeuverFile(list, p);
+    FAIL() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("Cube 2"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(read(p), "R\r\n");
+  EXPECT_TRUE(list.modified);
+  EXPECT_EQ(list.currentFileName, "untitled.txt");
 }
 
 TEST_F(ManeuverFilesTest, FailedSaveNamesTheFileAndKeepsTheListUnsaved) {

@@ -11,6 +11,7 @@
 #include "cli/BuiltinCommands.h"
 #include "cli/Cli.h"
 #include "cli/CommandRegistry.h"
+#include "support/TableSetup.h"
 
 namespace qd::cli {
 namespace {
@@ -73,6 +74,28 @@ TEST_F(OptimalCommandTest, RegisteredAsACommand) {
   std::ostringstream out, err;
   EXPECT_EQ(runCli({"optimal", "U2"}, registry, out, err), ExitOk) << err.str();
   EXPECT_EQ(out.str(), "U2  (1f*)\n");
+}
+
+// Damaged tables make the search take an unsolved cube for solved: nothing is printed, the
+// command fails and says what to do.
+TEST_F(OptimalCommandTest, AManeuverThatDoesNotSolveIsAnErrorNotAResult) {
+  // The solved cube with the edges UF and UR flipped.
+  std::string flipped;
+  for (uint8_t f : FaceletCube().facelets) flipped += "URFDLB"[f];
+  std::swap(flipped[7], flipped[19]);
+  std::swap(flipped[5], flipped[10]);
+  CommandRegistry registry;
+  registry.add(optimalCommand());
+  std::ostringstream out, err;
+  {
+    const test::ZeroFilledTable damaged(phase1PF);
+    EXPECT_EQ(runCli({"optimal", flipped}, registry, out, err), ExitFailure);
+  }
+  EXPECT_EQ(out.str(), "");
+  EXPECT_NE(err.str().find("the tables may be damaged; delete them to rebuild"), std::string::npos)
+      << err.str();
+  // With the tables whole the cube is solved.
+  EXPECT_EQ(runCli({"optimal", flipped}, registry, out, err), ExitOk) << err.str();
 }
 
 }  // namespace

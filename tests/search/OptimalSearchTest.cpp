@@ -20,6 +20,7 @@
 #include "search/OptSearch.h"
 #include "search/Options.h"
 #include "search/Search.h"
+#include "search/SolutionCheck.h"
 #include "support/CubeSetup.h"
 #include "tables/CordCube.h"
 
@@ -281,25 +282,73 @@ TEST_F(OptimalSearchTest, SolutionIsStoredMarkedOptimalAndTheCubeRestored) {
   EXPECT_EQ(glyphs, 1);
 }
 
+// A finished thread whose result is the given moves (3 * face + power - 1).
+void holdResult(IDA& done, const std::vector<int>& moves) {
+  for (size_t i = 0; i < moves.size(); ++i) {
+    done.records[i].axis = static_cast<uint8_t>(moves[i] / 3);
+    done.records[i].power = static_cast<uint8_t>(moves[i] % 3 + 1);
+  }
+  done.result = static_cast<int>(moves.size());
+}
+
+// The cube that the moves solve.
+CubiCube solvedBy(const std::vector<int>& moves) {
+  CubiCube cube;
+  for (auto m = moves.rbegin(); m != moves.rend(); ++m)
+    for (int p = 3 - *m % 3; p > 0; --p) cube.move(*m / 3);
+  return cube;
+}
+
 TEST_F(OptimalSearchTest, EighteenMoveSolutionIsMarked18fStar) {
-  FaceletCube entry;
+  const std::vector<int> moves = {0, 4, 8, 9, 13, 17, 1, 5, 6, 10, 14, 15, 2, 3, 7, 11, 12, 16};
+  FaceletCube entry = faceletCubeOf(solvedBy(moves));
   OptimalSearch search(entry, loop_);
   const CubiCube cube;
   CubiCube scratch = cube;
   CoordCube coord(scratch);
   IDA done(coord, loop_);
   // A finished thread holding an 18-move sequence as its result.
-  const int moves[18] = {0, 4, 8, 9, 13, 17, 1, 5, 6, 10, 14, 15, 2, 3, 7, 11, 12, 16};
-  for (int i = 0; i < 18; ++i) {
-    done.records[i].axis = static_cast<uint8_t>(moves[i] / 3);
-    done.records[i].power = static_cast<uint8_t>(moves[i] % 3 + 1);
-  }
-  done.result = 18;
+  holdResult(done, moves);
   search.SearchDone(done);
+  EXPECT_FALSE(search.failure);
   EXPECT_EQ(entry.optimalLength, 18);
   ASSERT_GE(entry.optimalManeuver.size(), 7u);
   EXPECT_EQ(entry.optimalManeuver.substr(entry.optimalManeuver.size() - 7), " (18f*)");
   EXPECT_EQ(moveCount(entry.optimalManeuver), 18);
+}
+
+// A result that does not solve the cube (as from damaged tables) is never stored: the search
+// ends with an error that says what to do.
+TEST_F(OptimalSearchTest, AManeuverThatDoesNotSolveIsNeverStored) {
+  FaceletCube entry = faceletCubeOf(solvedBy({0, 3}));
+  entry.optimalManeuver = "Status: Searching depth 2...";
+  OptimalSearch search(entry, loop_);
+  int modified = 0;
+  search.markModified = [&] { ++modified; };
+  CubiCube scratch;
+  CoordCube coord(scratch);
+  IDA done(coord, loop_);
+  holdResult(done, {0, 4});  // U R2 instead of U R
+  search.SearchDone(done);
+  EXPECT_EQ(entry.optimalManeuver, "Status: Not running");
+  EXPECT_EQ(entry.optimalLength, 30);
+  EXPECT_EQ(modified, 0);
+  EXPECT_EQ(search.lastResult, -2);
+  ASSERT_TRUE(search.failure);
+  try {
+    std::rethrow_exception(search.failure);
+  } catch (const UnverifiedSolution& e) {
+    EXPECT_NE(std::string(e.what()).find("the tables may be damaged; delete them to rebuild"),
+              std::string::npos)
+        << e.what();
+  }
+
+  // The same thread with the right moves is taken.
+  OptimalSearch again(entry, loop_);
+  holdResult(done, {0, 3});
+  again.SearchDone(done);
+  EXPECT_FALSE(again.failure);
+  EXPECT_EQ(entry.optimalLength, 2);
 }
 
 TEST_F(OptimalSearchTest, StoppedSearchShowsNotRunningAndResumesWhereItStopped) {

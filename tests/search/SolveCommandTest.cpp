@@ -12,6 +12,7 @@
 #include "cli/Cli.h"
 #include "cli/CommandRegistry.h"
 #include "support/CubeSetup.h"
+#include "support/TableSetup.h"
 
 namespace qd::cli {
 namespace {
@@ -63,6 +64,34 @@ TEST(SolveInputTest, ReadsTheThreeFormsAsTheSameCube) {
   const CubeInput in = readCubeInput(grouped);
   ASSERT_TRUE(in.cube) << in.fault;
   EXPECT_EQ(in.cube->facelets, expected.facelets);
+}
+
+// The kind of input is decided once, and the cube is built from that decision: a maneuver that
+// happens to hold eight of each face letter is turned, not read as stickers.
+TEST(SolveInputTest, AManeuverWithEightOfEachLetterIsAManeuver) {
+  std::string halfTurns, quarterTurns;
+  for (int n = 0; n < 8; ++n) {
+    halfTurns += "R2 L2 U2 D2 F2 B2 ";
+    quarterTurns += n % 2 ? "U R' F D L' B " : "B' L D' F' R U ";
+  }
+  const std::string groupsOfSix = "RLUDFB RLUDFB RLUDFB RLUDFB RLUDFB RLUDFB RLUDFB RLUDFB";
+  for (const std::string& text : {halfTurns, quarterTurns, groupsOfSix}) {
+    SCOPED_TRACE(text);
+    const CubeInput in = readCubeInput(text);
+    ASSERT_TRUE(in.cube) << in.fault;
+    EXPECT_EQ(CubiCube(*in.cube), applyManeuver(CubiCube(), text));
+  }
+  // Written as stickers, run together or grouped, the same letters are still stickers.
+  const std::string grouped = letters48("D L2 B R' U F2 L");
+  std::string runTogether = grouped;
+  std::erase(runTogether, ' ');
+  for (const std::string& text : {grouped, runTogether}) {
+    const CubeInput in = readCubeInput(text);
+    ASSERT_TRUE(in.cube) << in.fault;
+    // Stickers carry no centre twists: compare the pieces.
+    EXPECT_EQ(CubiCube(*in.cube).corners, applyManeuver(CubiCube(), "D L2 B R' U F2 L").corners);
+    EXPECT_EQ(CubiCube(*in.cube).edges, applyManeuver(CubiCube(), "D L2 B R' U F2 L").edges);
+  }
 }
 
 TEST(SolveInputTest, NamesTheFault) {
@@ -164,6 +193,13 @@ TEST_F(SolveCommandTest, OptionsAndStdin) {
     expectSolves(lines[0], "R U' F2 D B' L2 U R' F D'", c.limit);
     expectSolves(lines[1], "B2 D R' F L U2", c.limit);
   }
+  // CR alone ends a line as LF and CR LF do: the lines are not run into one cube.
+  ASSERT_EQ(run({"-"}, "R U F\rD' L2\rB\r\nU2\n"), ExitOk) << err_.str();
+  const std::vector<std::string> lines = outLines();
+  ASSERT_EQ(lines.size(), 4u) << out_.str();
+  for (size_t i = 0; i < lines.size(); ++i)
+    expectSolves(lines[i], std::vector<std::string>{"R U F", "D' L2", "B", "U2"}[i], 20);
+
   EXPECT_THROW(run({"--stop-at", "0", "R"}), UsageError);
   EXPECT_THROW(run({"R", "-"}), UsageError);
 }
@@ -179,6 +215,24 @@ TEST_F(SolveCommandTest, JsonLines) {
   EXPECT_EQ(lines[1],
             R"re({"input":"U x","error":"unexpected character 'x' at position 3 of the maneuver )re"
             R"re((moves are U R F D L B, each optionally followed by 2, ' or 3)"})re");
+}
+
+// Damaged tables make the search return maneuvers that do not solve the cube: nothing is
+// printed, the command fails and says what to do.
+TEST_F(SolveCommandTest, AManeuverThatDoesNotSolveIsAnErrorNotAResult) {
+  const test::ZeroFilledTable damaged(phase2P);
+  CommandRegistry registry;
+  registry.add(solveCommand());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"solve", "R U R' U' D2 F L' B2"},
+        std::vector<std::string>{"solve", "--json", "--triple", "R U R' U' D2 F L' B2"}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runCli(args, registry, out, err), ExitFailure);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("the tables may be damaged; delete them to rebuild"),
+              std::string::npos)
+        << err.str();
+  }
 }
 
 TEST_F(SolveCommandTest, RegisteredAsACommand) {

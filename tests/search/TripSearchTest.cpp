@@ -12,8 +12,10 @@
 #include "SearchSetup.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/Options.h"
+#include "search/SolutionCheck.h"
 #include "search/TwoPhaseSolver.h"
 #include "support/CubeSetup.h"
+#include "support/TableSetup.h"
 
 namespace qd {
 namespace {
@@ -222,6 +224,40 @@ TEST_F(TripleSearchEdgeTest, SolverRunsAllPassesAndReports) {
   EXPECT_GE(r.passes, 1);
   EXPECT_EQ(r.bound, r.length - 1);
   EXPECT_TRUE(solvesPieces(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2"), r.maneuver));
+}
+
+// With damaged tables the searches return maneuvers that do not solve the cube. The window's
+// path (the entry, its repaints) never gets one; the solve ends with an error saying what to do.
+TEST_F(TripleSearchEdgeTest, AManeuverThatDoesNotSolveIsNeverStored) {
+  for (const bool triple : {false, true}) {
+    SCOPED_TRACE(triple ? "triple" : "single");
+    OptionsScope options(20, triple, false);
+    const test::ZeroFilledTable damaged(phase2P);
+    FaceletCube entry = faceletCubeOf(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2"));
+    {
+      Solve solve(loop_, entry);
+      solve.start();
+      solve.runToEnd();
+      EXPECT_TRUE(solve.stored.empty());
+      EXPECT_EQ(solve.modified, 0);
+      EXPECT_EQ(solve.search->found, -2);
+      EXPECT_TRUE(solve.search->failure);
+    }
+    EXPECT_TRUE(entry.solverManeuver.empty()) << entry.solverManeuver;
+    EXPECT_EQ(entry.twoPhaseLength, 31);
+
+    TwoPhaseSolver solver(loop_);
+    try {
+      solver.solve(entry);
+      ADD_FAILURE() << "expected UnverifiedSolution";
+    } catch (const UnverifiedSolution& e) {
+      EXPECT_NE(std::string(e.what()).find("the tables may be damaged; delete them to rebuild"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_TRUE(entry.solverManeuver.empty()) << entry.solverManeuver;
+    EXPECT_FALSE(entry.running);
+  }
 }
 
 }  // namespace

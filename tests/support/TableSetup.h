@@ -2,11 +2,15 @@
 // per test program.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/ProgressSink.h"
+#include "tables/CordCube.h"
 #include "tables/StandardTables.h"
 
 namespace qd::test {
@@ -25,5 +29,22 @@ inline void ensureStandardTables() {
     loadStandardTables(ctx);
   });
 }
+
+// A table zero-filled in memory, as a zero-filled file would give it, until the scope ends.
+// With phase2P so, the two-phase search returns maneuvers that do not solve their cubes; with
+// phase1PF so, the optimal search takes a cube with only flipped edges for solved.
+class ZeroFilledTable {
+ public:
+  explicit ZeroFilledTable(std::vector<uint8_t>& table) : table_(table), saved_(table) {
+    std::fill(table.begin(), table.end(), 0);
+  }
+  ~ZeroFilledTable() { table_ = saved_; }
+  ZeroFilledTable(const ZeroFilledTable&) = delete;
+  ZeroFilledTable& operator=(const ZeroFilledTable&) = delete;
+
+ private:
+  std::vector<uint8_t>& table_;
+  std::vector<uint8_t> saved_;
+};
 
 }  // namespace qd::test

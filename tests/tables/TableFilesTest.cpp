@@ -1,8 +1,15 @@
 // Damaged and unwritable table files: reported, set aside and rebuilt, or a clear error.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <fstream>
+#include <thread>
 
+#include "support/ChildProcess.h"
 #include "support/TableSetup.h"
 #include "support/TestDir.h"
 #include "tables/CordCube.h"
@@ -28,6 +35,37 @@ class TableFiles : public ::testing::Test {
 std::vector<char> contents(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+void store(const fs::path& p, const std::vector<char>& data) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc).write(data.data(), data.size());
+}
+
+// Remembers every caption the table sequence shows.
+class RecordingProgress final : public ProgressSink {
+ public:
+  void showProgress(int, int, const std::string& caption) override { captions.push_back(caption); }
+  void setPosition(int) override {}
+  void processPendingMessages() override {}
+  bool showed(const std::string& part) const {
+    for (const std::string& c : captions)
+      if (c.find(part) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> captions;
+};
+
+std::vector<std::string> filesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool hasTemporary(const fs::path& dir) {
+  for (const std::string& n : filesIn(dir))
+    if (n.find(".tmp") != std::string::npos) return true;
+  return false;
 }
 
 TEST_F(TableFiles, TruncatedFilesAreSetAsideAndRebuilt) {
@@ -77,11 +115,277 @@ TEST_F(TableFiles, WriterLeavesNoPartialFile) {
     // destroyed without commit, as when an exception leaves a generator
   }
   EXPECT_FALSE(fs::exists(dir_ / "partial.bin"));
-  EXPECT_FALSE(fs::exists(dir_ / "partial.bin.tmp"));
+  EXPECT_FALSE(hasTemporary(dir_));
   TableFileWriter w(ctx, "whole.bin");
   w.write("abc", 3);
   w.commit();
   EXPECT_EQ(fs::file_size(dir_ / "whole.bin"), 3u);
+}
+
+// Damage of the kinds found in the wild: a few thousand flipped bytes, a file of zeros, a
+// single flipped bit. The size stays right, so only the contents can tell.
+enum class Damage { FlipBytes, ZeroFill, FlipOneBit };
+
+void damage(const fs::path& p, Damage how) {
+  std::vector<char> data = contents(p);
+  switch (how) {
+    case Damage::FlipBytes:
+      for (size_t i = 100; i < data.size() && i < 100 + 3000 * 37; i += 37) data[i] ^= 0x5A;
+      break;
+    case Damage::ZeroFill:
+      std::fill(data.begin(), data.end(), 0);
+      break;
+    case Damage::FlipOneBit:
+      data.back() ^= 1;
+      break;
+  }
+  store(p, data);
+}
+
+TEST_F(TableFiles, DamagedContentsAreSetAsideLikeAWrongSize) {
+  const struct {
+    const char* name;
+    Damage how;
+  } cases[] = {
+      {"RawFlipSlice", Damage::FlipBytes},    {"flipUDslice.move", Damage::FlipBytes},
+      {"phase1PF.prun", Damage::FlipBytes},   {"phase2P.prun", Damage::ZeroFill},
+      {"fullCornerF.prun", Damage::ZeroFill}, {"phase2P.prun", Damage::FlipOneBit},
+      {"RawFlipSlice", Damage::FlipOneBit},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = dir_ / c.name;
+    const fs::path aside = dir_ / (std::string(c.name) + ".damaged");
+    fs::remove(aside);
+    std::vector<char> buffer(fs::file_size(path));
+    NullProgress progress;
+    std::vector<std::string> notices;
+    TableContext ctx{dir_, progress, [&](const std::string& n) { notices.push_back(n); }};
+
+    // The good file is taken as it is.
+    ASSERT_TRUE(readTableFile(ctx, c.name, buffer.data(), buffer.size()));
+    EXPECT_TRUE(notices.empty());
+
+    const std::vector<char> good = contents(path);
+    damage(path, c.how);
+    EXPECT_FALSE(readTableFile(ctx, c.name, buffer.data(), buffer.size()));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(c.name), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("damaged"), std::string::npos) << notices[0];
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(fs::exists(aside));
+    fs::remove(aside);
+    store(path, good);
+  }
+}
+
+TEST_F(TableFiles, DamagedFilesAreRebuiltAtLoad) {
+  const std::vector<char> rawGood = contents(dir_ / "RawFlipSlice");
+  const std::vector<char> moveGood = contents(dir_ / "flipUDslice.move");
+  damage(dir_ / "RawFlipSlice", Damage::ZeroFill);
+  damage(dir_ / "flipUDslice.move", Damage::FlipBytes);
+  RecordingProgress progress;
+  std::vector<std::string> notices;
+  TableContext ctx{dir_, progress, [&](const std::string& n) { notices.push_back(n); }};
+  loadStandardTables(ctx);
+  EXPECT_EQ(notices.size(), 2u);
+  EXPECT_TRUE(progress.showed("Creating RawFlipSlice"));
+  EXPECT_TRUE(progress.showed("Creating flipUDslice.move"));
+  EXPECT_EQ(contents(dir_ / "RawFlipSlice"), rawGood);
+  EXPECT_EQ(contents(dir_ / "flipUDslice.move"), moveGood);
+  EXPECT_TRUE(standardTablesReady());
+}
+
+TEST_F(TableFiles, ATableWithOtherContentsIsNeverSaved) {
+  NullProgress progress;
+  TableContext ctx{dir_, progress};
+  const std::vector<char> good = contents(dir_ / "fullCornerF.prun");
+  fs::remove(dir_ / "fullCornerF.prun");
+  std::vector<char> wrong = good;
+  wrong[wrong.size() / 2] ^= 1;
+  {
+    TableFileWriter w(ctx, "fullCornerF.prun");
+    w.write(wrong.data(), wrong.size());
+    EXPECT_THROW(w.commit(), TableError);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "fullCornerF.prun"));
+  EXPECT_FALSE(hasTemporary(dir_));
+  TableFileWriter w(ctx, "fullCornerF.prun");
+  w.write(good.data(), good.size());
+  w.commit();
+  EXPECT_EQ(contents(dir_ / "fullCornerF.prun"), good);
+}
+
+TEST_F(TableFiles, WritersOfOneTableNeverShareAFile) {
+  NullProgress progress;
+  TableContext ctx{dir_, progress};
+  const std::vector<char> a(100000, 'a'), b(100000, 'b');
+  TableFileWriter first(ctx, "shared.bin");
+  TableFileWriter second(ctx, "shared.bin");
+  EXPECT_NE(first.tempPath(), second.tempPath());
+  EXPECT_EQ(first.tempPath().parent_path(), dir_);
+  first.write(a.data(), a.size() / 2);
+  second.write(b.data(), b.size());
+  first.write(a.data(), a.size() / 2);
+  second.commit();
+  EXPECT_EQ(contents(dir_ / "shared.bin"), b);
+  first.commit();
+  EXPECT_EQ(contents(dir_ / "shared.bin"), a);
+  EXPECT_FALSE(hasTemporary(dir_));
+  // Readable like any other file, not private as a fresh temporary file is.
+  EXPECT_EQ(fs::status(dir_ / "shared.bin").permissions() & fs::perms::others_read,
+            fs::perms::others_read);
+}
+
+TEST_F(TableFiles, AFailedRenameReportsItsRealCause) {
+  NullProgress progress;
+  TableContext ctx{dir_, progress};
+  fs::create_directories(dir_ / "busy.bin" / "inside");
+  TableFileWriter w(ctx, "busy.bin");
+  w.write("abc", 3);
+  try {
+    w.commit();
+    FAIL() << "expected a TableError";
+  } catch (const TableError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find(std::strerror(EISDIR)), std::string::npos) << what;
+    EXPECT_EQ(what.find("Success"), std::string::npos) << what;
+  }
+  EXPECT_FALSE(hasTemporary(dir_));
+}
+
+TEST_F(TableFiles, TemporariesOfAnInterruptedCreationGoAtTheNextStart) {
+  const char* stale[] = {"phase2P.prun.tmp.Ab12Cd", "RawFlipSlice.tmp.zzzzzz",
+                         "fullCornerF.prun.tmp"};
+  const char* foreign[] = {"notes.tmp.abcdef", "phase2P.prun.tmp.longer1", "phase2P.prun.tmp.x"};
+  for (const char* n : stale) store(dir_ / n, {'x'});
+  for (const char* n : foreign) store(dir_ / n, {'x'});
+  NullProgress progress;
+  TableContext ctx{dir_, progress};
+  loadStandardTables(ctx);
+  for (const char* n : stale) EXPECT_FALSE(fs::exists(dir_ / n)) << n;
+  for (const char* n : foreign) EXPECT_TRUE(fs::exists(dir_ / n)) << n;
+}
+
+// While one program holds the folder (creating a table), a second one waits, then loads the
+// table the first one wrote instead of building it again.
+TEST_F(TableFiles, ASecondProcessWaitsForTheTableOfTheFirst) {
+  const std::vector<char> good = contents(dir_ / "fullCornerF.prun");
+  fs::remove(dir_ / "fullCornerF.prun");
+  const fs::path dir = dir_;
+  test::ChildProcess first([&](std::string&, const std::function<void()>& ready) {
+    NullProgress progress;
+    TableContext ctx{dir, progress};
+    TableFolderLock lock(ctx);
+    ready();
+    // Longer than a wait goes untold: the waiting program says so.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    TableFileWriter w(ctx, "fullCornerF.prun");
+    w.write(good.data(), good.size());
+    w.commit();
+    return 0;
+  });
+  ASSERT_TRUE(first.waitReady());
+  RecordingProgress progress;
+  std::vector<std::string> notices;
+  TableContext ctx{dir_, progress, [&](const std::string& n) { notices.push_back(n); }};
+  loadStandardTables(ctx);
+  EXPECT_EQ(first.wait().status, 0);
+  EXPECT_FALSE(progress.showed("Creating"));
+  EXPECT_TRUE(progress.showed("Waiting"));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("waiting"), std::string::npos) << notices[0];
+  EXPECT_EQ(contents(dir_ / "fullCornerF.prun"), good);
+  EXPECT_TRUE(standardTablesReady());
+}
+
+// The same when the programs belong to two users: the lock file of the first is locked by the
+// second through a read-only descriptor.
+TEST_F(TableFiles, AProgramOfAnotherUserWaitsToo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  const std::vector<char> good = contents(dir_ / "fullCornerF.prun");
+  fs::remove(dir_ / "fullCornerF.prun");
+  fs::remove(dir_ / kTableLockFile);
+  fs::permissions(dir_, fs::perms::all);
+  const fs::path dir = dir_;
+  test::ChildProcess first([&](std::string&, const std::function<void()>& ready) {
+    NullProgress progress;
+    TableContext ctx{dir, progress};
+    TableFolderLock lock(ctx);
+    ready();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    TableFileWriter w(ctx, "fullCornerF.prun");
+    w.write(good.data(), good.size());
+    w.commit();
+    return 0;
+  });
+  ASSERT_TRUE(first.waitReady());
+  test::ChildProcess second([&](std::string& text, const std::function<void()>&) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 77;
+    RecordingProgress progress;
+    TableContext ctx{dir, progress, [&](const std::string& n) { text += n; }};
+    loadStandardTables(ctx);
+    return progress.showed("Creating") ? 2 : progress.showed("Waiting") ? 0 : 3;
+  });
+  const auto r = second.wait();
+  EXPECT_EQ(first.wait().status, 0);
+  EXPECT_EQ(r.status, 0) << r.text;
+  EXPECT_EQ(contents(dir_ / "fullCornerF.prun"), good);
+}
+
+// Two real processes run the whole table sequence on one folder that lacks a table: it is
+// built once, the file is whole, and nothing temporary is left.
+TEST_F(TableFiles, TwoProcessesOnOneFolderBuildAMissingTableOnce) {
+  const std::vector<char> good = contents(dir_ / "fullCornerF.prun");
+  fs::remove(dir_ / "fullCornerF.prun");
+  const fs::path dir = dir_;
+  const auto body = [&](std::string& text, const std::function<void()>&) {
+    RecordingProgress progress;
+    TableContext ctx{dir, progress, [&](const std::string& n) { text += n + "\n"; }};
+    loadStandardTables(ctx);
+    return progress.showed("Creating fullCornerF.prun") ? 10 : 11;
+  };
+  test::ChildProcess one(body), two(body);
+  const auto r1 = one.wait(), r2 = two.wait();
+  EXPECT_TRUE((r1.status == 10 && r2.status == 11) || (r1.status == 11 && r2.status == 10))
+      << r1.status << " " << r1.text << "\n"
+      << r2.status << " " << r2.text;
+  EXPECT_EQ(contents(dir_ / "fullCornerF.prun"), good);
+  EXPECT_FALSE(hasTemporary(dir_));
+}
+
+// A folder that cannot take the missing table is reported before the table is computed. Root
+// may write anywhere, so the check runs as an ordinary user in a child process.
+TEST_F(TableFiles, AReadOnlyFolderIsReportedBeforeTheWork) {
+  const std::vector<char> good = contents(dir_ / "phase2P.prun");
+  fs::remove(dir_ / "phase2P.prun");
+  fs::remove(dir_ / kTableLockFile);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  const fs::path dir = dir_;
+  const auto asUser = [&](std::string& text, const std::function<void()>&) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 77;
+    RecordingProgress progress;
+    TableContext ctx{dir, progress};
+    try {
+      loadStandardTables(ctx);
+    } catch (const TableError& e) {
+      text = e.what();
+      return progress.showed("Creating") || progress.showed("Analyzing") ? 2 : 1;
+    }
+    return 0;
+  };
+  const auto missing = test::ChildProcess(asUser).wait();
+  // With every table there, a read-only folder serves as well as any.
+  store(dir_ / "phase2P.prun", good);
+  const auto complete = test::ChildProcess(asUser).wait();
+  fs::permissions(dir_, fs::perms::owner_all);
+  if (missing.status == 77) GTEST_SKIP() << "cannot run as an ordinary user here";
+  EXPECT_EQ(missing.status, 1) << missing.text;
+  EXPECT_NE(missing.text.find("phase2P.prun"), std::string::npos) << missing.text;
+  EXPECT_NE(missing.text.find("not writable"), std::string::npos) << missing.text;
+  EXPECT_EQ(complete.status, 0) << complete.text;
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// The last word on a search result: a maneuver is reported, stored or printed only once it has
+// been applied to the cube and found to solve it. Only damaged tables (or a fault in a search)
+// can make a search return anything else, and then the user must hear of it rather than get a
+// wrong answer.
+#pragma once
+
+#include <stdexcept>
+#include <string_view>
+
+#include "cube/FaceCube.h"
+
+namespace qd {
+
+// A search returned a maneuver that does not solve its cube.
+class UnverifiedSolution : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Whether the moves of `maneuver` (maneuver notation; a "(...)" comment ends the moves) bring
+// every corner and edge of the cube home. The centres do not count: the solvers ignore them.
+bool maneuverSolves(const Facelets& cube, std::string_view maneuver);
+
+// Throws UnverifiedSolution, with a message saying what to do, unless maneuverSolves.
+void checkSolution(const Facelets& cube, std::string_view maneuver);
+
+}  // namespace qd

@@ -1,0 +1,47 @@
+#include "tables/TableDigest.h"
+
+#include <xxhash.h>
+
+#include <new>
+
+namespace qd {
+
+namespace {
+
+// One line per table file. The digests are those of the files the generators write; a table
+// added later (the huge pruning tables) needs only its line here.
+constexpr KnownTableFile kKnownTables[] = {
+    {"RawFlipSlice", 0x2aa3601fed09e8c7ull},     {"flipUDslice.move", 0x6f20e3c6890c7653ull},
+    {"phase1PF.prun", 0x68200babb15ad088ull},    {"phase2P.prun", 0x8507746ab9141365ull},
+    {"fullCornerF.prun", 0xf7aa0af8884e46c5ull},
+};
+
+}  // namespace
+
+const KnownTableFile* knownTableFile(std::string_view name) {
+  for (const KnownTableFile& t : kKnownTables)
+    if (t.name == name) return &t;
+  return nullptr;
+}
+
+struct TableDigest::State {
+  XXH3_state_t* s = XXH3_createState();
+  ~State() { XXH3_freeState(s); }
+};
+
+TableDigest::TableDigest() : state_(std::make_unique<State>()) {
+  if (!state_->s) throw std::bad_alloc();
+  XXH3_64bits_reset(state_->s);
+}
+
+TableDigest::~TableDigest() = default;
+
+void TableDigest::add(const void* data, size_t bytes) {
+  XXH3_64bits_update(state_->s, data, bytes);
+}
+
+uint64_t TableDigest::value() const { return XXH3_64bits_digest(state_->s); }
+
+uint64_t tableDigest(const void* data, size_t bytes) { return XXH3_64bits(data, bytes); }
+
+}  // namespace qd
