@@ -67,7 +67,12 @@ const FaceletCube& CubeList::entry(int index) const {
   return *entries_[index];
 }
 
-std::string CubeList::windowTitle() const { return modified ? "*" + caption_ : caption_; }
+std::string CubeList::windowTitle() const {
+  // Progress captions ("loading cube ...") are shown as they are; the marker belongs to the
+  // file name.
+  const bool marked = modified && caption_ == captionFor(currentFileName);
+  return marked ? "*" + caption_ : caption_;
+}
 
 void CubeList::setCaption(const std::string& caption) {
   caption_ = caption;

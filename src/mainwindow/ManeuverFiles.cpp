@@ -243,6 +243,9 @@ LoadResult loadManeuverFile(CubeList& list, const std::filesystem::path& file) {
     return result;
   }
 
+  // A file read whole into an empty list is what the list now holds: nothing to save. Appended
+  // cubes, a cancelled load or skipped isomorphic cubes leave the list differing from its file.
+  const bool intoEmptyList = list.empty();
   list.currentFileName = file;
   list.cancelRequested = false;
   list.setCaption("loading, press ESC to cancel... " + captionFor(file));
@@ -258,6 +261,8 @@ LoadResult loadManeuverFile(CubeList& list, const std::filesystem::path& file) {
     loader.finish();
     result.lines = loader.lines();
   }
+  if (intoEmptyList && result.outcome == LoadOutcome::Loaded && list.count() == result.lines)
+    list.modified = false;
   list.resetCaption();
   return result;
 }

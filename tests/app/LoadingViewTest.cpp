@@ -41,7 +41,8 @@ TEST_F(LoadingViewTest, EscapeInTheWindowStopsLoading) {
   EXPECT_EQ(list.count(), r.lines);
   EXPECT_EQ(captionWhileLoading, QStringLiteral("loading cube 1, press ESC to cancel... many.txt - "
                                                 "Quadrelle 4.64"));
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("many.txt - Quadrelle 4.64"));
+  // Part of the file is no copy of it: saving would drop the rest.
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("*many.txt - Quadrelle 4.64"));
 
   // The next load starts afresh: the ESC of the last one does not stop it.
   list.modified = false;

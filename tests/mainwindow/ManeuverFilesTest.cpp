@@ -100,7 +100,7 @@ TEST_F(ManeuverFilesTest, WhatALineBecomes) {
     EXPECT_EQ(e.name, c.name);
     EXPECT_FALSE(e.showSolver);
   }
-  EXPECT_TRUE(list.modified);
+  EXPECT_FALSE(list.modified) << "the list holds the file and nothing else";
   EXPECT_EQ(list.currentFileName, dir / "lines.txt");
   EXPECT_EQ(list.caption(), "lines.txt - Quadrelle 4.64");
 }
@@ -287,7 +287,8 @@ TEST_F(ManeuverFilesTest, QuestionsBeforeLoadingOverAList) {
     EXPECT_EQ(ui.messages(), c.messages);
     EXPECT_EQ(ui.calls().front().buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(display.hides, c.names == Strings{"new"} ? 1 : 0);
-    EXPECT_TRUE(list.modified);
+    // Only a list that now holds exactly the file has nothing to save.
+    EXPECT_EQ(list.modified, c.names != Strings{"new"});
   }
 }
 
