@@ -17,9 +17,9 @@
 #include <string>
 
 #include "app/QtMainLoop.h"
-#include "mainwindow/CubeList.h"
-#include "mainwindow/CubeListView.h"
-#include "mainwindow/ManeuverFiles.h"
+#include "list/CubeList.h"
+#include "gui/CubeListView.h"
+#include "list/ManeuverFiles.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
 

@@ -11,7 +11,7 @@
 #include <QApplication>
 
 #include "app/QtMainLoop.h"
-#include "mainwindow/MainWindowView.h"
+#include "gui/MainWindowView.h"
 #include "platform/DataDir.h"
 #endif
 

@@ -3,9 +3,3 @@
 list(APPEND QD_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QtMainLoop.cpp
 )
-# Canvas and dialogs need Qt Gui and Widgets, so they sit in the widget layer.
-list(APPEND QD_GUI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/QtCanvas.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QtUi.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DialogFit.cpp
-)

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cli/Command.h"
-#include "mainwindow/ManeuverFiles.h"
+#include "list/ManeuverFiles.h"
 
 namespace qd::cli {
 

@@ -5,7 +5,7 @@
 
 #include "cube/CubeDefs.h"
 #include "cube/FaceCube.h"
-#include "mainwindow/CubeList.h"
+#include "list/CubeList.h"
 #include "platform/Ui.h"
 
 namespace qd {

@@ -5,9 +5,9 @@
 
 #include "control/OptBatch.h"
 #include "control/ThreadCount.h"
-#include "mainwindow/CubeList.h"
-#include "mainwindow/ListEntry.h"
-#include "mainwindow/SearchDrivers.h"
+#include "list/CubeList.h"
+#include "list/ListEntry.h"
+#include "list/SearchDrivers.h"
 #include "platform/Ui.h"
 #include "search/Options.h"
 

@@ -1,8 +1,8 @@
 #include "control/Closing.h"
 
 #include "cube/CubeDefs.h"
-#include "mainwindow/CubeList.h"
-#include "mainwindow/ManeuverFiles.h"
+#include "list/CubeList.h"
+#include "list/ManeuverFiles.h"
 #include "platform/Ui.h"
 #include "tables/StandardTables.h"
 

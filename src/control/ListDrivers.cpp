@@ -6,7 +6,7 @@
 
 #include "cube/CubeDefs.h"
 #include "cube/FaceCube.h"
-#include "mainwindow/CubeList.h"
+#include "list/CubeList.h"
 #include "search/CubeCheck.h"
 #include "search/OptSearch.h"
 #include "search/Options.h"

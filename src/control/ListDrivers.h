@@ -11,7 +11,7 @@
 #include <unordered_set>
 
 #include "control/OptimalProgress.h"
-#include "mainwindow/SearchDrivers.h"
+#include "list/SearchDrivers.h"
 
 namespace qd {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "control/CubeIni.h"
+#include "settings/CubeIni.h"
 #include "control/OptimalProgress.h"
 #include "control/Statistics.h"
 #include "cube/CubeDefs.h"

@@ -14,14 +14,14 @@
 #include "control/AddSolve.h"
 #include "control/Autorun.h"
 #include "control/Closing.h"
-#include "control/IniFile.h"
+#include "settings/IniFile.h"
 #include "control/ListDrivers.h"
 #include "control/OptBatch.h"
 #include "control/RunSetup.h"
 #include "control/StartUp.h"
 #include "control/TwoPhaseOptions.h"
-#include "mainwindow/CubeList.h"
-#include "mainwindow/FaceletEditor.h"
+#include "list/CubeList.h"
+#include "editor/FaceletEditor.h"
 #include "platform/MainLoop.h"
 
 namespace qd {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "control/CubeIni.h"
+#include "settings/CubeIni.h"
 
 namespace qd {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "cube/FaceCube.h"
-#include "mainwindow/CubeList.h"
+#include "list/CubeList.h"
 #include "platform/Ui.h"
 
 namespace qd {

@@ -6,8 +6,8 @@
 
 #include "cube/CubeDefs.h"
 #include "cube/FaceCube.h"
-#include "mainwindow/CubeList.h"
-#include "mainwindow/SearchDrivers.h"
+#include "list/CubeList.h"
+#include "list/SearchDrivers.h"
 #include "platform/Ui.h"
 
 namespace qd {

@@ -6,7 +6,7 @@
 #include "cube/CubiCube.h"
 #include "cube/FaceCube.h"
 #include "cube/Symmetries.h"
-#include "mainwindow/CubeList.h"
+#include "list/CubeList.h"
 
 namespace qd {
 

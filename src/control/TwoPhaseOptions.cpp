@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "control/CubeIni.h"
-#include "control/IniFile.h"
+#include "settings/CubeIni.h"
+#include "settings/IniFile.h"
 #include "search/Options.h"
 
 namespace qd {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "cube/CubeDefs.h"
-#include "mainwindow/ListTestSupport.h"
+#include "list/ListTestSupport.h"
 
 namespace qd::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "control/OptBatch.h"
-#include "mainwindow/ListTestSupport.h"
+#include "list/ListTestSupport.h"
 #include "search/Options.h"
 
 namespace qd::test {

@@ -5,7 +5,7 @@
 
 #include "control/ListDrivers.h"
 #include "cube/CubiCube.h"
-#include "mainwindow/ListTestSupport.h"
+#include "list/ListTestSupport.h"
 #include "search/Options.h"
 #include "search/TripSearch.h"
 #include "support/TableSetup.h"

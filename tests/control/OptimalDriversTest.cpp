@@ -6,8 +6,8 @@
 #include "control/ListDrivers.h"
 #include "control/OptBatch.h"
 #include "control/OptimalProgress.h"
-#include "mainwindow/ListEntry.h"
-#include "mainwindow/ListTestSupport.h"
+#include "list/ListEntry.h"
+#include "list/ListTestSupport.h"
 #include "search/OptSearch.h"
 #include "support/TableSetup.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cube/FaceCube.h"
-#include "mainwindow/CubeList.h"
+#include "list/CubeList.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cube/CubeDefs.h"
-#include "mainwindow/ListTestSupport.h"
+#include "list/ListTestSupport.h"
 
 namespace qd::test {
 namespace {

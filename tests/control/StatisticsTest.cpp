@@ -4,7 +4,7 @@
 
 #include "cube/CubeDefs.h"
 #include "cube/ManeuverText.h"
-#include "mainwindow/ListTestSupport.h"
+#include "list/ListTestSupport.h"
 
 namespace qd::test {
 namespace {

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "SearchSetup.h"
+#include "search/SearchSetup.h"
 #include "control/OptimalProgress.h"
 #include "cube/Symmetries.h"
 #include "platform/HeadlessMainLoop.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "SearchSetup.h"
+#include "search/SearchSetup.h"
 #include "cube/Symmetries.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/Options.h"

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "SearchSetup.h"
+#include "search/SearchSetup.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/Options.h"
 #include "search/SolutionCheck.h"

@@ -1,0 +1,4 @@
+# files of src/editor, by layer (QD_CORE_SOURCES, QD_APP_SOURCES, QD_GUI_SOURCES, QD_CLI_SOURCES)
+list(APPEND QD_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/FaceletEditor.cpp
+)

@@ -1,0 +1,10 @@
+# files of src/gui, by layer (QD_CORE_SOURCES, QD_APP_SOURCES, QD_GUI_SOURCES, QD_CLI_SOURCES)
+list(APPEND QD_GUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QtCanvas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QtUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogFit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainWindowView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CubeListView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogsView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FaceletEditorView.cpp
+)

@@ -1,0 +1,5 @@
+# files of src/settings, by layer (QD_CORE_SOURCES, QD_APP_SOURCES, QD_GUI_SOURCES, QD_CLI_SOURCES)
+list(APPEND QD_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CubeIni.cpp
+)

@@ -1,0 +1,192 @@
+// `quadrelle batch` end to end, with the real tables.
+#include "cli/BatchCommand.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "cli/BuiltinCommands.h"
+#include "cli/Cli.h"
+#include "cube/CubeDefs.h"
+#include "cube/CubiCube.h"
+#include "list/CubeList.h"
+#include "list/ManeuverFiles.h"
+#include "platform/HeadlessMainLoop.h"
+#include "platform/ScriptedUi.h"
+#include "search/Options.h"
+#include "search/SolutionCheck.h"
+#include "support/CubeSetup.h"
+#include "support/TableSetup.h"
+#include "support/TestDir.h"
+
+namespace qd::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A random cube as a facelet line of the maneuver files.
+std::string randomFaceletLine(unsigned seed) {
+  std::mt19937 rng(seed);
+  FaceletCube c;
+  c.fromCubieCube(test::randomCube(rng));
+  return faceletLine(c.facelets);
+}
+
+class BatchCommandTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    test::ensureCubeTables();
+    test::ensureStandardTables();
+  }
+  void SetUp() override {
+    dir = test::freshTestDir("quadrelle-batch");
+    registry.add(batchCommand());
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  fs::path write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return dir / name;
+  }
+  int run(std::vector<std::string> args) {
+    std::ostringstream out, errStream;
+    args.insert(args.begin(), "batch");
+    const int code = runCli(args, registry, out, errStream);
+    err = errStream.str();
+    return code;
+  }
+  // The file read back as the program reads it.
+  std::vector<FaceletCube> load(const fs::path& file) {
+    HeadlessMainLoop loop;
+    ScriptedUi ui;
+    CubeList list(ui, loop);
+    loadManeuverFile(list, file);
+    std::vector<FaceletCube> out;
+    for (int i = 0; i < list.count(); ++i) out.push_back(list.entry(i));
+    return out;
+  }
+
+  fs::path dir;
+  CommandRegistry registry;
+  std::string err;
+};
+
+TEST_F(BatchCommandTest, SolvesEveryCubeAndSavesTheList) {
+  const std::vector<std::string> lines = {
+      randomFaceletLine(11),
+      "R U F' L2 D B' R2 U' F L' D2 B R' U2 F' L D' B2 R U F2 L' D B' R  //long",
+      randomFaceletLine(12),
+      "R U2 F'  //short",  // already within the stop length
+      randomFaceletLine(13),
+  };
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  const fs::path in = write("in.txt", text);
+  const fs::path out = dir / "out.txt";
+  ASSERT_EQ(run({in.string(), "-o", out.string(), "--stop-at", "20", "--threads", "2"}), ExitOk)
+      << err;
+  EXPECT_NE(err.find("5 of 5 cubes solved"), std::string::npos) << err;
+
+  const std::vector<FaceletCube> before = load(in);
+  const std::vector<FaceletCube> after = load(out);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].facelets, before[i].facelets) << "cube " << i + 1;
+    EXPECT_LE(after[i].twoPhaseLength, 20) << "cube " << i + 1;
+    EXPECT_EQ(after[i].name, before[i].name);
+  }
+  EXPECT_EQ(stopAt.load(), kDefaultStopAt);  // the command leaves the options as they were
+}
+
+TEST_F(BatchCommandTest, ACubeThatIsNoRealPositionIsLeftOutAndTheOthersAreSolved) {
+  std::string bad = randomFaceletLine(21);
+  std::swap(bad[0], bad[1]);  // flips the UR edge
+  const fs::path in = write("in.txt", randomFaceletLine(22) + "\n" + bad + "\n");
+  const fs::path out = dir / "out.txt";
+  EXPECT_EQ(run({in.string(), "-o", out.string(), "--threads", "1"}), ExitUsage) << err;
+  EXPECT_NE(err.find("cube 2 (line 2) is left out"), std::string::npos) << err;
+  const std::vector<FaceletCube> after = load(out);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_LE(after[0].twoPhaseLength, 20);
+  EXPECT_EQ(after[1].twoPhaseLength, 31);  // kept as it came
+}
+
+TEST_F(BatchCommandTest, LinesWithoutACubeAreReportedAndSolvedAsTheSolvedCube) {
+  const fs::path in = write("in.txt", "R U\nhello world\n\n)))(((\n");
+  const fs::path out = dir / "out.txt";
+  EXPECT_EQ(run({in.string(), "-o", out.string(), "--threads", "1"}), ExitOk) << err;
+  EXPECT_NE(err.find("quadrelle batch: " + in.string() +
+                     ": 2 lines held no cube and were read as the solved cube: lines 2, 4\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(load(out).size(), 4u);
+}
+
+TEST_F(BatchCommandTest, AnInterruptedRunStillSavesEveryCube) {
+  const fs::path in = write("in.txt", randomFaceletLine(31) + "\n" + randomFaceletLine(32) + "\n");
+  const fs::path out = dir / "out.txt";
+  std::ostringstream outText, errText;
+  const ParsedArgs args = parseArgs(batchCommand().options, {in.string(), "-o", out.string()});
+  CommandContext ctx{args, outText, errText};
+  EXPECT_EQ(runBatch(ctx, [] { return true; }), ExitFailure);
+  EXPECT_NE(errText.str().find("interrupted"), std::string::npos) << errText.str();
+  EXPECT_EQ(load(out).size(), 2u);
+}
+
+TEST_F(BatchCommandTest, TheOptimalSolverProvesEveryLength) {
+  const fs::path in = write("in.txt", "R2 U F' L D2\nF U' R2 B D L' U2\n");
+  const fs::path out = dir / "out.txt";
+  ASSERT_EQ(run({in.string(), "-o", out.string(), "--optimal", "--threads", "2"}), ExitOk) << err;
+  const std::vector<FaceletCube> after = load(out);
+  ASSERT_EQ(after.size(), 2u);
+  for (const FaceletCube& e : after) EXPECT_TRUE(e.optimalManeuver.ends_with("f*)"));
+  EXPECT_EQ(after[0].facelets, FaceletCube("R2 U F' L D2").facelets);
+  EXPECT_EQ(run({in.string(), "-o", out.string(), "--optimal", "--stop-at", "20"}), ExitUsage);
+}
+
+// Damaged tables make the searches return maneuvers that do not solve their cubes: none is
+// stored or saved, the run fails and says what to do.
+TEST_F(BatchCommandTest, AManeuverThatDoesNotSolveIsNeverSavedAsAResult) {
+  const fs::path in = write("in.txt", "R U R' U' D2 F L' B2\n" + randomFaceletLine(5) + "\n");
+  const fs::path out = dir / "out.txt";
+  {
+    const test::ZeroFilledTable damaged(phase2P);
+    EXPECT_EQ(run({in.string(), "-o", out.string()}), ExitFailure) << err;
+  }
+  EXPECT_NE(err.find("the tables may be damaged; delete them to rebuild"), std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("2 of 2 cubes solved"), std::string::npos) << err;
+  if (fs::exists(out)) {
+    for (const FaceletCube& e : load(out)) {
+      const std::string& m = e.solverManeuver;
+      EXPECT_TRUE(m.empty() || maneuverSolves(e.facelets, m)) << m;
+    }
+  }
+}
+
+TEST_F(BatchCommandTest, BadUsageAndMissingFilesAreReported) {
+  const fs::path in = write("in.txt", "R U\n");
+  EXPECT_EQ(run({in.string()}), ExitUsage);
+  EXPECT_NE(err.find("-o OUT.txt"), std::string::npos) << err;
+  EXPECT_EQ(run({(dir / "missing.txt").string(), "-o", (dir / "o.txt").string()}), ExitFailure);
+  EXPECT_NE(err.find("missing.txt"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "o.txt"));
+  EXPECT_EQ(run({write("empty.txt", "").string(), "-o", (dir / "o.txt").string()}), ExitUsage);
+  EXPECT_NE(err.find("holds no cubes"), std::string::npos) << err;
+  EXPECT_EQ(run({in.string(), "-o", (dir / "o.txt").string(), "--threads", "0"}), ExitUsage);
+
+  // A line too long: said once, in the command line's words, and nothing is written.
+  const fs::path longLine =
+      write("long.txt", "R\n" + std::string(kMaxManeuverLineLength + 1, 'x') + "\n");
+  EXPECT_EQ(run({longLine.string(), "-o", (dir / "o.txt").string()}), ExitUsage);
+  EXPECT_EQ(err, "quadrelle batch: " + longLine.string() +
+                     ": Line 2 is longer than 65536 characters. Nothing was solved or written.\n");
+  EXPECT_FALSE(fs::exists(dir / "o.txt"));
+}
+
+}  // namespace
+}  // namespace qd::cli

@@ -1,0 +1,102 @@
+// `quadrelle optimal`: whole runs with the search log on stderr, bad input and stdin.
+#include "cli/OptimalCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "search/SearchSetup.h"
+#include "cli/BuiltinCommands.h"
+#include "cli/Cli.h"
+#include "cli/CommandRegistry.h"
+#include "support/TableSetup.h"
+
+namespace qd::cli {
+namespace {
+
+class OptimalCommandTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::ensureSearchTables(); }
+
+  int run(const std::vector<std::string>& args, const std::string& stdinText = "") {
+    out_.str("");
+    err_.str("");
+    const Command command = optimalCommand();
+    std::vector<OptionSpec> options = command.options;
+    ParsedArgs parsed = parseArgs(options, args);
+    CommandContext ctx{parsed, out_, err_};
+    std::istringstream in(stdinText);
+    return runOptimal(ctx, in);
+  }
+
+  std::ostringstream out_, err_;
+};
+
+TEST_F(OptimalCommandTest, PrintsOptimalManeuversAndStreamsTheLog) {
+  const std::string scramble = "D L2 D2 F L2 U2 R L' D R' F R' B'";
+  ASSERT_EQ(run({scramble, "R U"}), ExitOk) << err_.str();
+  std::istringstream lines(out_.str());
+  std::string first, second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_TRUE(first.ends_with("  (13f*)")) << first;
+  EXPECT_TRUE(test::solvesPieces(test::applyManeuver(CubiCube(), scramble), first)) << first;
+  EXPECT_EQ(second, "U' R'  (2f*)");
+  // The log lines of the first cube, one per line: lengths 8 to 12 finished, then the solution.
+  const std::string err = err_.str();
+  EXPECT_EQ(err.rfind("Pruning Table Start Values: ", 0), 0u) << err;
+  for (const char* label : {"\ndepth 08: ", "\ndepth 12: ", "\ndepth 13: "})
+    EXPECT_NE(err.find(label), std::string::npos) << label << " in " << err;
+  EXPECT_EQ(err.find('\r'), std::string::npos);
+}
+
+TEST_F(OptimalCommandTest, BadCubesAreReportedAndTheOthersSolved) {
+  EXPECT_EQ(run({"--json", "U x", "F"}), ExitUsage);
+  EXPECT_NE(err_.str().find("cube 1 \"U x\": unexpected character 'x'"), std::string::npos)
+      << err_.str();
+  const std::string out = out_.str();
+  EXPECT_NE(out.find("{\"input\":\"U x\",\"error\":"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\"input\":\"F\",\"maneuver\":\"F'  (1f*)\",\"length\":1,"),
+            std::string::npos)
+      << out;
+  EXPECT_THROW(run({"R", "-"}), UsageError);
+}
+
+TEST_F(OptimalCommandTest, ReadsOneCubePerLineFromStdin) {
+  ASSERT_EQ(run({"-"}, "R2\n\nU F\n"), ExitOk) << err_.str();
+  EXPECT_EQ(out_.str(), "R2  (1f*)\nF' U'  (2f*)\n");
+}
+
+TEST_F(OptimalCommandTest, RegisteredAsACommand) {
+  const CommandRegistry registry = builtinCommands();
+  std::ostringstream out, err;
+  EXPECT_EQ(runCli({"optimal", "U2"}, registry, out, err), ExitOk) << err.str();
+  EXPECT_EQ(out.str(), "U2  (1f*)\n");
+}
+
+// Damaged tables make the search take an unsolved cube for solved: nothing is printed, the
+// command fails and says what to do.
+TEST_F(OptimalCommandTest, AManeuverThatDoesNotSolveIsAnErrorNotAResult) {
+  // The solved cube with the edges UF and UR flipped.
+  std::string flipped;
+  for (uint8_t f : FaceletCube().facelets) flipped += "URFDLB"[f];
+  std::swap(flipped[7], flipped[19]);
+  std::swap(flipped[5], flipped[10]);
+  CommandRegistry registry;
+  registry.add(optimalCommand());
+  std::ostringstream out, err;
+  {
+    const test::ZeroFilledTable damaged(phase1PF);
+    EXPECT_EQ(runCli({"optimal", flipped}, registry, out, err), ExitFailure);
+  }
+  EXPECT_EQ(out.str(), "");
+  EXPECT_NE(err.str().find("the tables may be damaged; delete them to rebuild"), std::string::npos)
+      << err.str();
+  // With the tables whole the cube is solved.
+  EXPECT_EQ(runCli({"optimal", flipped}, registry, out, err), ExitOk) << err.str();
+}
+
+}  // namespace
+}  // namespace qd::cli

@@ -1,0 +1,248 @@
+// `quadrelle solve`: the cube forms it reads, the faults it names, and whole runs.
+#include "cli/SolveCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "search/SearchSetup.h"
+#include "cli/Cli.h"
+#include "cli/CommandRegistry.h"
+#include "support/CubeSetup.h"
+#include "support/TableSetup.h"
+
+namespace qd::cli {
+namespace {
+
+using test::applyManeuver;
+
+// The 54-letter form U1..U9 R1..R9 F1..F9 D1..D9 L1..L9 B1..B9 of a cube.
+std::string letters54(const FaceletCube& cube) {
+  std::string s;
+  for (uint8_t f : cube.facelets) s += "URFDLB"[f];
+  return s;
+}
+
+std::string solvedLetters() { return letters54(FaceletCube()); }
+
+// `s` with the stickers at the given facelet indices set to the given letters.
+std::string with(std::string s, std::initializer_list<std::pair<int, char>> changes) {
+  for (auto [i, c] : changes) s[i] = c;
+  return s;
+}
+
+// A maneuver's cube in the 48-letter form of the maneuver files, grouped as they write it.
+std::string letters48(std::string_view maneuver) {
+  const FaceletCube cube(maneuver);
+  std::string s;
+  for (int n = 0; n < 48; ++n) {
+    s += "URFDLB"[cube.facelets[faceletStringOrder[n]]];
+    if ((n < 24 && n % 2 == 1) || (n >= 24 && (n - 24) % 3 == 2)) s += ' ';
+  }
+  return s;
+}
+
+TEST(SolveInputTest, ReadsTheThreeFormsAsTheSameCube) {
+  const FaceletCube expected("R U' F2 D B'");
+  for (const std::string& text :
+       {std::string("R U' F2 D B'"), std::string("R U3 F2 D B-  (5f) // a name"),
+        std::string("RU'F2DB'"), std::string("R U' F\xC2\xB2 D B'"), letters54(expected),
+        letters48("R U' F2 D B'"), "  " + letters48("R U' F2 D B'") + "  "}) {
+    const CubeInput in = readCubeInput(text);
+    ASSERT_TRUE(in.cube) << text << ": " << in.fault;
+    EXPECT_EQ(in.cube->facelets, expected.facelets) << text;
+    // Only the position is taken: no solution or length bound from a maneuver line.
+    EXPECT_EQ(in.cube->twoPhaseLength, 31) << text;
+    EXPECT_TRUE(in.cube->solverManeuver.empty()) << text;
+  }
+  // The 54 letters may also come as six faces of nine.
+  std::string grouped;
+  for (int f = 0; f < 6; ++f) grouped += letters54(expected).substr(9 * f, 9) + ' ';
+  const CubeInput in = readCubeInput(grouped);
+  ASSERT_TRUE(in.cube) << in.fault;
+  EXPECT_EQ(in.cube->facelets, expected.facelets);
+}
+
+// The kind of input is decided once, and the cube is built from that decision: a maneuver that
+// happens to hold eight of each face letter is turned, not read as stickers.
+TEST(SolveInputTest, AManeuverWithEightOfEachLetterIsAManeuver) {
+  std::string halfTurns, quarterTurns;
+  for (int n = 0; n < 8; ++n) {
+    halfTurns += "R2 L2 U2 D2 F2 B2 ";
+    quarterTurns += n % 2 ? "U R' F D L' B " : "B' L D' F' R U ";
+  }
+  const std::string groupsOfSix = "RLUDFB RLUDFB RLUDFB RLUDFB RLUDFB RLUDFB RLUDFB RLUDFB";
+  for (const std::string& text : {halfTurns, quarterTurns, groupsOfSix}) {
+    SCOPED_TRACE(text);
+    const CubeInput in = readCubeInput(text);
+    ASSERT_TRUE(in.cube) << in.fault;
+    EXPECT_EQ(CubiCube(*in.cube), applyManeuver(CubiCube(), text));
+  }
+  // Written as stickers, run together or grouped, the same letters are still stickers.
+  const std::string grouped = letters48("D L2 B R' U F2 L");
+  std::string runTogether = grouped;
+  std::erase(runTogether, ' ');
+  for (const std::string& text : {grouped, runTogether}) {
+    const CubeInput in = readCubeInput(text);
+    ASSERT_TRUE(in.cube) << in.fault;
+    // Stickers carry no centre twists: compare the pieces.
+    EXPECT_EQ(CubiCube(*in.cube).corners, applyManeuver(CubiCube(), "D L2 B R' U F2 L").corners);
+    EXPECT_EQ(CubiCube(*in.cube).edges, applyManeuver(CubiCube(), "D L2 B R' U F2 L").edges);
+  }
+}
+
+TEST(SolveInputTest, NamesTheFault) {
+  const std::string solved = solvedLetters();
+  struct Case {
+    std::string text;
+    std::string fault;
+  };
+  const std::vector<Case> cases = {
+      {"", "empty cube"},
+      {with(solved, {{0, 'R'}}), "wrong letter counts in a 54-letter facelet string (U: 8, R: 10"},
+      {with(letters48(""), {{0, 'B'}}), "wrong letter counts in a 48-letter facelet string"},
+      {with(solved, {{4, 'R'}, {13, 'U'}}), "the centre of face U is R"},
+      // U and R stickers of the URF corner exchanged: a mirror image of a corner.
+      {with(solved, {{8, 'R'}, {9, 'U'}}), "the corner at URF shows R, U, F: no corner has"},
+      {with(solved, {{19, 'D'}, {28, 'F'}}), "the edge at UF shows U, D: no edge has"},
+      // UBR replaced by a second URF, FR by a second BR; the letter counts still hold.
+      {with(solved, {{45, 'R'}, {11, 'F'}, {23, 'B'}}),
+       "corner URF occurs more than once and corner UBR is missing"},
+      {with(solved, {{8, 'F'}, {9, 'U'}, {20, 'R'}}), "twist error"},
+      {with(solved, {{7, 'F'}, {19, 'U'}}), "flip error"},
+      {with(solved, {{19, 'R'}, {10, 'F'}}), "parity error"},
+      {"R U x", "unexpected character 'x' at position 5"},
+      {"R2' U", "unexpected character ''' at position 3"},
+      {"R U \xE2\x80\x99", "unexpected character '\\xE2' at position 5"},
+      {"r U", "unexpected character 'r' at position 1"},
+      {"R U (2f", "the comment \"(\" is not closed"},
+      {"R U (2f) F", "unexpected text after the comment"},
+  };
+  for (const Case& c : cases) {
+    const CubeInput in = readCubeInput(c.text);
+    EXPECT_FALSE(in.cube) << c.text;
+    EXPECT_NE(in.fault.find(c.fault), std::string::npos) << c.text << " gave: " << in.fault;
+  }
+}
+
+class SolveCommandTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::ensureSearchTables(); }
+
+  int run(const std::vector<std::string>& args, const std::string& stdinText = "") {
+    out_.str("");
+    err_.str("");
+    const Command command = solveCommand();
+    std::vector<OptionSpec> options = command.options;
+    ParsedArgs parsed = parseArgs(options, args);
+    CommandContext ctx{parsed, out_, err_};
+    std::istringstream in(stdinText);
+    return runSolve(ctx, in);
+  }
+  std::vector<std::string> outLines() const {
+    std::vector<std::string> lines;
+    std::istringstream s(out_.str());
+    for (std::string line; std::getline(s, line);) lines.push_back(line);
+    return lines;
+  }
+
+  std::ostringstream out_, err_;
+};
+
+const std::regex kManeuverLine(R"(([URFDLB]['2]? )+ \((\d+)f\))");
+
+// Each printed line is a maneuver of at most `limit` moves that solves the cube of `input`.
+void expectSolves(const std::string& line, const std::string& input, int limit) {
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(line, m, kManeuverLine)) << line;
+  EXPECT_LE(std::stoi(m[2]), limit) << line;
+  const CubeInput in = readCubeInput(input);
+  ASSERT_TRUE(in.cube);
+  EXPECT_TRUE(test::solvesPieces(CubiCube(*in.cube), line)) << input << " -> " << line;
+}
+
+TEST_F(SolveCommandTest, SolvesEachFormAndReportsBadCubesWithoutStopping) {
+  const std::vector<std::string> cubes = {
+      "R U' F2 D B' L2 U R'", with(solvedLetters(), {{8, 'F'}, {9, 'U'}, {20, 'R'}}),
+      letters54(FaceletCube("F R U2 B' L D2 R F'")), letters48("D L2 B R' U F2 L")};
+  EXPECT_EQ(run(cubes), ExitUsage);
+  const std::vector<std::string> lines = outLines();
+  ASSERT_EQ(lines.size(), 3u) << out_.str();
+  expectSolves(lines[0], cubes[0], 20);
+  expectSolves(lines[1], cubes[2], 20);
+  expectSolves(lines[2], cubes[3], 20);
+  EXPECT_NE(err_.str().find("cube 2"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("twist error"), std::string::npos) << err_.str();
+}
+
+TEST_F(SolveCommandTest, OptionsAndStdin) {
+  const std::string input = "R U' F2 D B' L2 U R' F D'\n\nB2 D R' F L U2\n";
+  struct Case {
+    std::vector<std::string> args;
+    int limit;
+  };
+  const std::vector<Case> cases = {
+      {{"-"}, 20}, {{"--stop-at", "24", "-"}, 24}, {{"--triple", "--stop-at", "19", "-"}, 19}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(run(c.args, input), ExitOk) << err_.str();
+    const std::vector<std::string> lines = outLines();
+    ASSERT_EQ(lines.size(), 2u) << out_.str();  // the blank line is skipped
+    expectSolves(lines[0], "R U' F2 D B' L2 U R' F D'", c.limit);
+    expectSolves(lines[1], "B2 D R' F L U2", c.limit);
+  }
+  // CR alone ends a line as LF and CR LF do: the lines are not run into one cube.
+  ASSERT_EQ(run({"-"}, "R U F\rD' L2\rB\r\nU2\n"), ExitOk) << err_.str();
+  const std::vector<std::string> lines = outLines();
+  ASSERT_EQ(lines.size(), 4u) << out_.str();
+  for (size_t i = 0; i < lines.size(); ++i)
+    expectSolves(lines[i], std::vector<std::string>{"R U F", "D' L2", "B", "U2"}[i], 20);
+
+  EXPECT_THROW(run({"--stop-at", "0", "R"}), UsageError);
+  EXPECT_THROW(run({"R", "-"}), UsageError);
+}
+
+TEST_F(SolveCommandTest, JsonLines) {
+  EXPECT_EQ(run({"--json", "U R", "U x"}), ExitUsage);
+  const std::vector<std::string> lines = outLines();
+  ASSERT_EQ(lines.size(), 2u) << out_.str();
+  EXPECT_TRUE(std::regex_match(
+      lines[0], std::regex(R"re(\{"input":"U R","maneuver":"R' U'  \(2f\)","length":2,)re"
+                           R"re("passes":1,"milliseconds":[0-9]+\.[0-9]{3}\})re")))
+      << lines[0];
+  EXPECT_EQ(lines[1],
+            R"re({"input":"U x","error":"unexpected character 'x' at position 3 of the maneuver )re"
+            R"re((moves are U R F D L B, each optionally followed by 2, ' or 3)"})re");
+}
+
+// Damaged tables make the search return maneuvers that do not solve the cube: nothing is
+// printed, the command fails and says what to do.
+TEST_F(SolveCommandTest, AManeuverThatDoesNotSolveIsAnErrorNotAResult) {
+  const test::ZeroFilledTable damaged(phase2P);
+  CommandRegistry registry;
+  registry.add(solveCommand());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"solve", "R U R' U' D2 F L' B2"},
+        std::vector<std::string>{"solve", "--json", "--triple", "R U R' U' D2 F L' B2"}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runCli(args, registry, out, err), ExitFailure);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("the tables may be damaged; delete them to rebuild"),
+              std::string::npos)
+        << err.str();
+  }
+}
+
+TEST_F(SolveCommandTest, RegisteredAsACommand) {
+  CommandRegistry registry;
+  registry.add(solveCommand());
+  std::ostringstream out, err;
+  EXPECT_EQ(runCli({"solve", "U"}, registry, out, err), ExitOk) << err.str();
+  EXPECT_EQ(out.str(), "U'  (1f)\n");
+  EXPECT_EQ(runCli({"solve"}, registry, out, err), ExitUsage);
+}
+
+}  // namespace
+}  // namespace qd::cli

@@ -1,0 +1,196 @@
+#include "gui/MainWindowView.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+#include <functional>
+#include <random>
+
+#include "gui/WindowFixture.h"
+#include "app/QtMainLoop.h"
+#include "control/OptBatch.h"
+#include "gui/CubeListView.h"
+#include "gui/FaceletEditorView.h"
+#include "list/ListEntry.h"
+#include "search/Options.h"
+#include "support/CubeSetup.h"
+
+namespace qd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainWindowViewTest : public test::MainWindowFixture {};
+
+TEST_F(MainWindowViewTest, StartUpWithTheTablesReachesTheReadyState) {
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("untitled.txt - Quadrelle 4.64"));
+  // Until the tables are there, nothing that starts a search can be chosen.
+  QMenu* edit = window->menuBar()->actions()[1]->menu();
+  emit edit->aboutToShow();
+  EXPECT_FALSE(window->action("Add Random Cubes...")->isEnabled());
+  EXPECT_FALSE(window->action("Start Autorun for Two-Phase-Solver")->isEnabled());
+  EXPECT_FALSE(window->editorView().button("Add and Solve")->isEnabled());
+  ASSERT_TRUE(ready());
+  emit edit->aboutToShow();
+  EXPECT_TRUE(window->action("Add Random Cubes...")->isEnabled());
+  EXPECT_TRUE(window->action("Start Autorun for Two-Phase-Solver")->isEnabled());
+  EXPECT_TRUE(window->editorView().button("Add and Solve")->isEnabled());
+  const StartUp& s = window->control().startUp;
+  EXPECT_EQ(s.state, TablesState::Ready) << s.tableError;
+  EXPECT_TRUE(s.commands.addAndSolve);
+  EXPECT_TRUE(s.fileMenuEnabled);
+  EXPECT_FALSE(window->progressBar()->isVisible());
+  QStringList menus;
+  for (QAction* a : window->menuBar()->actions()) {
+    menus << a->text().remove('&');
+    if (a->text().remove('&') == QStringLiteral("File")) {
+      EXPECT_TRUE(a->menu()->isEnabled());
+    }
+  }
+  EXPECT_EQ(menus, (QStringList{"File", "Edit", "Run", "Options", "Help"}));
+  // With an empty list nothing can be saved or printed.
+  emit window->menuBar()->actions()[0]->menu()->aboutToShow();
+  EXPECT_FALSE(window->action("Print All Cubes")->isEnabled());
+  EXPECT_FALSE(window->action("Save Maneuvers...")->isEnabled());
+}
+
+TEST_F(MainWindowViewTest, ListClicksSelectPlainShiftAndCtrl) {
+  ASSERT_TRUE(ready());
+  addCubes(4);
+  click(0, Qt::LeftButton);
+  EXPECT_EQ(selected(), (std::vector<int>{0}));
+  click(2, Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2}));
+  click(3, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2, 3}));
+  click(1, Qt::LeftButton);
+  EXPECT_EQ(selected(), (std::vector<int>{1}));
+  // The gap below a picture is outside every entry.
+  click(1, Qt::LeftButton, Qt::NoModifier, 100);
+  EXPECT_EQ(selected(), std::vector<int>{});
+  // Each visible row has its controls, serving its entry.
+  EXPECT_EQ(window->listView().rowOfSet(3), 3);
+  EXPECT_EQ(window->listView().rowOfSet(4), -1);
+}
+
+TEST_F(MainWindowViewTest, ARightClickOpensTheCubeMenuEvenInTheGap) {
+  ASSERT_TRUE(ready());
+  addCubes(2);
+  click(1, Qt::RightButton, Qt::NoModifier, 100);
+  EXPECT_EQ(window->control().list.popupIndex, 1);
+  EXPECT_TRUE(window->cubeMenu()->isVisible());
+  window->cubeMenu()->hide();
+}
+
+TEST_F(MainWindowViewTest, PrintingSevenSelectedCubesGivesATwoPagePdf) {
+  ASSERT_TRUE(ready());
+  addCubes(8);
+  CubeList& list = window->control().list;
+  for (int i = 0; i < 7; ++i) list.entry(i).selected = true;
+  const fs::path pdf = configDir / "cubes.pdf";
+  window->printer().setOutputFormat(QPrinter::PdfFormat);
+  window->printer().setOutputFileName(QString::fromStdString(pdf.string()));
+  ASSERT_TRUE(window->printCubes(true));
+  QFile file(QString::fromStdString(pdf.string()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString content = QString::fromLatin1(file.readAll());
+  EXPECT_EQ(content.count(QRegularExpression("/Type\\s*/Page[^s]")), 2);
+}
+
+TEST_F(MainWindowViewTest, TheWebPageWithPicturesFollowsSaveAsHtmlInTheFileMenu) {
+  ASSERT_TRUE(ready());
+  QMenu* file = window->menuBar()->actions()[0]->menu();
+  QStringList items;
+  for (QAction* a : file->actions()) items << a->text().remove('&');
+  const qsizetype html = items.indexOf(QStringLiteral("Save as HTML.."));
+  ASSERT_GE(html, 0) << items.join('|').toStdString();
+  ASSERT_LT(html + 1, items.size());
+  EXPECT_EQ(items[html + 1], QStringLiteral("Save as Web Page with Pictures..."));
+  QAction* pictures = window->action("Save as Web Page with Pictures...");
+  emit file->aboutToShow();
+  EXPECT_FALSE(pictures->isEnabled());  // nothing to show
+  addCubes(1);
+  emit file->aboutToShow();
+  EXPECT_TRUE(pictures->isEnabled());
+}
+
+TEST_F(MainWindowViewTest, TheRowButtonGoesOnPassAfterPassUntilTheStopLength) {
+  ASSERT_TRUE(ready());
+  MainControl& c = window->control();
+  c.twoPhaseOptions.StopAtButtonClick(19);
+  struct Restore {
+    ~Restore() { stopAt = kDefaultStopAt; }
+  } restore;
+  // A cube whose first two-phase maneuver is longer than 19 moves.
+  std::mt19937 rng(12);
+  FaceletCube cube;
+  cube.fromCubieCube(test::randomCube(rng));
+  c.list.isomorphismCheck = false;
+  ASSERT_TRUE(c.list.AddCube(cube, true, false, false, 0, false));
+  FaceletCube& e = c.list.entry(0);
+  int nextPasses = 0;
+  const MainLoop::HandlerId counter = loop->addMessageHandler(
+      [&](int msg, intptr_t, intptr_t) { nextPasses += msg == MsgNextPass ? 1 : 0; });
+  window->listView().runButton(0)->click();
+  ASSERT_TRUE(e.running);
+  ASSERT_TRUE(runUntil([&] { return !e.running; }));
+  loop->removeMessageHandler(counter);
+  EXPECT_LE(e.twoPhaseLength, 19);
+  EXPECT_GE(nextPasses, 1) << "one pass only";
+}
+
+TEST_F(MainWindowViewTest, TheOptimalAutorunStartsTheNextCubeWhenASearchEnds) {
+  ASSERT_TRUE(ready());
+  MainControl& c = window->control();
+  c.list.isomorphismCheck = false;
+  for (const char* m : {"R U", "F D'", "L2 B"})
+    ASSERT_TRUE(c.list.AddCube(FaceletCube(m), false, false, false, 0, false));
+  struct Restore {
+    ~Restore() { maxAutorunThreads = kDefaultAutorunThreads; }
+  } restore;
+  maxAutorunThreads = 32;  // whatever threads the platform runs besides
+  c.autorun.StartAutomodusforOptimalSolver1Click();
+  // From here on only the ends of the searches can start the other cubes.
+  c.autorun.timer.setInterval(24 * 3600 * 1000);
+  ASSERT_TRUE(runUntil([&] { return !c.autorun.optimalOn(); }));
+  for (int i = 0; i < c.list.count(); ++i)
+    EXPECT_TRUE(isProvenOptimal(c.list.entry(i))) << c.list.entry(i).optimalManeuver;
+}
+
+TEST_F(MainWindowViewTest, ClosingWithUnsavedCubesAsksTheSaveQuestion) {
+  ASSERT_TRUE(ready());
+  addCubes(1);
+  window->control().list.modified = true;
+  QString asked;
+  whenBoxOpens([&](QMessageBox& box) {
+    asked = box.text();
+    box.button(QMessageBox::Cancel)->click();
+  });
+  window->close();
+  EXPECT_EQ(asked, QStringLiteral("Do you want to save the cubes in the Main Window before "
+                                  "exiting Quadrelle?"));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->control().list.count(), 1);
+
+  whenBoxOpens([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(window->control().closed);
+}
+
+}  // namespace
+}  // namespace qd

@@ -1,0 +1,140 @@
+#include "settings/CubeIni.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "settings/IniFile.h"
+#include "control/OptBatch.h"
+#include "control/TwoPhaseOptions.h"
+#include "cube/FaceCube.h"
+#include "search/Options.h"
+#include "support/TestDir.h"
+
+namespace qd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CubeIniTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = test::freshTestDir("qd-cubeini");
+    file = dir / kCubeIniName;
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    stopAt = kDefaultStopAt;
+    useTripleSearch = kDefaultTripleSearch;
+    autoTime = kDefaultAutoTime;
+    maxAutorunThreads = kDefaultAutorunThreads;
+    colorScheme = saved;
+  }
+
+  fs::path dir;
+  fs::path file;
+  std::array<uint32_t, 7> saved = colorScheme;
+};
+
+TEST_F(CubeIniTest, EveryKeyHasItsSectionNameAndDefault) {
+  const struct {
+    CubeIniKey key;
+    const char* section;
+    const char* name;
+    int value;
+  } expected[] = {
+      {CubeIniKey::UColor, "Color Scheme", "UColor", 0xFF0000},
+      {CubeIniKey::RColor, "Color Scheme", "RColor", 0x00FFFF},
+      {CubeIniKey::FColor, "Color Scheme", "FColor", 0x0000FF},
+      {CubeIniKey::DColor, "Color Scheme", "DColor", 0x008000},
+      {CubeIniKey::LColor, "Color Scheme", "LColor", 0xFFFFFF},
+      {CubeIniKey::BColor, "Color Scheme", "BColor", 0x0080FF},
+      {CubeIniKey::FreeColor, "Color Scheme", "FreeColor", 0x808080},
+      {CubeIniKey::AutoFix, "Faclet Editor", "AutoFix", 1},
+      {CubeIniKey::StopAt, "Two-Phase-Algorithm", "stopAt", 20},
+      {CubeIniKey::TripleSearch, "Two-Phase-Algorithm", "TripleSearch", 0},
+      {CubeIniKey::AutoTime, "Two-Phase-Algorithm", "autoTime", 10},
+      {CubeIniKey::WebServerPort, "WebServer", "port", 8080},
+      {CubeIniKey::WebServerMinTime, "WebServer", "minTime", 5},
+      {CubeIniKey::WebServerMaxCubes, "WebServer", "maxCubes", 100},
+      {CubeIniKey::WebServerEnabled, "WebServer", "enabled", 0},
+      {CubeIniKey::AutorunThreads, "Autorun", "nThreads", 8},
+  };
+  ASSERT_EQ(std::size(expected), cubeIniEntries.size());
+  const IniFile missing(file);
+  for (const auto& x : expected) {
+    const CubeIniEntry& e = cubeIniEntry(x.key);
+    EXPECT_EQ(e.section, x.section) << x.name;
+    EXPECT_EQ(e.name, x.name);
+    EXPECT_EQ(readCubeIni(missing, x.key), x.value) << x.name;
+  }
+}
+
+TEST_F(CubeIniTest, WrittenValuesComeBackAfterReopening) {
+  {
+    IniFile ini(file);
+    for (const CubeIniEntry& e : cubeIniEntries)
+      writeCubeIni(ini, e.key,
+                   e.type == CubeIniType::Boolean ? !e.defaultValue : e.defaultValue + 3);
+  }
+  const IniFile ini(file);
+  for (const CubeIniEntry& e : cubeIniEntries) {
+    const int want = e.type == CubeIniType::Boolean ? !e.defaultValue : e.defaultValue + 3;
+    EXPECT_EQ(readCubeIni(ini, e.key), want) << e.name;
+  }
+  // Booleans are stored as 1 and 0, under the exact names.
+  EXPECT_EQ(ini.readString("Faclet Editor", "AutoFix"), "0");
+  EXPECT_EQ(ini.readString("WebServer", "enabled"), "1");
+}
+
+TEST_F(CubeIniTest, TheColourSchemeFollowsTheFile) {
+  std::ofstream(file) << "[Color Scheme]\nUColor=255\nFreeColor=$00FF00\n";
+  readColorScheme(IniFile(file));
+  EXPECT_EQ(colorScheme[0], 255u);  // U shows red
+  EXPECT_EQ(colorScheme[1], 0x00FFFFu);
+  EXPECT_EQ(colorScheme[kFreeColorIndex], 0x00FF00u);
+
+  IniFile ini(file);
+  writeSchemeColor(ini, 2, 0x123456);
+  EXPECT_EQ(colorScheme[2], 0x123456u);
+  EXPECT_EQ(IniFile(file).readInteger("Color Scheme", "FColor", 0), 0x123456);
+  EXPECT_THROW(writeSchemeColor(ini, 7, 0), std::out_of_range);
+}
+
+TEST_F(CubeIniTest, TwoPhaseOptionsComeFromTheFileAndAreWrittenOnEachClick) {
+  std::ofstream(file) << "[Two-Phase-Algorithm]\nstopAt=17\nTripleSearch=1\nautoTime=250\n";
+  IniFile ini(file);
+  TwoPhaseOptionForm form(ini);
+  EXPECT_EQ(stopAt.load(), 17);
+  EXPECT_EQ(form.checkedStopAtButton(), std::nullopt);  // no button for 17
+  EXPECT_TRUE(form.tripleSearchChecked());
+  EXPECT_EQ(form.autoTimeInterval(), 250);
+
+  form.StopAtButtonClick(23);
+  form.CheckBox1Click(false);
+  EXPECT_EQ(stopAt.load(), 23);
+  EXPECT_EQ(form.checkedStopAtButton(), 23);
+  EXPECT_FALSE(useTripleSearch);
+  const IniFile again(file);
+  EXPECT_EQ(readCubeIni(again, CubeIniKey::StopAt), 23);
+  EXPECT_EQ(readCubeIni(again, CubeIniKey::TripleSearch), 0);
+  EXPECT_THROW(form.StopAtButtonClick(26), std::out_of_range);
+  EXPECT_EQ(stopAt.load(), 23);
+}
+
+TEST_F(CubeIniTest, AutorunThreadNumberComesFromTheFileAndIsWrittenOnEachClick) {
+  std::ofstream(file) << "[Autorun]\nnThreads=3\n";
+  IniFile ini(file);
+  OptimalBatchForm form(ini);
+  EXPECT_EQ(maxAutorunThreads, 3);
+  EXPECT_EQ(form.checkedButton(), std::nullopt);
+  form.RadioButtonClick(16);
+  EXPECT_EQ(maxAutorunThreads, 16);
+  EXPECT_EQ(form.checkedButton(), 16);
+  EXPECT_EQ(readCubeIni(IniFile(file), CubeIniKey::AutorunThreads), 16);
+  EXPECT_THROW(form.RadioButtonClick(3), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace qd
