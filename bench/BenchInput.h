@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cube/CubiCube.h"
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "cube/ManeuverText.h"
 #include "platform/ProgressSink.h"
 #include "search/CubeCheck.h"
@@ -22,7 +22,7 @@ namespace qd::bench {
 
 // Up to `max` cubes from the non-empty lines of `path`; false (with a message) on any fault.
 inline bool readBenchCubes(const char* who, const char* path, size_t max,
-                           std::vector<FaceletCube>& cubes) {
+                           std::vector<ListEntry>& cubes) {
   std::ifstream in(path);
   if (!in) {
     std::fprintf(stderr, "%s: cannot read %s\n", who, path);
@@ -30,7 +30,7 @@ inline bool readBenchCubes(const char* who, const char* path, size_t max,
   }
   for (std::string line; std::getline(in, line) && cubes.size() < max;) {
     if (trimmed(line).empty()) continue;
-    FaceletCube cube(line);
+    ListEntry cube(line);
     if (auto fault = cubeFault(cube)) {
       std::fprintf(stderr, "%s: line %zu: %s\n", who, cubes.size() + 1, fault->c_str());
       return false;
@@ -41,7 +41,7 @@ inline bool readBenchCubes(const char* who, const char* path, size_t max,
 }
 
 // True when the maneuver (its moves before any "(..f)" comment) takes the cube's pieces home.
-inline bool solves(const FaceletCube& cube, const std::string& maneuver) {
+inline bool solves(const ListEntry& cube, const std::string& maneuver) {
   CubiCube c(cube);
   const std::string_view moves = std::string_view(maneuver).substr(0, maneuver.find('('));
   for (size_t i = 0; i < moves.size(); ++i) {

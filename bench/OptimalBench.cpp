@@ -16,7 +16,7 @@
 
 #include "BenchInput.h"
 #include "cube/CubiCube.h"
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "cube/ManeuverText.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ProgressSink.h"
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  std::vector<qd::FaceletCube> cubes;
+  std::vector<qd::ListEntry> cubes;
   if (!qd::bench::readBenchCubes("optimal_bench", argv[1], first, cubes)) return 1;
   if (!qd::bench::loadBenchTables("optimal_bench")) return 1;
 

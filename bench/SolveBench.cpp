@@ -14,7 +14,7 @@
 
 #include "BenchInput.h"
 #include "cube/CubiCube.h"
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "cube/ManeuverText.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ProgressSink.h"
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const size_t maxCubes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1000000;
-  std::vector<qd::FaceletCube> cubes;
+  std::vector<qd::ListEntry> cubes;
   if (!qd::bench::readBenchCubes("solve_bench", argv[1], maxCubes, cubes)) return 1;
   const auto loadStart = Clock::now();
   if (!qd::bench::loadBenchTables("solve_bench")) return 1;
@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
     qd::useTripleSearch = config.triple;
     std::vector<double> ms;
     double lengthSum = 0;
-    for (const qd::FaceletCube& source : cubes) {
-      qd::FaceletCube entry;
+    for (const qd::ListEntry& source : cubes) {
+      qd::ListEntry entry;
       entry.facelets = source.facelets;
       const qd::TwoPhaseOutcome r = solver.solve(entry);
       ms.push_back(r.milliseconds);

@@ -21,7 +21,7 @@
 #include "control/ListDrivers.h"
 #include "control/OptBatch.h"
 #include "control/RunSetup.h"
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "list/CubeList.h"
 #include "list/ListEntry.h"
 #include "platform/AtomicFile.h"
@@ -58,7 +58,7 @@ class OptionScope {
 };
 
 // Why the entry cannot be solved, or nullopt.
-std::optional<std::string> unsolvable(const FaceletCube& entry) {
+std::optional<std::string> unsolvable(const ListEntry& entry) {
   if (hasUncolouredFacelet(entry)) return "the cube has stickers without colour";
   return cubeFault(entry);
 }
@@ -135,18 +135,18 @@ class Batch {
     return n;
   }
 
-  bool solved(const FaceletCube& e) const {
+  bool solved(const ListEntry& e) const {
     if (optimal_) return isProvenOptimal(e);
     return e.twoPhaseLength <= stopAt.load() || isProvenOptimal(e);
   }
 
   // The length of the entry's best maneuver.
-  static int length(const FaceletCube& e) {
+  static int length(const ListEntry& e) {
     return isProvenOptimal(e) ? e.optimalLength : e.twoPhaseLength;
   }
 
  private:
-  bool finished(const FaceletCube& e) const {
+  bool finished(const ListEntry& e) const {
     if (e.running) return false;
     if (autorun_.excluded(e) || solved(e)) return true;
     return !optimal_ && drivers_.twoPhaseExhausted(e);
@@ -239,7 +239,7 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
   long moves = 0;
   bool unverified = false;
   for (int i = 0; i < list.count(); ++i) {
-    const FaceletCube& e = list.entry(i);
+    const ListEntry& e = list.entry(i);
     if (!batch.solved(e)) continue;
     try {
       checkSolution(e.facelets, isProvenOptimal(e) ? e.optimalManeuver : e.solverManeuver);

@@ -53,7 +53,7 @@ class OptimalSolver {
       return false;
     }
     ensureTablesLoaded(ctx_, kWho);
-    FaceletCube& entry = *input.cube;
+    ListEntry& entry = *input.cube;
     const Facelets cube = entry.facelets;
     const auto start = std::chrono::steady_clock::now();
     entry.startTime = nowDays();

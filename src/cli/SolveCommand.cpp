@@ -233,7 +233,7 @@ CubeInput readCubeInput(std::string_view text) {
       r.fault = f;
       return r;
     }
-    FaceletCube cube;
+    ListEntry cube;
     if (each == 9) {
       for (int i = 0; i < kFacelets; ++i)
         cube.facelets[i] = static_cast<uint8_t>(faceOfLetter(letters[i]));
@@ -254,7 +254,7 @@ CubeInput readCubeInput(std::string_view text) {
   // The kind was decided above: the moves are turned as they are, even when they happen to
   // hold eight of each face letter. Only the position counts: the list fields of a maneuver
   // line (its inverse as a solution, its length as the bound) must not narrow the search.
-  FaceletCube cube;
+  ListEntry cube;
   cube.applyManeuver(t.substr(0, t.find("//")));
   if (auto f = cubeFault(cube)) {
     r.fault = *f;  // cannot happen for a maneuver; kept so that no bad cube reaches a search

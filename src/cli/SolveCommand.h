@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "cli/Command.h"
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 
 namespace qd::cli {
 
@@ -20,7 +20,7 @@ int runSolve(CommandContext& ctx, std::istream& in);
 // U1..U9 R1..R9 F1..F9 D1..D9 L1..L9 B1..B9, or a 48-letter facelet line of the maneuver files.
 // Either the cube, solved state of its list fields, or what is wrong with the text.
 struct CubeInput {
-  std::optional<FaceletCube> cube;
+  std::optional<ListEntry> cube;
   std::string fault;
 };
 CubeInput readCubeInput(std::string_view text);

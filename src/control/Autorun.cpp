@@ -44,7 +44,7 @@ void BatchTimer::setInterval(int ms) {
 
 namespace {
 
-bool unproven(const FaceletCube& e) { return e.optimalManeuver.find('*') == std::string::npos; }
+bool unproven(const ListEntry& e) { return e.optimalManeuver.find('*') == std::string::npos; }
 
 }  // namespace
 
@@ -114,26 +114,26 @@ void Autorun::StartAutorunforTFSClick() {
 namespace {
 
 // The entry is marked in `marks`; a mark for another cube at the same address does not count.
-bool marked(const std::unordered_map<const FaceletCube*, Facelets>& marks,
-            const FaceletCube& entry) {
+bool marked(const std::unordered_map<const ListEntry*, Facelets>& marks,
+            const ListEntry& entry) {
   const auto it = marks.find(&entry);
   return it != marks.end() && it->second == entry.facelets;
 }
 
 }  // namespace
 
-void Autorun::exclude(const FaceletCube& entry) { excluded_[&entry] = entry.facelets; }
+void Autorun::exclude(const ListEntry& entry) { excluded_[&entry] = entry.facelets; }
 
-bool Autorun::excluded(const FaceletCube& entry) const {
+bool Autorun::excluded(const ListEntry& entry) const {
   return marked(excluded_, entry) || marked(failed_, entry);
 }
 
-bool Autorun::startable(const FaceletCube& entry) {
+bool Autorun::startable(const ListEntry& entry) {
   return !hasUncolouredFacelet(entry) && !excluded(entry);
 }
 
 void Autorun::reportFailure(int index, const std::string& why) {
-  const FaceletCube& e = list_.entry(index);
+  const ListEntry& e = list_.entry(index);
   failed_[&e] = e.facelets;
   list_.ui().messageBox("The autorun cannot solve cube " + std::to_string(index + 1) + ": " + why,
                         "Error", MsgIcon::Error, MsgButtons::Ok);
@@ -147,7 +147,7 @@ void Autorun::started(int index) {
 }
 
 bool Autorun::startOptimal(int index) {
-  FaceletCube& e = list_.entry(index);
+  ListEntry& e = list_.entry(index);
   SearchDrivers& drivers = list_.drivers();
   try {
     e.optimal = true;
@@ -167,7 +167,7 @@ bool Autorun::startOptimal(int index) {
 }
 
 bool Autorun::startTwoPhase(int index, bool& exhausted) {
-  FaceletCube& e = list_.entry(index);
+  ListEntry& e = list_.entry(index);
   SearchDrivers& drivers = list_.drivers();
   exhausted = false;
   try {
@@ -188,7 +188,7 @@ bool Autorun::startTwoPhase(int index, bool& exhausted) {
   return true;
 }
 
-bool Autorun::candidate(const FaceletCube& e) {
+bool Autorun::candidate(const ListEntry& e) {
   if (e.running || !unproven(e) || !startable(e)) return false;
   if (optimalOn_) return true;
   if (e.twoPhaseLength <= stopAt.load()) return false;

@@ -12,7 +12,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "platform/MainLoop.h"
 
 namespace qd {
@@ -78,9 +78,9 @@ class Autorun {
 
   // Leaves the entry out of every autorun from now on (the batch command's cubes that no
   // solver can take).
-  void exclude(const FaceletCube& entry);
+  void exclude(const ListEntry& entry);
   // Left out: by exclude(), or because it could not be started in this autorun.
-  bool excluded(const FaceletCube& entry) const;
+  bool excluded(const ListEntry& entry) const;
 
   bool optimalOn() const { return optimalOn_; }
   bool twoPhaseOn() const { return twoPhaseOn_; }
@@ -100,11 +100,11 @@ class Autorun {
   int firstSelected() const;
   // Whether the entry can be given to a solver at all: complete, a real position, and not one
   // that failed to start before in this autorun.
-  bool startable(const FaceletCube& entry);
+  bool startable(const ListEntry& entry);
   enum class Step { Off, Started, ThreadLimit, NothingNow, Ended };
   Step step();
   // The entry is one the running autorun would start now.
-  bool candidate(const FaceletCube& entry);
+  bool candidate(const ListEntry& entry);
   // The autorun that is on goes off, its status cleared.
   void finish();
   // The quick steps after a search ended.
@@ -129,9 +129,9 @@ class Autorun {
   bool twoPhaseOn_ = false;
   // Entries that could not be started, with the stickers they had; forgotten when an autorun
   // is switched on, or when the entry at that address is another cube.
-  std::unordered_map<const FaceletCube*, Facelets> failed_;
+  std::unordered_map<const ListEntry*, Facelets> failed_;
   // The same for exclude(), kept across autoruns.
-  std::unordered_map<const FaceletCube*, Facelets> excluded_;
+  std::unordered_map<const ListEntry*, Facelets> excluded_;
 };
 
 }  // namespace qd

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cube/CubeDefs.h"
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "list/CubeList.h"
 #include "search/CubeCheck.h"
 #include "search/OptSearch.h"
@@ -22,7 +22,7 @@ ListSearchDrivers::ListSearchDrivers(CubeList& list, MainLoop& loop) : list_(lis
 
 ListSearchDrivers::~ListSearchDrivers() {
   for (int i = 0; i < list_.count(); ++i) {
-    FaceletCube& e = list_.entry(i);
+    ListEntry& e = list_.entry(i);
     if (hasTwoPhase(e) || hasOptimal(e)) freeSearches(e);
   }
   if (list_.searchDriversConnected() && &list_.drivers() == this) list_.setSearchDrivers(nullptr);
@@ -34,13 +34,13 @@ void ListSearchDrivers::checkTablesReady() {
     throw std::runtime_error("The search tables are not loaded, so no search can run.");
 }
 
-int ListSearchDrivers::indexOf(const FaceletCube& entry) const {
+int ListSearchDrivers::indexOf(const ListEntry& entry) const {
   for (int i = 0; i < list_.count(); ++i)
     if (&list_.entry(i) == &entry) return i;
   return -1;
 }
 
-void ListSearchDrivers::solveOver(FaceletCube& entry) {
+void ListSearchDrivers::solveOver(ListEntry& entry) {
   entry.running = false;
   const int index = indexOf(entry);
   if (index >= 0) list_.display().setRunGlyph(index, false);
@@ -50,11 +50,11 @@ void ListSearchDrivers::solveOver(FaceletCube& entry) {
 // ---------------------------------------------------------------------------------------------
 // Two-phase
 
-bool ListSearchDrivers::hasTwoPhase(const FaceletCube& entry) const {
+bool ListSearchDrivers::hasTwoPhase(const ListEntry& entry) const {
   return entry.tripleSearch != nullptr;
 }
 
-void ListSearchDrivers::createTwoPhase(FaceletCube& entry) {
+void ListSearchDrivers::createTwoPhase(ListEntry& entry) {
   if (entry.tripleSearch) throw std::logic_error("The cube already has a two-phase search.");
   checkTablesReady();
   // The coordinates of a cube that is no real position would index outside the tables.
@@ -62,17 +62,17 @@ void ListSearchDrivers::createTwoPhase(FaceletCube& entry) {
     throw std::invalid_argument(std::string(messageText[23]) + " (" + *fault + ")");
   auto* search = new TripleSearch(entry, loop_);
   search->markModified = [this] { list_.modified = true; };
-  search->repaint = [this](FaceletCube&) { list_.display().repaint(); };
-  search->showRunGlyph = [this](FaceletCube& e) { solveOver(e); };
+  search->repaint = [this](ListEntry&) { list_.display().repaint(); };
+  search->showRunGlyph = [this](ListEntry& e) { solveOver(e); };
   entry.tripleSearch = search;
   twoPhase_[search] = &entry;
 }
 
-bool ListSearchDrivers::twoPhaseExhausted(const FaceletCube& entry) const {
+bool ListSearchDrivers::twoPhaseExhausted(const ListEntry& entry) const {
   return entry.tripleSearch && entry.tripleSearch->bound < 0;
 }
 
-void ListSearchDrivers::startTwoPhasePass(FaceletCube& entry) {
+void ListSearchDrivers::startTwoPhasePass(ListEntry& entry) {
   if (!entry.tripleSearch) throw std::logic_error("The cube has no two-phase search to start.");
   // A search whose thread failed would only fail again.
   if (entry.tripleSearch->failure) std::rethrow_exception(entry.tripleSearch->failure);
@@ -80,7 +80,7 @@ void ListSearchDrivers::startTwoPhasePass(FaceletCube& entry) {
   entry.tripleSearch->StartPass();
 }
 
-void ListSearchDrivers::stopTwoPhase(FaceletCube& entry) {
+void ListSearchDrivers::stopTwoPhase(ListEntry& entry) {
   TripleSearch* search = entry.tripleSearch;
   if (!search) return;
   search->StopThreads();
@@ -92,7 +92,7 @@ bool ListSearchDrivers::NextPass(intptr_t lParam) {
   const auto* key = reinterpret_cast<const TripleSearch*>(lParam);
   const auto it = twoPhase_.find(key);
   if (it == twoPhase_.end()) return false;
-  FaceletCube& entry = *it->second;
+  ListEntry& entry = *it->second;
   TripleSearch& search = *entry.tripleSearch;
   if (stopBetweenPasses_.erase(key) > 0) {
     solveOver(entry);
@@ -113,11 +113,11 @@ bool ListSearchDrivers::NextPass(intptr_t lParam) {
 
 bool ListSearchDrivers::optimalAvailable() { return true; }
 
-bool ListSearchDrivers::hasOptimal(const FaceletCube& entry) const {
+bool ListSearchDrivers::hasOptimal(const ListEntry& entry) const {
   return entry.optimalSearch != nullptr;
 }
 
-void ListSearchDrivers::createOptimal(FaceletCube& entry) {
+void ListSearchDrivers::createOptimal(ListEntry& entry) {
   if (entry.optimalSearch) throw std::logic_error("The cube already has an optimal search.");
   checkTablesReady();
   if (const auto fault = cubeFault(entry))
@@ -125,22 +125,22 @@ void ListSearchDrivers::createOptimal(FaceletCube& entry) {
   auto* search = new OptimalSearch(entry, loop_);
   search->markModified = [this] { list_.modified = true; };
   search->repaint = [this] { list_.display().repaint(); };
-  search->showRunGlyph = [this](FaceletCube& e) { solveOver(e); };
+  search->showRunGlyph = [this](ListEntry& e) { solveOver(e); };
   entry.optimalSearch = search;
 }
 
-void ListSearchDrivers::startOrResumeOptimal(FaceletCube& entry) {
+void ListSearchDrivers::startOrResumeOptimal(ListEntry& entry) {
   if (!entry.optimalSearch) throw std::logic_error("The cube has no optimal search to start.");
   // A search whose thread failed would only fail again.
   if (entry.optimalSearch->failure) std::rethrow_exception(entry.optimalSearch->failure);
   entry.optimalSearch->StartOrResume();
 }
 
-void ListSearchDrivers::stopOptimal(FaceletCube& entry) {
+void ListSearchDrivers::stopOptimal(ListEntry& entry) {
   if (entry.optimalSearch) entry.optimalSearch->Stop();
 }
 
-std::optional<OptimalThreadView> ListSearchDrivers::threadOf(const FaceletCube& entry,
+std::optional<OptimalThreadView> ListSearchDrivers::threadOf(const ListEntry& entry,
                                                              intptr_t thread, int record) const {
   const OptimalSearch* search = entry.optimalSearch;
   if (!search || !search->thread || reinterpret_cast<intptr_t>(search->thread) != thread ||
@@ -155,7 +155,7 @@ std::optional<OptimalThreadView> ListSearchDrivers::threadOf(const FaceletCube& 
 
 // ---------------------------------------------------------------------------------------------
 
-void ListSearchDrivers::freeSearches(FaceletCube& entry) {
+void ListSearchDrivers::freeSearches(ListEntry& entry) {
   if (TripleSearch* search = entry.tripleSearch) {
     twoPhase_.erase(search);
     stopBetweenPasses_.erase(search);

@@ -28,33 +28,33 @@ class ListSearchDrivers final : public SearchDrivers, public OptimalThreads {
   // Frees the searches still there (waiting for their threads) and disconnects from the list.
   ~ListSearchDrivers() override;
 
-  bool hasTwoPhase(const FaceletCube& entry) const override;
+  bool hasTwoPhase(const ListEntry& entry) const override;
   // std::invalid_argument, with the reason, for a cube the search cannot take (incomplete or
   // not a position of the real cube), std::runtime_error while the tables are not loaded;
   // nothing is created then.
-  void createTwoPhase(FaceletCube& entry) override;
-  bool twoPhaseExhausted(const FaceletCube& entry) const override;
+  void createTwoPhase(ListEntry& entry) override;
+  bool twoPhaseExhausted(const ListEntry& entry) const override;
   // Exceptions of the search (a cube it does not handle) reach the caller; nothing runs then.
-  void startTwoPhasePass(FaceletCube& entry) override;
-  void stopTwoPhase(FaceletCube& entry) override;
+  void startTwoPhasePass(ListEntry& entry) override;
+  void stopTwoPhase(ListEntry& entry) override;
 
   // Whether this build has the optimal solver; without it createOptimal refuses.
   static bool optimalAvailable();
-  bool hasOptimal(const FaceletCube& entry) const override;
-  void createOptimal(FaceletCube& entry) override;
-  void startOrResumeOptimal(FaceletCube& entry) override;
-  void stopOptimal(FaceletCube& entry) override;
+  bool hasOptimal(const ListEntry& entry) const override;
+  void createOptimal(ListEntry& entry) override;
+  void startOrResumeOptimal(ListEntry& entry) override;
+  void stopOptimal(ListEntry& entry) override;
 
   // The progress message's view of the entry's current optimal thread.
-  std::optional<OptimalThreadView> threadOf(const FaceletCube& entry, intptr_t thread,
+  std::optional<OptimalThreadView> threadOf(const ListEntry& entry, intptr_t thread,
                                             int record) const override;
 
-  void freeSearches(FaceletCube& entry) override;
+  void freeSearches(ListEntry& entry) override;
   void setStopAt(int length) override;
 
   // Told whenever a solve is over (the last pass of a two-phase solve, or an optimal search
   // ended), after the entry's running flag is cleared: a search thread is free again.
-  std::function<void(FaceletCube&)> onSolveOver;
+  std::function<void(ListEntry&)> onSolveOver;
 
   // MsgNextPass: the next pass of the search in lParam. A search this object does not know (or
   // no longer has) is left alone and false returned. When the user stopped the solve while
@@ -64,12 +64,12 @@ class ListSearchDrivers final : public SearchDrivers, public OptimalThreads {
  private:
   static void checkTablesReady();
   // The entry's row, or -1 when it is no longer in the list.
-  int indexOf(const FaceletCube& entry) const;
-  void solveOver(FaceletCube& entry);
+  int indexOf(const ListEntry& entry) const;
+  void solveOver(ListEntry& entry);
 
   CubeList& list_;
   MainLoop& loop_;
-  std::unordered_map<const TripleSearch*, FaceletCube*> twoPhase_;
+  std::unordered_map<const TripleSearch*, ListEntry*> twoPhase_;
   // Searches asked to stop between two passes: their next pass must not start.
   std::unordered_set<const TripleSearch*> stopBetweenPasses_;
 };

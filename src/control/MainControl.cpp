@@ -26,7 +26,7 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
   readColorScheme(ini);
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
   // A finished search frees a thread: the autorun hands out the next cube at once.
-  drivers.onSolveOver = [this](FaceletCube&) { autorun.searchEnded(); };
+  drivers.onSolveOver = [this](ListEntry&) { autorun.searchEnded(); };
   list.isomorphismCheck = true;
   list.modified = false;
   list.currentFileName = kUntitledFile;

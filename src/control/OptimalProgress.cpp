@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "list/CubeList.h"
 #include "platform/Ui.h"
 
@@ -44,7 +44,7 @@ std::string depthLabel(int length) {
   return text;
 }
 
-ProgressOutcome applyOptimalProgress(FaceletCube& entry, int n, const OptimalThreadView& thread,
+ProgressOutcome applyOptimalProgress(ListEntry& entry, int n, const OptimalThreadView& thread,
                                      double nowDays) {
   if (entry.optimalManeuver.find("Status:") == std::string::npos || n < kFirstLoggedDepth)
     return ProgressOutcome::Ignored;
@@ -77,7 +77,7 @@ ProgressOutcome applyOptimalProgress(FaceletCube& entry, int n, const OptimalThr
 void handleOptimalProgress(CubeList& list, OptimalThreads& threads, intptr_t thread, int n) {
   const int record = n >= kSolutionBase ? n - (kSolutionBase - 1) : n - 1;
   for (int i = 0; i < list.count(); ++i) {
-    FaceletCube& entry = list.entry(i);
+    ListEntry& entry = list.entry(i);
     const auto view = threads.threadOf(entry, thread, record);
     if (!view) continue;
     ProgressOutcome outcome;

@@ -10,7 +10,7 @@
 namespace qd {
 
 class CubeList;
-class FaceletCube;
+class ListEntry;
 
 // What the handler reads from the sending thread. The thread never writes these again once it
 // has posted the message, so the main thread may read them while it runs on.
@@ -29,10 +29,10 @@ class OptimalThreads {
   virtual ~OptimalThreads() = default;
   // The view of `thread` when it is the entry's current optimal thread; `record` is the level
   // record whose node count the message refers to. Nullopt for any other entry.
-  virtual std::optional<OptimalThreadView> threadOf(const FaceletCube& entry, intptr_t thread,
+  virtual std::optional<OptimalThreadView> threadOf(const ListEntry& entry, intptr_t thread,
                                                     int record) const = 0;
   // Asks the entry's optimal search to stop.
-  virtual void stopOptimal(FaceletCube& entry) = 0;
+  virtual void stopOptimal(ListEntry& entry) = 0;
 };
 
 enum class ProgressOutcome {
@@ -45,7 +45,7 @@ enum class ProgressOutcome {
 // Steps 2 to 6 of the message for one entry: n = lParam (1..99 the length now searched,
 // 100 and more a solution of n - 99 moves), nowDays the time now in days. std::invalid_argument
 // when the number in the two-phase maneuver's comment cannot be read (the log line stays).
-ProgressOutcome applyOptimalProgress(FaceletCube& entry, int n, const OptimalThreadView& thread,
+ProgressOutcome applyOptimalProgress(ListEntry& entry, int n, const OptimalThreadView& thread,
                                      double nowDays);
 
 // The whole message: every entry, in list order, whose optimal search runs `thread`. Stops the

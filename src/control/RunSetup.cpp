@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "cube/CubeDefs.h"
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "list/CubeList.h"
 #include "list/SearchDrivers.h"
 #include "platform/Ui.h"
@@ -16,7 +16,7 @@ namespace {
 
 constexpr char kErrorTitle[] = "Error";
 
-bool unproven(const FaceletCube& e) { return e.optimalManeuver.find('*') == std::string::npos; }
+bool unproven(const ListEntry& e) { return e.optimalManeuver.find('*') == std::string::npos; }
 
 void showError(Ui& ui, const std::string& text) {
   ui.messageBox(text, kErrorTitle, MsgIcon::Error, MsgButtons::Ok);
@@ -37,7 +37,7 @@ StartSelectedResult StartSearchForSelected(CubeList& list, bool optimal, int len
   const int threshold = lengthTag + 1;
   std::vector<int> candidates;
   for (int i = 0; i < list.count(); ++i) {
-    const FaceletCube& e = list.entry(i);
+    const ListEntry& e = list.entry(i);
     if (e.selected && !e.running && unproven(e) && e.twoPhaseLength >= threshold)
       candidates.push_back(i);
   }
@@ -50,7 +50,7 @@ StartSelectedResult StartSearchForSelected(CubeList& list, bool optimal, int len
 
   SearchDrivers& drivers = list.drivers();
   for (const int i : candidates) {
-    FaceletCube& e = list.entry(i);
+    ListEntry& e = list.entry(i);
     e.optimal = optimal;
     try {
       if (optimal) {
@@ -89,7 +89,7 @@ void StopSearchForSelectedCubes(CubeList& list) {
   if (!list.searchDriversConnected()) return;
   SearchDrivers& drivers = list.drivers();
   for (int i = 0; i < list.count(); ++i) {
-    FaceletCube& e = list.entry(i);
+    ListEntry& e = list.entry(i);
     if (!e.running || !e.selected) continue;
     if (e.optimal) {
       if (drivers.hasOptimal(e)) drivers.stopOptimal(e);

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "cube/CubiCube.h"
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "cube/Symmetries.h"
 #include "list/CubeList.h"
 
@@ -91,9 +91,9 @@ int countMoves(std::string_view maneuver) {
   return moves;
 }
 
-bool isAntisymmetric(const FaceletCube& entry) {
-  const bool corners = entry.displayMask != 2;
-  const bool edges = entry.displayMask != 1;
+bool isAntisymmetric(const ListEntry& entry) {
+  const bool corners = entry.placement.displayMask != 2;
+  const bool edges = entry.placement.displayMask != 1;
   const bool centers = entry.centerTwistMode != 0;
   const CubiCube cube(entry);
   if (corners && !definedCorners(cube.corners)) return false;
@@ -127,7 +127,7 @@ std::vector<std::string> GenerateStatistics(const CubeList& list) {
   LengthTable twoPhase;
   int antisymmetric = 0;
   for (int i = 0; i < list.count(); ++i) {
-    const FaceletCube& e = list.entry(i);
+    const ListEntry& e = list.entry(i);
     if (e.optimalManeuver.find("*)") != std::string::npos)
       optimal.add(countMoves(e.optimalManeuver));
     else

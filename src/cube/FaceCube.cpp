@@ -14,6 +14,15 @@ namespace {
 constexpr uint8_t kNoCorner = 8;
 constexpr uint8_t kNoEdge = 12;
 
+// Stickers by face and place on the face (1..9, read row by row as the face is drawn).
+constexpr int kU8 = U * 9 + 7;  // the U sticker of the UF edge
+constexpr int kU9 = U * 9 + 8;  // the U sticker of the URF corner
+constexpr int kR1 = R * 9 + 0;  // the R sticker of the URF corner
+constexpr int kF2 = F * 9 + 1;  // the F sticker of the UF edge
+constexpr int kF3 = F * 9 + 2;  // the F sticker of the URF corner
+constexpr int kF8 = F * 9 + 7;  // the F sticker of the DF edge
+constexpr int kD2 = D * 9 + 1;  // the D sticker of the DF edge
+
 // Per symmetry generator: the colour each colour U R F D L B becomes, and the face whose old
 // centre twist each face U R F D L B takes.
 constexpr uint8_t kSymColorMap[4][6] = {
@@ -46,6 +55,33 @@ void applySymmetryTo(Facelets& f, std::array<uint8_t, 6>& twists, int g) {
   twists = t;
 }
 
+uint8_t& pieceOf(CornerCubie& c) { return c.c; }
+uint8_t& pieceOf(EdgeCubie& e) { return e.e; }
+
+// A single undefined piece can only be the one that is missing from the others; with two or
+// more undefined there is no telling which goes where.
+template <typename Cubies>
+void fillSingleMissingPiece(Cubies& cubies, uint8_t none) {
+  int undefinedAt = -1;
+  int undefinedCount = 0;
+  std::array<bool, 12> present{};
+  for (int p = 0; p < static_cast<int>(cubies.size()); ++p) {
+    uint8_t& piece = pieceOf(cubies[p]);
+    if (piece == none) {
+      undefinedAt = p;
+      ++undefinedCount;
+    } else {
+      present[piece] = true;
+    }
+  }
+  if (undefinedCount != 1) return;
+  for (uint8_t piece = 0; piece < none; ++piece)
+    if (!present[piece]) {
+      pieceOf(cubies[undefinedAt]) = piece;
+      return;
+    }
+}
+
 // Announces an automatic correction of the facelet editor.
 void warnFaceletEditor(Ui& ui, int message) {
   ui.messageBox(std::string(messageText[message]), "Facelet Editor", MsgIcon::Warning,
@@ -57,64 +93,7 @@ void warnFaceletEditor(Ui& ui, int message) {
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-FaceletCube::FaceletCube(Canvas* canvas) : canvas(canvas) { reset(); }
-
-FaceletCube::FaceletCube(const FaceletCube& source, Canvas* canvas, int left, int top,
-                         int faceletSize, int displayMask)
-    : FaceletCube(canvas) {
-  facelets = source.facelets;
-  centerTwists = source.centerTwists;
-  centerTwistMode = source.centerTwistMode;
-  optimal = source.optimal;
-  name = source.name;
-  solverManeuver = source.solverManeuver;
-  optimalManeuver = source.optimalManeuver;
-  twoPhaseLength = source.twoPhaseLength;
-  optimalLength = source.optimalLength;
-  this->left = left;
-  this->top = top;
-  this->faceletSize = faceletSize;
-  this->displayMask = displayMask;
-}
-
-FaceletCube::FaceletCube(const FaceletCube& source, Canvas* canvas, int left, int top,
-                         int faceletSize, int displayMask, const std::array<uint8_t, 6>& twists)
-    : FaceletCube(source, canvas, left, top, faceletSize, displayMask) {
-  centerTwistMode = 1;
-  centerTwists = twists;
-}
-
-FaceletCube::FaceletCube(const FaceletCube& other) { copyCubeAndTexts(other); }
-
-FaceletCube& FaceletCube::operator=(const FaceletCube& other) {
-  if (this != &other) copyCubeAndTexts(other);
-  return *this;
-}
-
-void FaceletCube::copyCubeAndTexts(const FaceletCube& o) {
-  facelets = o.facelets;
-  savedFacelets = o.savedFacelets;
-  optimalSavedFacelets = o.optimalSavedFacelets;
-  centerTwists = o.centerTwists;
-  centerTwistMode = o.centerTwistMode;
-  faceletSize = o.faceletSize;
-  left = o.left;
-  top = o.top;
-  canvas = o.canvas;
-  displayMask = o.displayMask;
-  name = o.name;
-  solverManeuver = o.solverManeuver;
-  optimalManeuver = o.optimalManeuver;
-  twoPhaseLength = o.twoPhaseLength;
-  optimalLength = o.optimalLength;
-  optimal = o.optimal;
-  showSolver = o.showSolver;
-  selected = o.selected;
-  searchLog = o.searchLog;
-  startTime = o.startTime;
-  stopTime = o.stopTime;
-  stoppedTotal = o.stoppedTotal;
-}
+FaceletCube::FaceletCube() { reset(); }
 
 namespace {
 
@@ -170,32 +149,15 @@ int FaceletCube::applyManeuver(std::string_view text) {
   return turns;
 }
 
-FaceletCube::FaceletCube(std::string_view text, Canvas* canvas) : FaceletCube(canvas) {
+FaceletCube::FaceletCube(std::string_view text) {
+  reset();
   text = trimmed(text);
-  if (const size_t slash = text.find("//"); slash != std::string_view::npos) {
-    name = std::string(trimmed(text.substr(slash + 2)));
+  if (const size_t slash = text.find("//"); slash != std::string_view::npos)
     text = trimmed(text.substr(0, slash));
-  }
-
-  if (isFaceletLine(text)) {
+  if (isFaceletLine(text))
     setFaceletLetters(text);
-    twoPhaseLength = 31;
-    return;
-  }
-
-  // Only a comment that ends in "*)" marks the maneuver proven optimal; face letters in the
-  // comment are not turns, so the texts stored hold exactly the turns the cube was made with.
-  if (commentPart(text).find("*)") == std::string_view::npos) {
-    solverManeuver = invertManeuverText(text);
-  } else {
-    optimalManeuver = invertManeuverText(text);
-    optimal = true;
-  }
-  twoPhaseLength = applyManeuver(text);
-  if (optimal) {
-    optimalLength = twoPhaseLength;
-    twoPhaseLength = 31;
-  }
+  else
+    applyManeuver(text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -303,42 +265,8 @@ CubiCube::CubiCube(const FaceletCube& fc) : CubiCube() {
     }
   }
 
-  // A single undefined piece can only be the one that is missing.
-  int undefinedAt = -1;
-  int undefinedCount = 0;
-  bool present[12] = {};
-  for (int p = 0; p < 8; ++p) {
-    if (corners[p].c == kNoCorner) {
-      undefinedAt = p;
-      ++undefinedCount;
-    } else {
-      present[corners[p].c] = true;
-    }
-  }
-  if (undefinedCount == 1)
-    for (uint8_t c = 0; c < 8; ++c)
-      if (!present[c]) {
-        corners[undefinedAt].c = c;
-        break;
-      }
-
-  undefinedAt = -1;
-  undefinedCount = 0;
-  std::fill(std::begin(present), std::end(present), false);
-  for (int p = 0; p < 12; ++p) {
-    if (edges[p].e == kNoEdge) {
-      undefinedAt = p;
-      ++undefinedCount;
-    } else {
-      present[edges[p].e] = true;
-    }
-  }
-  if (undefinedCount == 1)
-    for (uint8_t e = 0; e < 12; ++e)
-      if (!present[e]) {
-        edges[undefinedAt].e = e;
-        break;
-      }
+  fillSingleMissingPiece(corners, kNoCorner);
+  fillSingleMissingPiece(edges, kNoEdge);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -520,21 +448,23 @@ bool FaceletCube::checkFacelet(int index, bool quiet, Ui& ui) {
     if (free && colored) return !repair.changed();
   }
 
+  // The corrections turn the URF corner, flip the UF edge and swap the UF and DF edges: the
+  // stickers the user is least likely to be looking at while editing the front.
   const CubiCube cube(*this);
   if (const int t = cube.twistSum(); t > 0) {
     if (!quiet) warnFaceletEditor(ui, 0);
     for (int i = 0; i < t; ++i) {
-      const uint8_t u = facelets[8];
-      repair.set(8, facelets[9]);
-      repair.set(9, facelets[20]);
-      repair.set(20, u);
+      const uint8_t u = facelets[kU9];
+      repair.set(kU9, facelets[kR1]);
+      repair.set(kR1, facelets[kF3]);
+      repair.set(kF3, u);
     }
   }
   if (cube.flipSum() == 1) {
     if (!quiet) warnFaceletEditor(ui, 1);
-    const uint8_t s = facelets[7];
-    repair.set(7, facelets[19]);
-    repair.set(19, s);
+    const uint8_t s = facelets[kU8];
+    repair.set(kU8, facelets[kF2]);
+    repair.set(kF2, s);
   }
   int undefinedCorners = 0;
   int undefinedEdges = 0;
@@ -543,12 +473,12 @@ bool FaceletCube::checkFacelet(int index, bool quiet, Ui& ui) {
   if (undefinedCorners <= 1 && undefinedEdges <= 1 &&
       cube.edgeParityEven() != cube.cornerParityEven()) {
     if (!quiet) warnFaceletEditor(ui, 2);
-    const uint8_t a = facelets[7];
-    const uint8_t b = facelets[19];
-    repair.set(7, facelets[28]);
-    repair.set(28, a);
-    repair.set(19, facelets[25]);
-    repair.set(25, b);
+    const uint8_t a = facelets[kU8];
+    const uint8_t b = facelets[kF2];
+    repair.set(kU8, facelets[kD2]);
+    repair.set(kD2, a);
+    repair.set(kF2, facelets[kF8]);
+    repair.set(kF8, b);
   }
   return !repair.changed();
 }
@@ -598,18 +528,6 @@ bool FaceletCube::IsIsomorphic(const FaceletCube& other, bool cornersOnly, bool 
   otherInverse.fromCubieCube(inverse);
   otherInverse.centerTwistMode = other.centerTwistMode;
   return IsIsomorphic(otherInverse, cornersOnly, false, symmetrySubset);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Maneuver texts
-
-std::string FaceletCube::inverseSolverManeuver() const {
-  return invertManeuverText(solverManeuver);
-}
-
-std::string FaceletCube::inverseOptimalManeuver() const {
-  if (optimalManeuver.find("Status") != std::string::npos) return optimalManeuver;
-  return invertManeuverText(optimalManeuver);
 }
 
 }  // namespace qd

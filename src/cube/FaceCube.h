@@ -1,6 +1,6 @@
 // The cube as the user sees it: 54 stickers plus a twist per centre. It is what the facelet
-// editor edits, what the cube list holds (an entry is a FaceletCube with the list fields below),
-// what is drawn, and what maneuver text describes.
+// editor edits, what a cube-list entry holds (with its texts and searches, see ListEntry), what
+// is drawn, and what maneuver text describes.
 #pragma once
 
 #include <array>
@@ -15,8 +15,6 @@ namespace qd {
 class Canvas;
 class Ui;
 class CubiCube;
-class TripleSearch;
-class OptimalSearch;
 
 constexpr int kFacelets = 54;
 using Facelets = std::array<uint8_t, kFacelets>;
@@ -34,20 +32,24 @@ constexpr uint64_t kAllSymmetries = (uint64_t{1} << 48) - 1;
 constexpr int kFreeColorIndex = 6;
 extern std::array<uint32_t, 7> colorScheme;
 
+// Where and how a cube picture is drawn: its top-left corner, the size of one drawing unit,
+// and which stickers are shown.
+struct CubePlacement {
+  int left = 0;
+  int top = 0;
+  int faceletSize = 10;
+  int displayMask = 0;  // 0 all, 1 edges free, 2 corners free, 4 scanner palette
+};
+
 class FaceletCube {
  public:
   // The solved cube.
-  explicit FaceletCube(Canvas* canvas = nullptr);
-  // A copy of source's cube and texts, drawn with the given values.
-  FaceletCube(const FaceletCube& source, Canvas* canvas, int left, int top, int faceletSize,
-              int displayMask);
-  // As above, but the centre twists count and are taken from twists.
-  FaceletCube(const FaceletCube& source, Canvas* canvas, int left, int top, int faceletSize,
-              int displayMask, const std::array<uint8_t, 6>& twists);
-  // One line of a maneuver file or a typed maneuver: a facelet line (see isFaceletLine), or a
-  // maneuver with an optional "(..f)" / "(..f*)" comment, optionally followed by "//" and a
-  // name. Face letters inside the comment are not turns.
-  explicit FaceletCube(std::string_view text, Canvas* canvas = nullptr);
+  FaceletCube();
+  // The cube of one line of a maneuver file or a typed maneuver: a facelet line (see
+  // isFaceletLine), or a maneuver with an optional "(..f)" / "(..f*)" comment, optionally
+  // followed by "//" and a name. Face letters inside the comment are not turns; the texts
+  // themselves are kept by ListEntry's constructor from text.
+  explicit FaceletCube(std::string_view text);
 
   // The facelet-line form: twenty blank-separated groups of sticker letters (either case),
   // twelve pairs then eight triples. A letter is a face letter, each face at most eight times,
@@ -61,13 +63,6 @@ class FaceletCube {
   // Turns the cube by the moves of a maneuver text (its comment is no move); returns the
   // number of moves.
   int applyManeuver(std::string_view text);
-
-  // A copy is a new cube: it shares no search objects and is not running. Assignment copies
-  // the cube and its texts but leaves the target's own search objects and running flag alone.
-  FaceletCube(const FaceletCube& other);
-  FaceletCube& operator=(const FaceletCube& other);
-  // The search objects belong to the list, which frees them.
-  ~FaceletCube() = default;
 
   // Clockwise quarter turn of face 0..5.
   void turn(int face);
@@ -92,12 +87,8 @@ class FaceletCube {
   bool IsIsomorphic(const FaceletCube& other, bool cornersOnly, bool withInverse,
                     uint64_t symmetrySubset = kAllSymmetries);
 
-  std::string inverseSolverManeuver() const;
-  // Status texts are not maneuvers and come back unchanged.
-  std::string inverseOptimalManeuver() const;
-
-  // Draws the cube picture (33 x 24 units of faceletSize) at (left - dx, top - dy).
-  void draw(int dx, int dy) const;
+  // Draws the cube picture (33 x 24 units of at.faceletSize) at (at.left - dx, at.top - dy).
+  void draw(Canvas& canvas, const CubePlacement& at, int dx = 0, int dy = 0) const;
 
   // ---- the cube ----
   Facelets facelets;
@@ -106,32 +97,7 @@ class FaceletCube {
   std::array<uint8_t, 6> centerTwists{};
   uint8_t centerTwistMode = 0;
 
-  // ---- drawing ----
-  int faceletSize = 10;
-  int left = 0;
-  int top = 0;
-  Canvas* canvas = nullptr;
-  int displayMask = 0;  // 0 all, 1 edges free, 2 corners free, 4 scanner palette
-
-  // ---- cube list entry ----
-  std::string name;
-  std::string solverManeuver;
-  std::string optimalManeuver = "Status: Not Running";
-  int twoPhaseLength = 31;  // 31: none
-  int optimalLength = 30;   // 30: none
-  bool optimal = false;
-  bool showSolver = false;
-  bool running = false;
-  bool selected = false;
-  TripleSearch* tripleSearch = nullptr;
-  OptimalSearch* optimalSearch = nullptr;
-  std::string searchLog;
-  double startTime = 0;  // days
-  double stopTime = 0;
-  double stoppedTotal = 0;
-
  private:
-  void copyCubeAndTexts(const FaceletCube& other);
   Facelets spareFacelets_{};
 };
 

@@ -92,12 +92,11 @@ std::array<int, 4> twistDot(int face, int t, int c) {
 
 }  // namespace
 
-void FaceletCube::draw(int dx, int dy) const {
-  if (canvas == nullptr) return;
-  Canvas& cv = *canvas;
-  const int c = faceletSize;
-  const int x0 = left - dx;
-  const int y0 = top - dy;
+void FaceletCube::draw(Canvas& cv, const CubePlacement& at, int dx, int dy) const {
+  const int c = at.faceletSize;
+  const int displayMask = at.displayMask;
+  const int x0 = at.left - dx;
+  const int y0 = at.top - dy;
 
   for (int i = 0; i < kFacelets; ++i) {
     const int face = faceletFace(i);

@@ -51,9 +51,6 @@ void checkFace(int face) {
 
 FaceletEditor::FaceletEditor(FaceletCube& cube, Ui& ui, IniFile& ini, RandomSource& random)
     : cube(cube), ui_(ui), ini_(ini), random_(random) {
-  cube.faceletSize = kFaceletSize;
-  cube.left = 0;
-  cube.top = 0;
   autoFix = readCubeIni(ini, CubeIniKey::AutoFix) != 0;
 }
 
@@ -107,10 +104,7 @@ void FaceletEditor::FacePaintMouseDown(int x, int y, EditorButton button, bool s
 }
 
 void FaceletEditor::FacePaintPaint(Canvas& canvas) {
-  Canvas* const saved = cube.canvas;
-  cube.canvas = &canvas;
-  cube.draw(0, 0);
-  cube.canvas = saved;
+  cube.draw(canvas, {0, 0, kFaceletSize, 0});
 
   canvas.setBrushStyle(BrushStyle::Solid);
   canvas.setPenColor(0);

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "list/CubeList.h"
 #include "list/RowCommands.h"
 #include "platform/Ui.h"
@@ -91,9 +91,6 @@ CubeListView::CubeListView(CubeList& list, QWidget* parent)
 CubeListView::~CubeListView() {
   list_.setDisplay(nullptr);
   if (list_.canvas == &canvas_) list_.canvas = nullptr;
-  // Entries outlive this view in the window's teardown order; they must not keep our canvas.
-  for (int i = 0; i < list_.count(); ++i)
-    if (list_.entry(i).canvas == &canvas_) list_.entry(i).canvas = nullptr;
 }
 
 QToolButton* CubeListView::runButton(int set) const { return sets_.at(set).run; }
@@ -338,7 +335,7 @@ void CubeListView::paintList() {
   const QColor highlight = palette().color(QPalette::Highlight);
   canvas_.setPainter(&p);
   for (int i = rows.first; i <= rows.last; ++i) {
-    FaceletCube& e = list_.entry(i);
+    ListEntry& e = list_.entry(i);
     const int y = kRowHeight * i + kFirstRowTop - scrollY_;
     const int x0 = -scrollX_;
     // A selected row is filled from edge to edge, its texts on the same colour.
@@ -356,10 +353,7 @@ void CubeListView::paintList() {
     const int ascent = p.fontMetrics().ascent();
     p.drawText(x0 + 3, y + ascent, QString::number(i + 1) + QLatin1Char('.'));
 
-    Canvas* own = e.canvas;
-    e.canvas = &canvas_;
-    e.draw(scrollX_, scrollY_);
-    e.canvas = own;
+    e.draw(canvas_, e.placement, scrollX_, scrollY_);
 
     p.setPen(Qt::black);
     p.setBackgroundMode(Qt::OpaqueMode);

@@ -453,7 +453,7 @@ void MainWindowView::updateMenus() {
   }
   bool hasManeuver = false;
   if (list.popupIndex >= 0 && list.popupIndex < list.count()) {
-    const FaceletCube& e = list.entry(list.popupIndex);
+    const ListEntry& e = list.entry(list.popupIndex);
     hasManeuver = !e.solverManeuver.empty() ||
                   (!e.optimalManeuver.empty() && !isStatusText(e.optimalManeuver));
   }

@@ -57,12 +57,12 @@ void CubeList::checkIndex(int index) const {
                             std::to_string(count()));
 }
 
-FaceletCube& CubeList::entry(int index) {
+ListEntry& CubeList::entry(int index) {
   checkIndex(index);
   return *entries_[index];
 }
 
-const FaceletCube& CubeList::entry(int index) const {
+const ListEntry& CubeList::entry(int index) const {
   checkIndex(index);
   return *entries_[index];
 }
@@ -83,7 +83,7 @@ void CubeList::setCaption(const std::string& caption) {
 // Adding
 
 bool CubeList::isIsomorphicToEntry(FaceletCube& probe, int index) const {
-  const FaceletCube& e = *entries_[index];
+  const ListEntry& e = *entries_[index];
   // Inverting needs whole pieces on both sides; a partly defined cube is compared as it is.
   const bool withInverse = options.isomorphyIncludesInversion && !hasUncolouredFacelet(e) &&
                            !hasUncolouredFacelet(probe);
@@ -107,27 +107,25 @@ bool CubeList::passesIsomorphismCheck(FaceletCube& probe, bool ask) {
   return true;
 }
 
-bool CubeList::AddCube(const FaceletCube& source, bool showSolver, bool startSearch,
+bool CubeList::AddCube(const ListEntry& source, bool showSolver, bool startSearch,
                        bool askIfIsomorphic, int displayMask, bool useCenterTwists) {
   if (startSearch) drivers();  // fail before anything changes when there is no solver
   // The entry is made first: source may be an entry itself, and the clean-up of step 2 may
   // free it. The isomorphism tests compare source as it is, through a copy of their own.
   std::optional<FaceletCube> probe;
   if (isomorphismCheck) probe.emplace(source);
-  auto e = useCenterTwists
-               ? std::make_unique<FaceletCube>(source, canvas, kEntryLeft, 0, kEntryFaceletSize,
-                                               displayMask, source.centerTwists)
-               : std::make_unique<FaceletCube>(source, canvas, kEntryLeft, 0, kEntryFaceletSize,
-                                               displayMask);
+  const CubePlacement at{kEntryLeft, 0, kEntryFaceletSize, displayMask};
+  auto e = useCenterTwists ? std::make_unique<ListEntry>(source, at, source.centerTwists)
+                           : std::make_unique<ListEntry>(source, at);
   if (askIfIsomorphic && isomorphismCheck && !passesIsomorphismCheck(*probe, true)) return false;
   if (webServerCleanup) webServerCleanup(*this);
   if (isomorphismCheck && !askIfIsomorphic && probe && !passesIsomorphismCheck(*probe, false))
     return false;
 
-  e->top = rowTop(count());
+  e->placement.top = rowTop(count());
   e->running = startSearch;
   e->showSolver = showSolver;
-  FaceletCube& added = *e;
+  ListEntry& added = *e;
   entries_.push_back(std::move(e));
   modified = true;
 
@@ -154,8 +152,8 @@ void CubeList::releaseDisplay() {
 // ---------------------------------------------------------------------------------------------
 // Removing
 
-void CubeList::stopAndFreeSearches(const std::vector<FaceletCube*>& entries) {
-  const auto hasSearch = [this](const FaceletCube& e) {
+void CubeList::stopAndFreeSearches(const std::vector<ListEntry*>& entries) {
+  const auto hasSearch = [this](const ListEntry& e) {
     if (!drivers_) {
       if (e.tripleSearch || e.optimalSearch)
         throw std::logic_error("A cube has a search object but no search drivers are connected.");
@@ -163,18 +161,18 @@ void CubeList::stopAndFreeSearches(const std::vector<FaceletCube*>& entries) {
     }
     return drivers_->hasTwoPhase(e) || drivers_->hasOptimal(e);
   };
-  for (FaceletCube* e : entries) {
+  for (ListEntry* e : entries) {
     if (!hasSearch(*e)) continue;
     if (drivers_->hasOptimal(*e)) drivers_->stopOptimal(*e);
     if (drivers_->hasTwoPhase(*e)) drivers_->stopTwoPhase(*e);
   }
   for (int round = 0; round < kDrainRounds; ++round) loop_.processPendingMessages();
-  for (FaceletCube* e : entries)
+  for (ListEntry* e : entries)
     if (hasSearch(*e)) drivers_->freeSearches(*e);
 }
 
 void CubeList::DeleteSelected() {
-  std::vector<FaceletCube*> selected;
+  std::vector<ListEntry*> selected;
   for (auto& e : entries_)
     if (e->selected) selected.push_back(e.get());
   stopAndFreeSearches(selected);
@@ -199,7 +197,7 @@ void CubeList::DeleteSelected() {
         entries_[j].reset();
         ++removedBefore;
       } else {
-        entries_[j]->top -= kRowHeight * removedBefore;
+        entries_[j]->placement.top -= kRowHeight * removedBefore;
         entries_[write++] = std::move(entries_[j]);
       }
     }
@@ -219,7 +217,7 @@ void CubeList::DeleteSelected() {
 }
 
 void CubeList::RemoveCube(int index) {
-  FaceletCube& e = entry(index);
+  ListEntry& e = entry(index);
   stopAndFreeSearches({&e});
   // The drained messages may have changed the list; find the entry again.
   index = -1;
@@ -227,7 +225,7 @@ void CubeList::RemoveCube(int index) {
     if (entries_[i].get() == &e) index = i;
   if (index < 0) return;
   entries_.erase(entries_.begin() + index);
-  for (int i = index; i < count(); ++i) entries_[i]->top -= kRowHeight;
+  for (int i = index; i < count(); ++i) entries_[i]->placement.top -= kRowHeight;
   selectionAnchor = -1;
   popupIndex = -1;
   display_->resetRowCache();
@@ -281,15 +279,15 @@ void CubeList::reorder(const std::vector<int>& order) {
   }
   // The slot's place on the bitmap stays with the slot.
   std::vector<int> slotTop(order.size());
-  for (size_t slot = 0; slot < order.size(); ++slot) slotTop[slot] = entries_[slot]->top;
+  for (size_t slot = 0; slot < order.size(); ++slot) slotTop[slot] = entries_[slot]->placement.top;
   bool moved = false;
   for (size_t slot = 0; slot < order.size(); ++slot)
     moved = moved || order[slot] != static_cast<int>(slot);
   if (moved) modified = true;
-  std::vector<std::unique_ptr<FaceletCube>> sorted(order.size());
+  std::vector<std::unique_ptr<ListEntry>> sorted(order.size());
   for (size_t slot = 0; slot < order.size(); ++slot) {
     sorted[slot] = std::move(entries_[order[slot]]);
-    sorted[slot]->top = slotTop[slot];
+    sorted[slot]->placement.top = slotTop[slot];
   }
   entries_ = std::move(sorted);
   display_->repaint();
@@ -309,7 +307,7 @@ void CubeList::selectAll() {
 }
 
 void CubeList::ClickEntry(int index, bool shift, bool ctrl) {
-  FaceletCube& clicked = entry(index);
+  ListEntry& clicked = entry(index);
   const auto selectRange = [this](int a, int b) {
     if (a > b) std::swap(a, b);
     for (int i = a; i <= b; ++i) entries_[i]->selected = true;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "cube/FaceCube.h"
 #include "list/ListDisplay.h"
+#include "list/ListEntry.h"
 #include "cube/RandomSource.h"
 
 namespace qd {
@@ -77,14 +77,20 @@ class CubeList {
   int count() const { return static_cast<int>(entries_.size()); }
   bool empty() const { return entries_.empty(); }
   // std::out_of_range for an index outside 0..count-1.
-  FaceletCube& entry(int index);
-  const FaceletCube& entry(int index) const;
+  ListEntry& entry(int index);
+  const ListEntry& entry(int index) const;
 
   // The only way to add an entry: a copy of source goes to the end of the list. Returns false
   // when nothing was added (the question about an isomorphic entry was answered No, or the
   // silent check found one).
-  bool AddCube(const FaceletCube& source, bool showSolver, bool startSearch, bool askIfIsomorphic,
+  bool AddCube(const ListEntry& source, bool showSolver, bool startSearch, bool askIfIsomorphic,
                int displayMask, bool useCenterTwists);
+  // A cube without texts (the facelet editor's, a random one) becomes an entry the same way.
+  bool AddCube(const FaceletCube& cube, bool showSolver, bool startSearch, bool askIfIsomorphic,
+               int displayMask, bool useCenterTwists) {
+    return AddCube(ListEntry(cube), showSolver, startSearch, askIfIsomorphic, displayMask,
+                   useCenterTwists);
+  }
   // While the display is held (loading thousands of cubes), AddCube does not redraw the window
   // per entry; the caller redraws when it shows progress, and once at the end.
   void holdDisplay() { ++displayHolds_; }
@@ -143,7 +149,7 @@ class CubeList {
   // Steps 1 and 3 of AddCube: false when the cube is not to be added.
   bool passesIsomorphismCheck(FaceletCube& probe, bool ask);
   // Asks the searches of the marked entries to stop, handles their last messages, frees them.
-  void stopAndFreeSearches(const std::vector<FaceletCube*>& entries);
+  void stopAndFreeSearches(const std::vector<ListEntry*>& entries);
   // The common end of DeleteSelected and RemoveCube; removedAny when the count dropped.
   void afterRemoval(bool scrollToTopWhenEmpty, bool removedAny);
 
@@ -155,7 +161,7 @@ class CubeList {
   FaceletCube ownEditorCube_;
   FaceletCube* editorCube_ = &ownEditorCube_;
   RandomSource random_;
-  std::vector<std::unique_ptr<FaceletCube>> entries_;
+  std::vector<std::unique_ptr<ListEntry>> entries_;
   std::string caption_;
   bool selectionCommandsEnabled_ = false;
   bool cubeMenuTransformsEnabled_ = false;

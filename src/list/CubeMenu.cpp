@@ -9,12 +9,12 @@ namespace qd {
 
 namespace {
 
-FaceletCube& popupEntry(CubeList& list) { return list.entry(list.popupIndex); }
+ListEntry& popupEntry(CubeList& list) { return list.entry(list.popupIndex); }
 
 }  // namespace
 
 void TransformCube(CubeList& list, WholeCubeTransform transform) {
-  FaceletCube& e = popupEntry(list);
+  ListEntry& e = popupEntry(list);
   const int g = static_cast<int>(transform);
   e.applyWholeCubeSymmetry(g);
   e.solverManeuver = transformManeuverText(e.solverManeuver, g);
@@ -26,7 +26,7 @@ void TransformCube(CubeList& list, WholeCubeTransform transform) {
 
 bool InvertPermutation(CubeList& list) {
   const int index = list.popupIndex;
-  FaceletCube& e = popupEntry(list);
+  ListEntry& e = popupEntry(list);
   if (hasUncolouredFacelet(e)) {
     list.ui().messageBox("Only a cube whose stickers all have colours can be inverted.", kListTitle,
                          MsgIcon::Warning, MsgButtons::Ok);
@@ -34,7 +34,7 @@ bool InvertPermutation(CubeList& list) {
   }
   CubiCube inverse(e);
   inverse.invert();
-  FaceletCube inverted(e);
+  ListEntry inverted(e);
   inverted.fromCubieCube(inverse);
 
   for (int i = 0; i < list.count(); ++i) {
@@ -66,7 +66,7 @@ void CopyGeneratorToClipboard(CubeList& list) {
 void RemovePopupCube(CubeList& list) { list.RemoveCube(list.popupIndex); }
 
 void TransferCubeToFaceletEditor(CubeList& list) {
-  const FaceletCube& e = popupEntry(list);
+  const ListEntry& e = popupEntry(list);
   FaceletCube& editor = list.editorCube();
   editor.facelets = e.facelets;
   editor.centerTwists = e.centerTwists;

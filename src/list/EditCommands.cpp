@@ -101,7 +101,7 @@ bool ExpandFirstCube(CubeList& list) {
   if (list.empty()) return false;
   // Turning a copy leaves the first entry as it was, the same as turning it and restoring its
   // facelets afterwards, and stays valid whatever an add does to the list.
-  FaceletCube turned(list.entry(0));
+  ListEntry turned(list.entry(0));
 
   IsomorphismCheckOff off(list);
   // The order in which IsIsomorphic visits the 48 symmetries: S_LR2 innermost, S_URF3 outermost.

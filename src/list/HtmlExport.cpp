@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "list/CubeList.h"
 #include "list/ListEntry.h"
 #include "platform/AtomicFile.h"
@@ -18,7 +18,7 @@ namespace {
 std::string_view beforeComment(std::string_view text) { return text.substr(0, text.find('(')); }
 
 // One table row: the applet playing the solving maneuver, then the name and the generator.
-void appendRow(std::string& page, const FaceletCube& e, std::string_view colors) {
+void appendRow(std::string& page, const ListEntry& e, std::string_view colors) {
   const std::string& solving = bestSolvingManeuver(e);
   const std::string generator = invertManeuverText(solving);
   const auto line = [&page](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
@@ -82,7 +82,7 @@ std::string htmlPage(const CubeList& list, std::string_view title, std::string_v
   page += "<p>&nbsp;</p></div>\r\n";
   page += "<table width=\"75%\" border=\"1\" align=\"center\">\r\n";
   for (int i = 0; i < list.count(); ++i) {
-    const FaceletCube& e = list.entry(i);
+    const ListEntry& e = list.entry(i);
     if (e.optimalManeuver.empty() && e.solverManeuver.empty()) continue;
     appendRow(page, e, colors);
   }

@@ -2,13 +2,86 @@
 
 #include <algorithm>
 
-#include "cube/FaceCube.h"
+#include "cube/ManeuverText.h"
 
 namespace qd {
 
+ListEntry::ListEntry(std::string_view text) : FaceletCube(text) {
+  text = trimmed(text);
+  if (const size_t slash = text.find("//"); slash != std::string_view::npos) {
+    name = std::string(trimmed(text.substr(slash + 2)));
+    text = trimmed(text.substr(0, slash));
+  }
+  if (isFaceletLine(text)) return;
+
+  // Only a comment that ends in "*)" marks the maneuver proven optimal; face letters in the
+  // comment are not turns, so the texts stored hold exactly the turns the cube was made with.
+  const int turns = moveCount(movePart(text));
+  if (commentPart(text).find("*)") == std::string_view::npos) {
+    solverManeuver = invertManeuverText(text);
+    twoPhaseLength = turns;
+  } else {
+    optimalManeuver = invertManeuverText(text);
+    optimal = true;
+    optimalLength = turns;
+  }
+}
+
+ListEntry::ListEntry(const ListEntry& source, const CubePlacement& at) : placement(at) {
+  facelets = source.facelets;
+  centerTwists = source.centerTwists;
+  centerTwistMode = source.centerTwistMode;
+  optimal = source.optimal;
+  name = source.name;
+  solverManeuver = source.solverManeuver;
+  optimalManeuver = source.optimalManeuver;
+  twoPhaseLength = source.twoPhaseLength;
+  optimalLength = source.optimalLength;
+}
+
+ListEntry::ListEntry(const ListEntry& source, const CubePlacement& at,
+                     const std::array<uint8_t, 6>& twists)
+    : ListEntry(source, at) {
+  centerTwistMode = 1;
+  centerTwists = twists;
+}
+
+ListEntry::ListEntry(const ListEntry& other) : FaceletCube(other) { copyCubeAndTexts(other); }
+
+ListEntry& ListEntry::operator=(const ListEntry& other) {
+  if (this != &other) {
+    FaceletCube::operator=(other);
+    copyCubeAndTexts(other);
+  }
+  return *this;
+}
+
+void ListEntry::copyCubeAndTexts(const ListEntry& o) {
+  placement = o.placement;
+  name = o.name;
+  solverManeuver = o.solverManeuver;
+  optimalManeuver = o.optimalManeuver;
+  twoPhaseLength = o.twoPhaseLength;
+  optimalLength = o.optimalLength;
+  optimal = o.optimal;
+  showSolver = o.showSolver;
+  selected = o.selected;
+  searchLog = o.searchLog;
+  startTime = o.startTime;
+  stopTime = o.stopTime;
+  stoppedTotal = o.stoppedTotal;
+}
+
+std::string ListEntry::inverseSolverManeuver() const { return invertManeuverText(solverManeuver); }
+
+std::string ListEntry::inverseOptimalManeuver() const {
+  if (optimalManeuver.find("Status") != std::string::npos) return optimalManeuver;
+  return invertManeuverText(optimalManeuver);
+}
+
 bool isStatusText(std::string_view text) { return text.starts_with("Status"); }
 
-bool isProvenOptimal(const FaceletCube& entry) {
+bool isProvenOptimal(const ListEntry& entry) {
   return entry.optimalManeuver.find("*)") != std::string::npos;
 }
 
@@ -17,7 +90,7 @@ bool hasUncolouredFacelet(const FaceletCube& entry) {
                      [](uint8_t v) { return v >= kFreeFacelet; });
 }
 
-const std::string& bestSolvingManeuver(const FaceletCube& entry) {
+const std::string& bestSolvingManeuver(const ListEntry& entry) {
   if (!entry.optimalManeuver.empty() && !isStatusText(entry.optimalManeuver))
     return entry.optimalManeuver;
   return entry.solverManeuver;

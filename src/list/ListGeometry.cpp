@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "list/CubeList.h"
 #include "platform/Canvas.h"
 
@@ -80,7 +80,7 @@ int entryAt(int x, int y, int scrollX, int scrollY, int count, bool rightButton)
   return i;
 }
 
-std::string rowManeuverText(const FaceletCube& entry) {
+std::string rowManeuverText(const ListEntry& entry) {
   if (entry.optimal)
     return entry.showSolver ? entry.optimalManeuver : entry.inverseOptimalManeuver();
   return entry.showSolver ? entry.solverManeuver : entry.inverseSolverManeuver();
@@ -109,7 +109,7 @@ PrintLayout printLayout(int dpi, int pageHeight) {
   return layout;
 }
 
-std::string printedGenerator(const FaceletCube& entry) {
+std::string printedGenerator(const ListEntry& entry) {
   return entry.optimal ? entry.inverseOptimalManeuver() : entry.inverseSolverManeuver();
 }
 
@@ -118,7 +118,7 @@ int printCubes(CubeList& list, bool selectedOnly, const PrintLayout& layout, Pri
   const int d = layout.d;
   int n = 0;
   for (int i = 0; i < list.count(); ++i) {
-    FaceletCube& e = list.entry(i);
+    const ListEntry& e = list.entry(i);
     if (selectedOnly && !e.selected) continue;
     if (target.processPending) target.processPending();
     if (n > 0 && n % 6 == 0 && !target.newPage()) return n;
@@ -129,17 +129,7 @@ int printCubes(CubeList& list, bool selectedOnly, const PrintLayout& layout, Pri
     cv.text(2 * b + 25 * d, top + 11 * d, e.name);
     cv.text(2 * b + 21 * d, top + 16 * d, printedGenerator(e));
 
-    Canvas* ownCanvas = e.canvas;
-    const int ownSize = e.faceletSize, ownLeft = e.left, ownTop = e.top;
-    e.canvas = &cv;
-    e.faceletSize = d;
-    e.left = 2 * b;
-    e.top = top;
-    e.draw(0, 0);
-    e.canvas = ownCanvas;
-    e.faceletSize = ownSize;
-    e.left = ownLeft;
-    e.top = ownTop;
+    e.draw(cv, {2 * b, top, d, e.placement.displayMask});
     ++n;
   }
   return n;

@@ -10,7 +10,7 @@ namespace qd {
 
 class Canvas;
 class CubeList;
-class FaceletCube;
+class ListEntry;
 
 constexpr int kScrollRange = 1000000;
 constexpr int kScrollBarSize = 17;
@@ -53,7 +53,7 @@ int entryAt(int x, int y, int scrollX, int scrollY, int count, bool rightButton)
 
 // The maneuver line of a row: the optimal or two-phase maneuver, inverted when the row shows
 // the generator (a status text stays as it is).
-std::string rowManeuverText(const FaceletCube& entry);
+std::string rowManeuverText(const ListEntry& entry);
 // The optimal search log as its hint shows it: one line per finished depth. The log keeps its
 // lines apart with carriage returns, which a hint would not break at.
 std::string searchLogText(const std::string& log);
@@ -67,7 +67,7 @@ struct PrintLayout {
 PrintLayout printLayout(int dpi, int pageHeight);
 // The printed generator: the inverted optimal maneuver of an optimal entry, else the inverted
 // two-phase maneuver.
-std::string printedGenerator(const FaceletCube& entry);
+std::string printedGenerator(const ListEntry& entry);
 
 struct PrintTarget {
   Canvas& canvas;
@@ -77,7 +77,7 @@ struct PrintTarget {
   std::function<void()> processPending;
 };
 // Prints every entry (or the selected ones) in list order: number, name, generator and the
-// cube picture at facelet size d. Each entry's own canvas, size and position are restored.
+// cube picture at facelet size d; the entries' own places on the list stay as they are.
 // Returns the number of cubes printed.
 int printCubes(CubeList& list, bool selectedOnly, const PrintLayout& layout, PrintTarget target);
 

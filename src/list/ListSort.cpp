@@ -22,7 +22,7 @@ std::string lowerCase(std::string text) {
 
 }  // namespace
 
-std::string sortKey(const FaceletCube& entry, int oldIndex, SortOrder order) {
+std::string sortKey(const ListEntry& entry, int oldIndex, SortOrder order) {
   int length = entry.twoPhaseLength;
   if (isProvenOptimal(entry) && entry.optimalLength < length) length = entry.optimalLength;
   std::string digits = std::to_string(length);

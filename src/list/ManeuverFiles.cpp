@@ -41,7 +41,7 @@ class LineLoader {
 
   // False when loading is to stop (ESC).
   bool addLine(const std::string& line) {
-    const FaceletCube parsed(line);
+    const ListEntry parsed(line);
     const bool savedCheck = list_.isomorphismCheck;
     list_.isomorphismCheck = list_.options.skipIsomorphicsWhenLoading;
     try {
@@ -132,7 +132,7 @@ bool discardPresentCubes(CubeList& list) {
   if (answer == MsgAnswer::Cancel) return false;
   if (answer == MsgAnswer::No) return true;
   for (int i = 0; i < list.count(); ++i) {
-    const FaceletCube& e = list.entry(i);
+    const ListEntry& e = list.entry(i);
     if (!e.solverManeuver.empty() || !e.optimalManeuver.empty()) continue;
     if (list.ui().messageBox(std::string(messageText[5]), kListTitle, MsgIcon::Question,
                              MsgButtons::YesNo) != MsgAnswer::Yes)
@@ -165,7 +165,7 @@ std::string faceletLine(const Facelets& facelets) {
   return line;
 }
 
-std::string maneuverFileLine(const FaceletCube& entry) {
+std::string maneuverFileLine(const ListEntry& entry) {
   const std::string& solving = bestSolvingManeuver(entry);
   if (solving.empty()) return faceletLine(entry.facelets);
   std::string line = invertManeuverText(solving);
@@ -176,7 +176,7 @@ std::string maneuverFileLine(const FaceletCube& entry) {
 bool holdsNoCube(std::string_view line) {
   const std::string_view text = trimmed(line);
   const std::string_view generator = trimmed(text.substr(0, text.find("//")));
-  if (generator.empty() || FaceletCube::isFaceletLine(generator) || moveCount(generator) > 0)
+  if (generator.empty() || ListEntry::isFaceletLine(generator) || moveCount(generator) > 0)
     return false;
   const std::string_view comment = commentPart(generator);
   const bool commentOnly = comment.size() == generator.size() && comment.back() == ')';

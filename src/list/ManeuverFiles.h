@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 
 namespace qd {
 
@@ -24,7 +24,7 @@ constexpr size_t kMaxManeuverLineLength = 65536;
 
 // The line that stores the entry: its generator ("   //" and the name after it, or a single
 // blank), or when it has no maneuver its facelet line.
-std::string maneuverFileLine(const FaceletCube& entry);
+std::string maneuverFileLine(const ListEntry& entry);
 // A non-blank line that is neither a facelet line nor holds a move: it loads as the solved
 // cube, which is worth telling. A comment alone ("(0f)") and a name alone ("//name") are
 // solved cubes written on purpose.

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "cube/ManeuverText.h"
 #include "list/CubeList.h"
 #include "list/HtmlExport.h"
@@ -61,16 +61,11 @@ std::string utf8Text(std::string_view s) {
 
 std::string pageText(std::string_view s) { return escapeMarkup(utf8Text(s)); }
 
-// The entry's picture as the list draws it, through a copy placed at the picture's origin.
-std::string picture(const FaceletCube& entry, int number) {
+// The entry's picture as the list draws it, placed at the picture's origin.
+std::string picture(const ListEntry& entry, int number) {
   constexpr int c = kPictureFaceletSize;
   SvgCanvas canvas(33 * c + 1, 24 * c + 1, "c" + std::to_string(number));
-  FaceletCube copy(entry);
-  copy.canvas = &canvas;
-  copy.left = 0;
-  copy.top = 0;
-  copy.faceletSize = c;
-  copy.draw(0, 0);
+  entry.draw(canvas, {0, 0, c, entry.placement.displayMask});
   return canvas.svg();
 }
 
@@ -109,7 +104,7 @@ std::string picturePage(const CubeList& list, std::string_view title) {
       "</h1>\n"
       "<table>\n";
   for (int i = 0; i < list.count(); ++i) {
-    const FaceletCube& e = list.entry(i);
+    const ListEntry& e = list.entry(i);
     page += "<tr><td class=\"number\">" + std::to_string(i + 1) + ".</td>\n";
     page += "<td class=\"picture\">" + picture(e, i + 1) + "</td>\n";
     page += "<td>\n<div class=\"name\">" + pageText(e.name) + "</div>\n";

@@ -9,7 +9,7 @@
 namespace qd {
 
 void ToggleSearch(CubeList& list, int index) {
-  FaceletCube& e = list.entry(index);
+  ListEntry& e = list.entry(index);
   Ui& ui = list.ui();
   if (hasUncolouredFacelet(e)) {
     ui.messageBox(std::string(messageText[27]), kListTitle, MsgIcon::Warning, MsgButtons::Ok);
@@ -59,13 +59,13 @@ void ToggleSearch(CubeList& list, int index) {
 }
 
 void ToggleSolverShown(CubeList& list, int index) {
-  FaceletCube& e = list.entry(index);
+  ListEntry& e = list.entry(index);
   e.showSolver = !e.showSolver;
   list.display().repaint();
 }
 
 bool SetOptimal(CubeList& list, int index, bool on) {
-  FaceletCube& e = list.entry(index);
+  ListEntry& e = list.entry(index);
   if (!on && isProvenOptimal(e)) {
     e.optimal = true;
   } else {
@@ -81,7 +81,7 @@ bool SetOptimal(CubeList& list, int index, bool on) {
 }
 
 void SetName(CubeList& list, int index, const std::string& name) {
-  FaceletCube& e = list.entry(index);
+  ListEntry& e = list.entry(index);
   if (e.name == name) return;
   e.name = name;
   list.modified = true;

@@ -7,32 +7,32 @@
 
 namespace qd {
 
-class FaceletCube;
+class ListEntry;
 
 class SearchDrivers {
  public:
   virtual ~SearchDrivers() = default;
 
   // ---- two-phase solver ----
-  virtual bool hasTwoPhase(const FaceletCube& entry) const = 0;
+  virtual bool hasTwoPhase(const ListEntry& entry) const = 0;
   // Creates the entry's two-phase search object; the list has copied savedFacelets already.
-  virtual void createTwoPhase(FaceletCube& entry) = 0;
+  virtual void createTwoPhase(ListEntry& entry) = 0;
   // True when the object's length bound has dropped below zero: nothing shorter can exist.
-  virtual bool twoPhaseExhausted(const FaceletCube& entry) const = 0;
-  virtual void startTwoPhasePass(FaceletCube& entry) = 0;
+  virtual bool twoPhaseExhausted(const ListEntry& entry) const = 0;
+  virtual void startTwoPhasePass(ListEntry& entry) = 0;
   // A request: the threads stop at their next poll and report through the main loop.
-  virtual void stopTwoPhase(FaceletCube& entry) = 0;
+  virtual void stopTwoPhase(ListEntry& entry) = 0;
 
   // ---- optimal solver ----
-  virtual bool hasOptimal(const FaceletCube& entry) const = 0;
+  virtual bool hasOptimal(const ListEntry& entry) const = 0;
   // Creates the entry's optimal search object; the list has copied optimalSavedFacelets.
-  virtual void createOptimal(FaceletCube& entry) = 0;
-  virtual void startOrResumeOptimal(FaceletCube& entry) = 0;
-  virtual void stopOptimal(FaceletCube& entry) = 0;
+  virtual void createOptimal(ListEntry& entry) = 0;
+  virtual void startOrResumeOptimal(ListEntry& entry) = 0;
+  virtual void stopOptimal(ListEntry& entry) = 0;
 
   // Frees both search objects of the entry with the threads and coordinate cubes they own.
   // Called only after the searches were asked to stop and their messages were handled.
-  virtual void freeSearches(FaceletCube& entry) = 0;
+  virtual void freeSearches(ListEntry& entry) = 0;
 
   // The two-phase stop length (stopAt), for "Generate WCA Scramble".
   virtual void setStopAt(int length) = 0;

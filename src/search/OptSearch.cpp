@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cube/CubiCube.h"
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "platform/MainLoop.h"
 #include "search/Options.h"
 #include "search/Search.h"
@@ -23,7 +23,7 @@ MainLoop& appLoop() {
 
 }  // namespace
 
-OptimalSearch::OptimalSearch(FaceletCube& entry, MainLoop& loop)
+OptimalSearch::OptimalSearch(ListEntry& entry, MainLoop& loop)
     : entry(entry),
       loop_(loop),
       start_(entry.facelets),
@@ -33,7 +33,7 @@ OptimalSearch::OptimalSearch(FaceletCube& entry, MainLoop& loop)
   coord = std::make_unique<CoordCube>(cube);
 }
 
-OptimalSearch::OptimalSearch(FaceletCube& entry) : OptimalSearch(entry, appLoop()) {}
+OptimalSearch::OptimalSearch(ListEntry& entry) : OptimalSearch(entry, appLoop()) {}
 
 OptimalSearch::~OptimalSearch() {
   *self_ = nullptr;

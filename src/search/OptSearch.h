@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 
 namespace qd {
 
@@ -25,9 +25,9 @@ class OptimalSearch {
   // Copies the entry's facelets into optimalSavedFacelets and builds its coordinate cube. The
   // thread ends on `loop`, which also receives its progress messages. The entry must be a
   // complete, valid cube without centre twists, and the standard tables must be loaded.
-  OptimalSearch(FaceletCube& entry, MainLoop& loop);
+  OptimalSearch(ListEntry& entry, MainLoop& loop);
   // The same on MainLoop::app(); std::logic_error when there is none.
-  explicit OptimalSearch(FaceletCube& entry);
+  explicit OptimalSearch(ListEntry& entry);
   OptimalSearch(const OptimalSearch&) = delete;
   OptimalSearch& operator=(const OptimalSearch&) = delete;
   // Asks a running thread to stop, waits for and frees the threads it owns. A thread that
@@ -44,7 +44,7 @@ class OptimalSearch {
   // True from StartOrResume until the thread's end handler has run.
   bool searchRunning() const { return running_; }
 
-  FaceletCube& entry;
+  ListEntry& entry;
   std::unique_ptr<CoordCube> coord;
   IDA* thread = nullptr;
   IDA* previous = nullptr;
@@ -61,7 +61,7 @@ class OptimalSearch {
   // entry's row when the search is over.
   std::function<void()> markModified;
   std::function<void()> repaint;
-  std::function<void(FaceletCube&)> showRunGlyph;
+  std::function<void(ListEntry&)> showRunGlyph;
 
  private:
   MainLoop& loop_;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cube/CubiCube.h"
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "cube/ManeuverText.h"
 #include "cube/Symmetries.h"
 #include "platform/MainLoop.h"
@@ -27,7 +27,7 @@ MainLoop& appLoop() {
 
 }  // namespace
 
-TripleSearch::TripleSearch(FaceletCube& entry, MainLoop& loop)
+TripleSearch::TripleSearch(ListEntry& entry, MainLoop& loop)
     : entry(entry),
       triple(useTripleSearch),
       bound(entry.twoPhaseLength - 1),
@@ -44,7 +44,7 @@ TripleSearch::TripleSearch(FaceletCube& entry, MainLoop& loop)
   }
 }
 
-TripleSearch::TripleSearch(FaceletCube& entry) : TripleSearch(entry, appLoop()) {}
+TripleSearch::TripleSearch(ListEntry& entry) : TripleSearch(entry, appLoop()) {}
 
 TripleSearch::~TripleSearch() {
   *self_ = nullptr;

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 
 namespace qd {
 
@@ -25,9 +25,9 @@ class TripleSearch {
   // Builds the coordinate cubes of `entry` (three orientations when "Use Triple Search" is on
   // now). Threads end on `loop`, and the next-pass message (MsgNextPass, lParam = this) is
   // posted to it. The entry must be a complete, valid cube without centre twists.
-  TripleSearch(FaceletCube& entry, MainLoop& loop);
+  TripleSearch(ListEntry& entry, MainLoop& loop);
   // The same on MainLoop::app(); std::logic_error when there is none.
-  explicit TripleSearch(FaceletCube& entry);
+  explicit TripleSearch(ListEntry& entry);
   TripleSearch(const TripleSearch&) = delete;
   TripleSearch& operator=(const TripleSearch&) = delete;
   // Asks running threads to stop; waits for and frees the threads it owns. Threads that free
@@ -45,7 +45,7 @@ class TripleSearch {
   // True from StartPass until the last thread of the pass has ended.
   bool passRunning() const { return passRunning_; }
 
-  FaceletCube& entry;
+  ListEntry& entry;
   const bool triple;
   std::unique_ptr<CoordCube> coord[3];
   IDA* thread[3] = {};
@@ -62,8 +62,8 @@ class TripleSearch {
   // Set by the cube list: mark the list modified, repaint the entry's row at once, and show
   // the run glyph on the entry's row when the solve is over.
   std::function<void()> markModified;
-  std::function<void(FaceletCube&)> repaint;
-  std::function<void(FaceletCube&)> showRunGlyph;
+  std::function<void(ListEntry&)> repaint;
+  std::function<void(ListEntry&)> showRunGlyph;
 
  private:
   int threadCount() const { return triple ? 3 : 1; }

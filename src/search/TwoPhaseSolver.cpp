@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/TripSearch.h"
 
@@ -10,7 +10,7 @@ namespace qd {
 
 TwoPhaseSolver::TwoPhaseSolver(HeadlessMainLoop& loop) : loop_(loop) {}
 
-TwoPhaseOutcome TwoPhaseSolver::solve(FaceletCube& entry) {
+TwoPhaseOutcome TwoPhaseSolver::solve(ListEntry& entry) {
   const auto start = std::chrono::steady_clock::now();
   TwoPhaseOutcome outcome;
   // As the cube list does when it adds an entry with a search.

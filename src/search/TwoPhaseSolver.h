@@ -7,7 +7,7 @@
 
 namespace qd {
 
-class FaceletCube;
+class ListEntry;
 class HeadlessMainLoop;
 
 struct TwoPhaseOutcome {
@@ -27,7 +27,7 @@ class TwoPhaseSolver {
   // immediately") and stores the result in it as the cube list would: solverManeuver and
   // twoPhaseLength. The entry must be a complete, valid cube: check it first. Rethrows what
   // escaped a search thread.
-  TwoPhaseOutcome solve(FaceletCube& entry);
+  TwoPhaseOutcome solve(ListEntry& entry);
 
  private:
   HeadlessMainLoop& loop_;

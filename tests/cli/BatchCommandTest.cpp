@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 // A random cube as a facelet line of the maneuver files.
 std::string randomFaceletLine(unsigned seed) {
   std::mt19937 rng(seed);
-  FaceletCube c;
+  ListEntry c;
   c.fromCubieCube(test::randomCube(rng));
   return faceletLine(c.facelets);
 }
@@ -60,12 +60,12 @@ class BatchCommandTest : public testing::Test {
     return code;
   }
   // The file read back as the program reads it.
-  std::vector<FaceletCube> load(const fs::path& file) {
+  std::vector<ListEntry> load(const fs::path& file) {
     HeadlessMainLoop loop;
     ScriptedUi ui;
     CubeList list(ui, loop);
     loadManeuverFile(list, file);
-    std::vector<FaceletCube> out;
+    std::vector<ListEntry> out;
     for (int i = 0; i < list.count(); ++i) out.push_back(list.entry(i));
     return out;
   }
@@ -91,8 +91,8 @@ TEST_F(BatchCommandTest, SolvesEveryCubeAndSavesTheList) {
       << err;
   EXPECT_NE(err.find("5 of 5 cubes solved"), std::string::npos) << err;
 
-  const std::vector<FaceletCube> before = load(in);
-  const std::vector<FaceletCube> after = load(out);
+  const std::vector<ListEntry> before = load(in);
+  const std::vector<ListEntry> after = load(out);
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < after.size(); ++i) {
     EXPECT_EQ(after[i].facelets, before[i].facelets) << "cube " << i + 1;
@@ -109,7 +109,7 @@ TEST_F(BatchCommandTest, ACubeThatIsNoRealPositionIsLeftOutAndTheOthersAreSolved
   const fs::path out = dir / "out.txt";
   EXPECT_EQ(run({in.string(), "-o", out.string(), "--threads", "1"}), ExitUsage) << err;
   EXPECT_NE(err.find("cube 2 (line 2) is left out"), std::string::npos) << err;
-  const std::vector<FaceletCube> after = load(out);
+  const std::vector<ListEntry> after = load(out);
   ASSERT_EQ(after.size(), 2u);
   EXPECT_LE(after[0].twoPhaseLength, 20);
   EXPECT_EQ(after[1].twoPhaseLength, 31);  // kept as it came
@@ -141,10 +141,10 @@ TEST_F(BatchCommandTest, TheOptimalSolverProvesEveryLength) {
   const fs::path in = write("in.txt", "R2 U F' L D2\nF U' R2 B D L' U2\n");
   const fs::path out = dir / "out.txt";
   ASSERT_EQ(run({in.string(), "-o", out.string(), "--optimal", "--threads", "2"}), ExitOk) << err;
-  const std::vector<FaceletCube> after = load(out);
+  const std::vector<ListEntry> after = load(out);
   ASSERT_EQ(after.size(), 2u);
-  for (const FaceletCube& e : after) EXPECT_TRUE(e.optimalManeuver.ends_with("f*)"));
-  EXPECT_EQ(after[0].facelets, FaceletCube("R2 U F' L D2").facelets);
+  for (const ListEntry& e : after) EXPECT_TRUE(e.optimalManeuver.ends_with("f*)"));
+  EXPECT_EQ(after[0].facelets, ListEntry("R2 U F' L D2").facelets);
   EXPECT_EQ(run({in.string(), "-o", out.string(), "--optimal", "--stop-at", "20"}), ExitUsage);
 }
 
@@ -161,7 +161,7 @@ TEST_F(BatchCommandTest, AManeuverThatDoesNotSolveIsNeverSavedAsAResult) {
       << err;
   EXPECT_EQ(err.find("2 of 2 cubes solved"), std::string::npos) << err;
   if (fs::exists(out)) {
-    for (const FaceletCube& e : load(out)) {
+    for (const ListEntry& e : load(out)) {
       const std::string& m = e.solverManeuver;
       EXPECT_TRUE(m.empty() || maneuverSolves(e.facelets, m)) << m;
     }

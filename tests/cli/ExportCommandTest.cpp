@@ -157,7 +157,7 @@ TEST_F(ExportCommandTest, LinesWithoutACubeAreReportedOnStderr) {
   const fs::path in = write("in.txt", "R\nhello world\n\n(R U\nU\n");
   EXPECT_EQ(run({in.string(), "-o", (dir / "out.txt").string()}), ExitOk) << err;
   // Each is kept as it reads: the solved cube, with the text of an unclosed comment.
-  const std::string solved = faceletLine(FaceletCube().facelets);
+  const std::string solved = faceletLine(ListEntry().facelets);
   EXPECT_EQ(read("out.txt"),
             "R  \r\n" + solved + "\r\n" + solved + "\r\n (R U \r\nU  \r\n");
   EXPECT_NE(err.find("quadrelle export: " + in.string() +

@@ -81,7 +81,7 @@ TEST_F(OptimalCommandTest, RegisteredAsACommand) {
 TEST_F(OptimalCommandTest, AManeuverThatDoesNotSolveIsAnErrorNotAResult) {
   // The solved cube with the edges UF and UR flipped.
   std::string flipped;
-  for (uint8_t f : FaceletCube().facelets) flipped += "URFDLB"[f];
+  for (uint8_t f : ListEntry().facelets) flipped += "URFDLB"[f];
   std::swap(flipped[7], flipped[19]);
   std::swap(flipped[5], flipped[10]);
   CommandRegistry registry;

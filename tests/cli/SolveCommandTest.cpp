@@ -20,13 +20,13 @@ namespace {
 using test::applyManeuver;
 
 // The 54-letter form U1..U9 R1..R9 F1..F9 D1..D9 L1..L9 B1..B9 of a cube.
-std::string letters54(const FaceletCube& cube) {
+std::string letters54(const ListEntry& cube) {
   std::string s;
   for (uint8_t f : cube.facelets) s += "URFDLB"[f];
   return s;
 }
 
-std::string solvedLetters() { return letters54(FaceletCube()); }
+std::string solvedLetters() { return letters54(ListEntry()); }
 
 // `s` with the stickers at the given facelet indices set to the given letters.
 std::string with(std::string s, std::initializer_list<std::pair<int, char>> changes) {
@@ -36,7 +36,7 @@ std::string with(std::string s, std::initializer_list<std::pair<int, char>> chan
 
 // A maneuver's cube in the 48-letter form of the maneuver files, grouped as they write it.
 std::string letters48(std::string_view maneuver) {
-  const FaceletCube cube(maneuver);
+  const ListEntry cube(maneuver);
   std::string s;
   for (int n = 0; n < 48; ++n) {
     s += "URFDLB"[cube.facelets[faceletStringOrder[n]]];
@@ -46,7 +46,7 @@ std::string letters48(std::string_view maneuver) {
 }
 
 TEST(SolveInputTest, ReadsTheThreeFormsAsTheSameCube) {
-  const FaceletCube expected("R U' F2 D B'");
+  const ListEntry expected("R U' F2 D B'");
   for (const std::string& text :
        {std::string("R U' F2 D B'"), std::string("R U3 F2 D B-  (5f) // a name"),
         std::string("RU'F2DB'"), std::string("R U' F\xC2\xB2 D B'"), letters54(expected),
@@ -167,7 +167,7 @@ void expectSolves(const std::string& line, const std::string& input, int limit) 
 TEST_F(SolveCommandTest, SolvesEachFormAndReportsBadCubesWithoutStopping) {
   const std::vector<std::string> cubes = {
       "R U' F2 D B' L2 U R'", with(solvedLetters(), {{8, 'F'}, {9, 'U'}, {20, 'R'}}),
-      letters54(FaceletCube("F R U2 B' L D2 R F'")), letters48("D L2 B R' U F2 L")};
+      letters54(ListEntry("F R U2 B' L D2 R F'")), letters48("D L2 B R' U F2 L")};
   EXPECT_EQ(run(cubes), ExitUsage);
   const std::vector<std::string> lines = outLines();
   ASSERT_EQ(lines.size(), 3u) << out_.str();

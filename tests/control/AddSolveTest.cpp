@@ -15,7 +15,7 @@ class AddSolveTest : public ListTest {
   void SetUp() override {
     ListTest::SetUp();
     list.setSearchDrivers(&drivers);
-    editor.facelets = FaceletCube("R U F' L2 D B'").facelets;
+    editor.facelets = ListEntry("R U F' L2 D B'").facelets;
   }
   AddSolveOutcome click(bool solve) {
     AddSolveContext ctx{list, editor, [this] { ++editorRepaints; }, startIncomplete};
@@ -30,7 +30,7 @@ class AddSolveTest : public ListTest {
 TEST_F(AddSolveTest, AddsACompleteCubeAndStartsItsSearch) {
   EXPECT_EQ(click(true), AddSolveOutcome::Added);
   ASSERT_EQ(list.count(), 1);
-  const FaceletCube& e = list.entry(0);
+  const ListEntry& e = list.entry(0);
   EXPECT_EQ(e.facelets, editor.facelets);
   EXPECT_TRUE(e.showSolver);
   EXPECT_TRUE(e.running);
@@ -89,16 +89,16 @@ TEST_F(AddSolveTest, ASearchThatCannotStartLeavesTheEntryIdleAndSaysWhy) {
   drivers.onStop = nullptr;
   class FailingDrivers final : public SearchDrivers {
    public:
-    bool hasTwoPhase(const FaceletCube&) const override { return false; }
-    void createTwoPhase(FaceletCube&) override { throw std::invalid_argument("centre twists"); }
-    bool twoPhaseExhausted(const FaceletCube&) const override { return false; }
-    void startTwoPhasePass(FaceletCube&) override {}
-    void stopTwoPhase(FaceletCube&) override {}
-    bool hasOptimal(const FaceletCube&) const override { return false; }
-    void createOptimal(FaceletCube&) override {}
-    void startOrResumeOptimal(FaceletCube&) override {}
-    void stopOptimal(FaceletCube&) override {}
-    void freeSearches(FaceletCube&) override {}
+    bool hasTwoPhase(const ListEntry&) const override { return false; }
+    void createTwoPhase(ListEntry&) override { throw std::invalid_argument("centre twists"); }
+    bool twoPhaseExhausted(const ListEntry&) const override { return false; }
+    void startTwoPhasePass(ListEntry&) override {}
+    void stopTwoPhase(ListEntry&) override {}
+    bool hasOptimal(const ListEntry&) const override { return false; }
+    void createOptimal(ListEntry&) override {}
+    void startOrResumeOptimal(ListEntry&) override {}
+    void stopOptimal(ListEntry&) override {}
+    void freeSearches(ListEntry&) override {}
     void setStopAt(int) override {}
   } failing;
   list.setSearchDrivers(&failing);

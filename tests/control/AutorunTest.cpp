@@ -15,19 +15,19 @@ namespace {
 class PickyDrivers final : public SearchDrivers {
  public:
   explicit PickyDrivers(RecordingDrivers& log) : log_(log) {}
-  bool hasTwoPhase(const FaceletCube& e) const override { return log_.hasTwoPhase(e); }
-  void createTwoPhase(FaceletCube& e) override {
+  bool hasTwoPhase(const ListEntry& e) const override { return log_.hasTwoPhase(e); }
+  void createTwoPhase(ListEntry& e) override {
     if (e.name == "bad") throw std::invalid_argument("no real cube");
     log_.createTwoPhase(e);
   }
-  bool twoPhaseExhausted(const FaceletCube& e) const override { return log_.twoPhaseExhausted(e); }
-  void startTwoPhasePass(FaceletCube& e) override { log_.startTwoPhasePass(e); }
-  void stopTwoPhase(FaceletCube& e) override { log_.stopTwoPhase(e); }
-  bool hasOptimal(const FaceletCube& e) const override { return log_.hasOptimal(e); }
-  void createOptimal(FaceletCube& e) override { log_.createOptimal(e); }
-  void startOrResumeOptimal(FaceletCube& e) override { log_.startOrResumeOptimal(e); }
-  void stopOptimal(FaceletCube& e) override { log_.stopOptimal(e); }
-  void freeSearches(FaceletCube& e) override { log_.freeSearches(e); }
+  bool twoPhaseExhausted(const ListEntry& e) const override { return log_.twoPhaseExhausted(e); }
+  void startTwoPhasePass(ListEntry& e) override { log_.startTwoPhasePass(e); }
+  void stopTwoPhase(ListEntry& e) override { log_.stopTwoPhase(e); }
+  bool hasOptimal(const ListEntry& e) const override { return log_.hasOptimal(e); }
+  void createOptimal(ListEntry& e) override { log_.createOptimal(e); }
+  void startOrResumeOptimal(ListEntry& e) override { log_.startOrResumeOptimal(e); }
+  void stopOptimal(ListEntry& e) override { log_.stopOptimal(e); }
+  void freeSearches(ListEntry& e) override { log_.freeSearches(e); }
   void setStopAt(int length) override { log_.setStopAt(length); }
 
  private:
@@ -142,7 +142,7 @@ TEST_F(AutorunTest, OptimalWorksOnTheFirstUnprovenEntriesFromTheSelection) {
   autorun.StartAutomodusforOptimalSolver1Click();
   autorun.BatchTimerTimer();
   EXPECT_EQ(starts(), (std::vector<std::string>{"b", "d"}));
-  const FaceletCube& b = list.entry(1);
+  const ListEntry& b = list.entry(1);
   EXPECT_TRUE(b.optimal);
   EXPECT_TRUE(b.running);
   EXPECT_EQ(b.startTime, 44000.25);

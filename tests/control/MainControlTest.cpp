@@ -185,7 +185,7 @@ TEST_F(MainControlTest, AFailedTableStepKeepsTheSearchesOffAndStillLetsTheUserCl
   EXPECT_TRUE(c.startUp.fileMenuEnabled);
   EXPECT_FALSE(c.startUp.busy);
   // Should a search be asked for all the same, it is refused: the tables are incomplete.
-  FaceletCube editor("R U F");
+  ListEntry editor("R U F");
   EXPECT_EQ(c.ButtonAddSolveClick(editor, true), AddSolveOutcome::Refused);
   EXPECT_NE(ui.messages().back().find("tables are not loaded"), std::string::npos);
   EXPECT_FALSE(c.list.entry(0).running);
@@ -212,7 +212,7 @@ TEST_F(MainControlTest, ClosingWithUnsavedCubesOffersToSave) {
     MainControl& m = create();
     runStartUp();
     m.list.isomorphismCheck = false;
-    m.list.AddCube(FaceletCube("R U"), false, false, false, 0, false);
+    m.list.AddCube(ListEntry("R U"), false, false, false, 0, false);
     int saves = 0;
     m.closeHooks.saveList = [&](CubeList&) {
       ++saves;
@@ -251,7 +251,7 @@ TEST_F(MainControlTest, ClosingChecksComeInTheirOrderAndTheShutdownFollowsIt) {
   EXPECT_TRUE(steps.empty());
 
   c.list.isomorphismCheck = false;
-  c.list.AddCube(FaceletCube("R"), false, false, false, 0, false);
+  c.list.AddCube(ListEntry("R"), false, false, false, 0, false);
   c.list.modified = false;
   c.autorun.StartAutorunforTFSClick();
   ui.queueAnswer(MsgAnswer::Yes);
@@ -267,7 +267,7 @@ TEST_F(MainControlTest, FreeThreadsCanOnlyChangeWhileTheListIsEmpty) {
   EXPECT_TRUE(c.freeThreadsItemEnabled);
   c.FreeThreadsonTerminate1Click();
   EXPECT_TRUE(c.freeThreadsChecked());
-  c.list.AddCube(FaceletCube("R"), false, false, false, 0, false);
+  c.list.AddCube(ListEntry("R"), false, false, false, 0, false);
   c.Options1Click();
   EXPECT_FALSE(c.freeThreadsItemEnabled);
   c.FreeThreadsonTerminate1Click();

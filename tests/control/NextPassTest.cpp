@@ -29,19 +29,19 @@ class NextPassTest : public ListTest {
     stopAt = kDefaultStopAt;
   }
   // A random cube as a list entry, with its two-phase search made but not started.
-  FaceletCube& addRandom(unsigned seed) {
+  ListEntry& addRandom(unsigned seed) {
     std::mt19937 rng(seed);
     const CubiCube cube = randomCube(rng);
-    FaceletCube c;
+    ListEntry c;
     c.fromCubieCube(cube);
     add(c);
-    FaceletCube& e = list.entry(list.count() - 1);
+    ListEntry& e = list.entry(list.count() - 1);
     e.savedFacelets = e.facelets;
     listDrivers.createTwoPhase(e);
     return e;
   }
-  bool solves(const FaceletCube& e) {
-    FaceletCube applied(e.solverManeuver);
+  bool solves(const ListEntry& e) {
+    ListEntry applied(e.solverManeuver);
     CubiCube moved(e);
     // The maneuver solves the entry when the entry's inverse is what it generates.
     moved.invert();
@@ -55,7 +55,7 @@ class NextPassTest : public ListTest {
 };
 
 TEST_F(NextPassTest, TheMessageStartsThePassOfItsSearch) {
-  FaceletCube& e = addRandom(1);
+  ListEntry& e = addRandom(1);
   e.running = true;
   loop.postMessage(MsgNextPass, 0, reinterpret_cast<intptr_t>(e.tripleSearch));
   ASSERT_TRUE(loop.runUntil([&] { return !e.running; }, std::chrono::minutes(2)));
@@ -68,7 +68,7 @@ TEST_F(NextPassTest, TheMessageStartsThePassOfItsSearch) {
 
 TEST_F(NextPassTest, PassesFollowOneAnotherUntilTheSolutionIsShortEnough) {
   stopAt = 19;
-  FaceletCube& e = addRandom(2);
+  ListEntry& e = addRandom(2);
   e.running = true;
   listDrivers.startTwoPhasePass(e);
   ASSERT_TRUE(loop.runUntil([&] { return !e.running; }, std::chrono::minutes(2)));
@@ -79,7 +79,7 @@ TEST_F(NextPassTest, PassesFollowOneAnotherUntilTheSolutionIsShortEnough) {
 }
 
 TEST_F(NextPassTest, AStopBetweenTwoPassesEndsTheSolve) {
-  FaceletCube& e = addRandom(3);
+  ListEntry& e = addRandom(3);
   e.running = true;
   listDrivers.stopTwoPhase(e);  // no pass runs: the next one is on its way
   loop.postMessage(MsgNextPass, 0, reinterpret_cast<intptr_t>(e.tripleSearch));
@@ -91,7 +91,7 @@ TEST_F(NextPassTest, AStopBetweenTwoPassesEndsTheSolve) {
 }
 
 TEST_F(NextPassTest, AMessageForASearchNoLongerThereIsIgnored) {
-  FaceletCube& e = addRandom(4);
+  ListEntry& e = addRandom(4);
   const intptr_t gone = reinterpret_cast<intptr_t>(e.tripleSearch);
   list.ClickEntry(0, false, false);
   list.DeleteSelected();
@@ -102,10 +102,10 @@ TEST_F(NextPassTest, AMessageForASearchNoLongerThereIsIgnored) {
 }
 
 TEST_F(NextPassTest, ACubeThatIsNoRealPositionGetsNoSearch) {
-  FaceletCube c("R U");
+  ListEntry c("R U");
   std::swap(c.facelets[cornerFacelet[0][0]], c.facelets[cornerFacelet[0][1]]);  // twisted
   add(c);
-  FaceletCube& e = list.entry(list.count() - 1);
+  ListEntry& e = list.entry(list.count() - 1);
   EXPECT_THROW(listDrivers.createTwoPhase(e), std::invalid_argument);
   EXPECT_FALSE(listDrivers.hasTwoPhase(e));
 }

@@ -31,9 +31,9 @@ class OptimalDriversTest : public ListTest {
   }
   void TearDown() override { loop.removeMessageHandler(handler); }
 
-  FaceletCube& solveOptimally(const std::string& twoPhase) {
+  ListEntry& solveOptimally(const std::string& twoPhase) {
     add(cubeOf(kScramble));
-    FaceletCube& e = list.entry(list.count() - 1);
+    ListEntry& e = list.entry(list.count() - 1);
     e.solverManeuver = twoPhase;
     listDrivers.createOptimal(e);
     e.startTime = list.clock();
@@ -53,7 +53,7 @@ class OptimalDriversTest : public ListTest {
 };
 
 TEST_F(OptimalDriversTest, ProgressFillsTheSearchLogOnceForEachDepthFromEight) {
-  const FaceletCube& e = solveOptimally("");
+  const ListEntry& e = solveOptimally("");
   EXPECT_TRUE(e.optimalManeuver.ends_with("(11f*)")) << e.optimalManeuver;
   EXPECT_EQ(e.optimalLength, 11);
   EXPECT_TRUE(e.searchLog.starts_with("Pruning Table Start Values: ")) << e.searchLog;
@@ -67,7 +67,7 @@ TEST_F(OptimalDriversTest, ProgressFillsTheSearchLogOnceForEachDepthFromEight) {
 TEST_F(OptimalDriversTest, TheOptimalAutorunHandsOutTheNextCubeWhenASearchEndsAndThenStops) {
   for (const char* m : {"R U", "F D'", "L2 B", "U R2 F"}) add(cubeOf(m, m));
   Autorun autorun(list, loop);
-  listDrivers.onSolveOver = [&](FaceletCube&) { autorun.searchEnded(); };
+  listDrivers.onSolveOver = [&](ListEntry&) { autorun.searchEnded(); };
   // One search at a time: the main thread and one thread per running search.
   maxAutorunThreads = 1;
   autorun.threadCount = [this] {
@@ -92,7 +92,7 @@ TEST_F(OptimalDriversTest, ATwoPhaseManeuverOfTheOptimalLengthIsPromotedAndTheSe
   std::string optimal = solveOptimally("").optimalManeuver;
   std::string twoPhase = optimal;
   twoPhase.erase(twoPhase.find('*'), 1);  // "... (11f)"
-  const FaceletCube& e = solveOptimally(twoPhase);
+  const ListEntry& e = solveOptimally(twoPhase);
   EXPECT_EQ(e.optimalManeuver, optimal);
   EXPECT_FALSE(e.running);
   EXPECT_FALSE(e.optimalSearch->searchRunning());

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "list/CubeList.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
@@ -21,15 +21,15 @@ constexpr double kSecond = 1.0 / 86400.0;
 // and a node count per record.
 class ScriptedThreads final : public OptimalThreads {
  public:
-  std::optional<OptimalThreadView> threadOf(const FaceletCube& entry, intptr_t thread,
+  std::optional<OptimalThreadView> threadOf(const ListEntry& entry, intptr_t thread,
                                             int record) const override {
     const auto it = threadOfEntry.find(&entry);
     if (it == threadOfEntry.end() || it->second != thread) return std::nullopt;
     return OptimalThreadView{{9, 10, 11}, 1000u * static_cast<uint64_t>(record)};
   }
-  void stopOptimal(FaceletCube& entry) override { stopped.push_back(entry.name); }
+  void stopOptimal(ListEntry& entry) override { stopped.push_back(entry.name); }
 
-  std::map<const FaceletCube*, intptr_t> threadOfEntry;
+  std::map<const ListEntry*, intptr_t> threadOfEntry;
   std::vector<std::string> stopped;
 };
 
@@ -46,12 +46,12 @@ class OptimalProgressTest : public testing::Test {
   void TearDown() override { loop.removeMessageHandler(handler); }
 
   // An entry whose optimal search runs thread `id`, started 1.5 s ago.
-  FaceletCube& addSearching(const std::string& name, intptr_t id,
+  ListEntry& addSearching(const std::string& name, intptr_t id,
                             const std::string& twoPhase = "") {
-    FaceletCube c;
+    ListEntry c;
     c.name = name;
     list.AddCube(c, false, false, false, 0, false);
-    FaceletCube& e = list.entry(list.count() - 1);
+    ListEntry& e = list.entry(list.count() - 1);
     e.solverManeuver = twoPhase;
     e.startTime = kNow - 2.5 * kSecond;
     e.stoppedTotal = 1.0 * kSecond;
@@ -69,7 +69,7 @@ class OptimalProgressTest : public testing::Test {
 };
 
 TEST_F(OptimalProgressTest, DepthsUpToEightChangeNothingAndNineWritesTheFirstLogLine) {
-  FaceletCube& e = addSearching("a", 1);
+  ListEntry& e = addSearching("a", 1);
   for (int n = 1; n <= 8; ++n) post(1, n);
   run();
   EXPECT_EQ(e.searchLog, "");
@@ -90,9 +90,9 @@ TEST_F(OptimalProgressTest, DepthsUpToEightChangeNothingAndNineWritesTheFirstLog
 }
 
 TEST_F(OptimalProgressTest, OnlyTheEntryRunningTheSendingThreadIsUpdated) {
-  FaceletCube& a = addSearching("a", 1);
-  FaceletCube& b = addSearching("b", 2);
-  FaceletCube& done = addSearching("done", 3);
+  ListEntry& a = addSearching("a", 1);
+  ListEntry& b = addSearching("b", 2);
+  ListEntry& done = addSearching("done", 3);
   done.optimalManeuver = "R U  (2f*)";  // no status text: nothing to update
   post(2, 12);
   post(3, 12);
@@ -107,7 +107,7 @@ TEST_F(OptimalProgressTest, OnlyTheEntryRunningTheSendingThreadIsUpdated) {
 
 TEST_F(OptimalProgressTest, ReachingTheTwoPhaseLengthProvesItOptimalAndStopsTheSearch) {
   const std::string twoPhase = "U R2 F' D L2 B U' R F2 D' L B2 U R' F D2 L' B  (18f)";
-  FaceletCube& e = addSearching("p", 5, twoPhase);
+  ListEntry& e = addSearching("p", 5, twoPhase);
   post(5, 17);
   run();
   EXPECT_EQ(e.optimalManeuver, "Status: Searching depth 17...");
@@ -121,7 +121,7 @@ TEST_F(OptimalProgressTest, ReachingTheTwoPhaseLengthProvesItOptimalAndStopsTheS
 }
 
 TEST_F(OptimalProgressTest, ASolutionIsLoggedAndLeavesTheStatusToTheEndHandler) {
-  FaceletCube& e = addSearching("s", 7, "R U  (2f)");
+  ListEntry& e = addSearching("s", 7, "R U  (2f)");
   e.optimalManeuver = "Status: Searching depth 17...";
   post(7, 116);  // a solution of 17 moves
   run();
@@ -131,7 +131,7 @@ TEST_F(OptimalProgressTest, ASolutionIsLoggedAndLeavesTheStatusToTheEndHandler) 
 }
 
 TEST_F(OptimalProgressTest, AnUnreadableTwoPhaseLengthIsReportedAndTheMessageDropped) {
-  FaceletCube& e = addSearching("x", 4, "R U  (twof)");
+  ListEntry& e = addSearching("x", 4, "R U  (twof)");
   addSearching("y", 4);  // same thread id: would be next, but the message is dropped
   post(4, 10);
   run();

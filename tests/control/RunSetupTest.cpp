@@ -16,9 +16,9 @@ class RunSetupTest : public ListTest {
     list.clock = [] { return 44000.5; };
   }
   // A selected entry whose two-phase maneuver has `length` moves (31: none yet).
-  FaceletCube& addEntry(const std::string& name, int length = 31, bool selected = true) {
+  ListEntry& addEntry(const std::string& name, int length = 31, bool selected = true) {
     add(cubeOf("", name));
-    FaceletCube& e = list.entry(list.count() - 1);
+    ListEntry& e = list.entry(list.count() - 1);
     e.twoPhaseLength = length;
     e.selected = selected;
     return e;
@@ -97,8 +97,8 @@ TEST_F(RunSetupTest, SkipsProvenOptimalAndExhaustedCubesAndUnselectedOnes) {
 }
 
 TEST_F(RunSetupTest, TheOptimalSolverIsCreatedOnceAndResumedAfterwards) {
-  FaceletCube& e = addEntry("o");
-  e.facelets = FaceletCube("R U F").facelets;
+  ListEntry& e = addEntry("o");
+  e.facelets = ListEntry("R U F").facelets;
   StartSearchForSelected(list, true, 0);
   EXPECT_TRUE(e.optimal);
   EXPECT_TRUE(e.running);
@@ -113,9 +113,9 @@ TEST_F(RunSetupTest, TheOptimalSolverIsCreatedOnceAndResumedAfterwards) {
 }
 
 TEST_F(RunSetupTest, StopAsksTheRunningSolverOfEachSelectedCube) {
-  FaceletCube& opt = addEntry("opt");
-  FaceletCube& two = addEntry("two");
-  FaceletCube& other = addEntry("other", 31, false);
+  ListEntry& opt = addEntry("opt");
+  ListEntry& two = addEntry("two");
+  ListEntry& other = addEntry("other", 31, false);
   drivers.createOptimal(opt);
   drivers.createTwoPhase(two);
   drivers.createTwoPhase(other);

@@ -24,7 +24,7 @@ TEST(CountMovesTest, CountsFaceLettersSlicesAndStopsAtTheName) {
 // (built from the generators as maneuver text transformations), "T(M) M" brings the compared
 // stickers home.
 bool antisymmetricByText(const std::string& m, bool corners, bool edges) {
-  const FaceletCube solved;
+  const ListEntry solved;
   for (int a = 0; a < 3; ++a)
     for (int b = 0; b < 2; ++b)
       for (int c = 0; c < 4; ++c)
@@ -34,7 +34,7 @@ bool antisymmetricByText(const std::string& m, bool corners, bool edges) {
           for (int i = 0; i < b; ++i) t = transformManeuverText(t, 1);
           for (int i = 0; i < c; ++i) t = transformManeuverText(t, 2);
           for (int i = 0; i < d; ++i) t = transformManeuverText(t, 3);
-          const FaceletCube product(t + " " + m);
+          const ListEntry product(t + " " + m);
           bool home = true;
           for (int p = 0; p < 8 && corners; ++p)
             for (const uint8_t f : cornerFacelet[p])
@@ -65,7 +65,7 @@ TEST_F(StatisticsTest, AntisymmetryMeansSomeSymmetryTurnsTheCubeIntoItsInverse) 
   int no = 0;
   for (const char* m : kManeuvers) {
     const bool expected = antisymmetricByText(m, true, true);
-    EXPECT_EQ(isAntisymmetric(FaceletCube(m)), expected) << m;
+    EXPECT_EQ(isAntisymmetric(ListEntry(m)), expected) << m;
     (expected ? yes : no) += 1;
   }
   // Both verdicts occur, or the comparison proves little.
@@ -76,14 +76,14 @@ TEST_F(StatisticsTest, AntisymmetryMeansSomeSymmetryTurnsTheCubeIntoItsInverse) 
 TEST_F(StatisticsTest, AntisymmetryComparesOnlyThePiecesTheEntryDefines) {
   for (const char* m : kManeuvers) {
     for (const int mask : {1, 2}) {
-      FaceletCube cube(m);
+      ListEntry cube(m);
       cube.displayMask = mask;
       EXPECT_EQ(isAntisymmetric(cube), antisymmetricByText(m, mask != 2, mask != 1))
           << m << " mask " << mask;
     }
   }
   // A piece the entry needs but does not define: not antisymmetric.
-  FaceletCube partial;
+  ListEntry partial;
   for (const uint8_t f : cornerFacelet[0]) partial.facelets[f] = kFreeFacelet;
   EXPECT_FALSE(isAntisymmetric(partial));
   partial.displayMask = 2;
@@ -95,7 +95,7 @@ TEST_F(StatisticsTest, CountsLengthsBySolverAndTheAntisymmetricCubes) {
   const auto addWith = [&](const std::string& generator, const std::string& solver,
                            const std::string& optimal) {
     add(cubeOf(generator));
-    FaceletCube& e = list.entry(list.count() - 1);
+    ListEntry& e = list.entry(list.count() - 1);
     e.solverManeuver = solver;
     e.optimalManeuver = optimal;
     antisymmetric += antisymmetricByText(generator, true, true) ? 1 : 0;

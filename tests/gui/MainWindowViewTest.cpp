@@ -137,11 +137,11 @@ TEST_F(MainWindowViewTest, TheRowButtonGoesOnPassAfterPassUntilTheStopLength) {
   } restore;
   // A cube whose first two-phase maneuver is longer than 19 moves.
   std::mt19937 rng(12);
-  FaceletCube cube;
+  ListEntry cube;
   cube.fromCubieCube(test::randomCube(rng));
   c.list.isomorphismCheck = false;
   ASSERT_TRUE(c.list.AddCube(cube, true, false, false, 0, false));
-  FaceletCube& e = c.list.entry(0);
+  ListEntry& e = c.list.entry(0);
   int nextPasses = 0;
   const MainLoop::HandlerId counter = loop->addMessageHandler(
       [&](int msg, intptr_t, intptr_t) { nextPasses += msg == MsgNextPass ? 1 : 0; });
@@ -158,7 +158,7 @@ TEST_F(MainWindowViewTest, TheOptimalAutorunStartsTheNextCubeWhenASearchEnds) {
   MainControl& c = window->control();
   c.list.isomorphismCheck = false;
   for (const char* m : {"R U", "F D'", "L2 B"})
-    ASSERT_TRUE(c.list.AddCube(FaceletCube(m), false, false, false, 0, false));
+    ASSERT_TRUE(c.list.AddCube(ListEntry(m), false, false, false, 0, false));
   struct Restore {
     ~Restore() { maxAutorunThreads = kDefaultAutorunThreads; }
   } restore;

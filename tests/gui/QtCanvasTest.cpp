@@ -7,7 +7,7 @@
 #include <set>
 
 #include "cube/CubeDefs.h"
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "support/GuiApp.h"
 
 namespace qd {
@@ -20,12 +20,12 @@ class QtCanvasTest : public testing::Test {
   static void SetUpTestSuite() { test::guiApp(); }
 
   // The cube drawn at (0, 0) on a white image.
-  QImage render(const FaceletCube& source) {
+  QImage render(const ListEntry& source) {
     QImage image(33 * kSize + 1, 24 * kSize + 1, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     QtCanvas canvas(&painter);
-    FaceletCube cube(source, &canvas, 0, 0, kSize, 0);
+    ListEntry cube(source, &canvas, 0, 0, kSize, 0);
     cube.draw(0, 0);
     return image;
   }
@@ -46,7 +46,7 @@ TEST_F(QtCanvasTest, SchemeColoursConvertFromBgr) {
 }
 
 TEST_F(QtCanvasTest, SolidStickersFillWithTheirSchemeColour) {
-  const QImage image = render(FaceletCube());
+  const QImage image = render(ListEntry());
   // The F face is flat with its top-left corner at (9, 6) units; its centre sticker one in.
   EXPECT_EQ(stickerColours(image, 12 * kSize, 9 * kSize), std::set<QRgb>{rgb(colorScheme[F])});
   // D below it.
@@ -61,7 +61,7 @@ TEST_F(QtCanvasTest, HatchedStickersShowColourOnOpaqueBlack) {
     uint32_t colour;
   };
   for (const Case& c : {Case{kHatched + R, colorScheme[R]}, Case{kMarkerFacelet, colorScheme[U]}}) {
-    FaceletCube cube;
+    ListEntry cube;
     cube.facelets[9 * F] = c.value;  // the F sticker at the face's top-left
     const QImage image = render(cube);
     EXPECT_EQ(stickerColours(image, 9 * kSize, 6 * kSize),
@@ -72,7 +72,7 @@ TEST_F(QtCanvasTest, HatchedStickersShowColourOnOpaqueBlack) {
 
 TEST_F(QtCanvasTest, WithoutAPainterNothingIsDrawnAndNothingBreaks) {
   QtCanvas canvas;
-  FaceletCube cube(FaceletCube(), &canvas, 0, 0, kSize, 0);
+  ListEntry cube(ListEntry(), &canvas, 0, 0, kSize, 0);
   cube.draw(0, 0);
   canvas.text(0, 0, "1.");
   EXPECT_EQ(canvas.painter(), nullptr);

@@ -285,7 +285,7 @@ TEST_F(WindowFitsTest, TheScrollThumbIsProportionalAndAddedRowsComeIntoView) {
   for (const char* button : {"Add and Solve", "Add and Generate"}) {
     SCOPED_TRACE(button);
     window->control().editor.cube =
-        FaceletCube(std::string("R U2 F") + (button[8] == 'S' ? "" : " D"));
+        ListEntry(std::string("R U2 F") + (button[8] == 'S' ? "" : " D"));
     window->editorView().button(button)->click();
     settle();
     const int last = window->control().list.count() - 1;
@@ -305,7 +305,7 @@ TEST_F(WindowFitsTest, TheWindowCanBeMadeShort) {
 TEST_F(WindowFitsTest, TheSearchLogHintHasOneLinePerDepth) {
   ASSERT_TRUE(ready());
   addCubes(1);
-  FaceletCube& e = window->control().list.entry(0);
+  ListEntry& e = window->control().list.entry(0);
   e.optimal = true;
   e.searchLog =
       "Pruning Table Start Values: 8 9 9\rdepth 10: 0.1 s  nodes: 20\rdepth 11: 0.4 s  nodes: 95";

@@ -69,7 +69,7 @@ class MainWindowFixture : public testing::Test {
     CubeList& list = window->control().list;
     list.isomorphismCheck = false;
     for (int i = 0; i < n; ++i) {
-      FaceletCube c(i % 2 ? "R U F'" : "L2 D B");
+      ListEntry c(i % 2 ? "R U F'" : "L2 D B");
       c.name = "cube " + std::to_string(i + 1);
       ASSERT_TRUE(list.AddCube(c, false, false, false, 0, false));
     }

@@ -10,11 +10,11 @@ namespace {
 class CubeListTest : public ListTest {
  protected:
   // n cubes that are pairwise not isomorphic, named "1".."n".
-  std::vector<FaceletCube> distinctCubes(int n) {
-    std::vector<FaceletCube> cubes;
+  std::vector<ListEntry> distinctCubes(int n) {
+    std::vector<ListEntry> cubes;
     RandomSource random(7);
     for (int i = 0; i < n; ++i) {
-      FaceletCube c;
+      ListEntry c;
       makeRandomCube(c, random);
       c.centerTwists = {};
       c.name = std::to_string(i + 1);
@@ -23,20 +23,20 @@ class CubeListTest : public ListTest {
     return cubes;
   }
   // The cube turned by the whole-cube generators g (a symmetric form of it).
-  static FaceletCube conjugate(FaceletCube c, std::initializer_list<int> gs) {
+  static ListEntry conjugate(ListEntry c, std::initializer_list<int> gs) {
     for (int g : gs) c.applyWholeCubeSymmetry(g);
     return c;
   }
 };
 
 TEST_F(CubeListTest, AddCubeAppendsACopyInTheNextRow) {
-  FaceletCube source = cubeOf("R U F'", "first");
+  ListEntry source = cubeOf("R U F'", "first");
   source.optimal = true;
   ASSERT_TRUE(list.AddCube(source, true, false, false, 2, false));
   source.name = "changed later";
   ASSERT_TRUE(list.AddCube(cubeOf("L2 D"), false, false, false, 0, false));
 
-  const FaceletCube& e = list.entry(0);
+  const ListEntry& e = list.entry(0);
   EXPECT_EQ(e.name, "first");
   EXPECT_EQ(e.facelets, source.facelets);
   EXPECT_EQ(e.solverManeuver, source.solverManeuver);
@@ -56,7 +56,7 @@ TEST_F(CubeListTest, AddCubeAppendsACopyInTheNextRow) {
 }
 
 TEST_F(CubeListTest, AddCubeTakesCentreTwistsOnlyWhenTold) {
-  const FaceletCube source = cubeOf("U R2");  // its U and R centres are turned
+  const ListEntry source = cubeOf("U R2");  // its U and R centres are turned
   ASSERT_TRUE(list.AddCube(source, false, false, false, 0, true));
   EXPECT_EQ(list.entry(0).centerTwistMode, 1);
   EXPECT_EQ(list.entry(0).centerTwists, (std::array<uint8_t, 6>{1, 2, 0, 0, 0, 0}));
@@ -97,8 +97,8 @@ TEST_F(CubeListTest, IsomorphismQuestionAsksAboutTheFirstIsomorphicEntryOnly) {
       {"check off, asking", true, false, std::nullopt, true, {}},
       {"check off, silent", false, false, std::nullopt, true, {}},
   };
-  const std::vector<FaceletCube> cubes = distinctCubes(9);
-  const FaceletCube x = cubes[8];
+  const std::vector<ListEntry> cubes = distinctCubes(9);
+  const ListEntry x = cubes[8];
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CubeList fresh(ui, loop);
@@ -122,10 +122,10 @@ TEST_F(CubeListTest, IsomorphismQuestionAsksAboutTheFirstIsomorphicEntryOnly) {
 }
 
 TEST_F(CubeListTest, IsomorphyIncludesInversionOption) {
-  const FaceletCube x = distinctCubes(1)[0];
+  const ListEntry x = distinctCubes(1)[0];
   CubiCube inverse(x);
   inverse.invert();
-  FaceletCube xInverse;
+  ListEntry xInverse;
   xInverse.fromCubieCube(inverse);
   add(conjugate(xInverse, {1, 2}));
 

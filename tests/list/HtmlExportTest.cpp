@@ -37,9 +37,9 @@ class HtmlPageTest : public ListTest {};
 TEST_F(HtmlPageTest, SmallListMatchesTheFixture) {
   add(cubeOf("R U R' U' (4f)", "Sexy"));
   add(cubeOf("R2 F' (2f*)"));
-  FaceletCube statusOnly = cubeOf("", "<b>raw</b> & more");
+  ListEntry statusOnly = cubeOf("", "<b>raw</b> & more");
   add(statusOnly);
-  FaceletCube nothing = cubeOf("D", "omitted");
+  ListEntry nothing = cubeOf("D", "omitted");
   nothing.solverManeuver.clear();
   nothing.optimalManeuver.clear();
   add(nothing);

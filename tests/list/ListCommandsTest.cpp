@@ -37,7 +37,7 @@ TEST(ListSort, Keys) {
       {"", 31, "Status: Not Running", 30, SortOrder::ByManeuverLength, 12, "31*%35786%*12"},
   };
   for (const Case& c : cases) {
-    FaceletCube e;
+    ListEntry e;
     e.name = c.name;
     e.twoPhaseLength = c.twoPhase;
     e.optimalManeuver = c.optimalManeuver;
@@ -115,7 +115,7 @@ TEST_F(ListTest, RandomCubesAreValidAndVaried) {
   ASSERT_EQ(AddRandomCubes(list), 600);
   std::set<int> cornersAtUrf, twistsAtUrf, uTwists;
   for (int i = 0; i < list.count(); ++i) {
-    const FaceletCube& e = list.entry(i);
+    const ListEntry& e = list.entry(i);
     EXPECT_EQ(e.centerTwistMode, 1);
     const CubiCube c(e);
     EXPECT_EQ(c.twistSum() % 3, 0);
@@ -131,7 +131,7 @@ TEST_F(ListTest, RandomCubesAreValidAndVaried) {
   EXPECT_EQ(uTwists.size(), 4u);
 
   // A seed gives the same cubes every time.
-  FaceletCube a, b;
+  ListEntry a, b;
   RandomSource r1(99), r2(99);
   makeRandomCube(a, r1);
   makeRandomCube(b, r2);
@@ -189,7 +189,7 @@ TEST_F(ListTest, GenerateWcaScramble) {
 
 TEST_F(ListTest, ExpandFirstCubeAddsTheFortyEightSymmetricForms) {
   EXPECT_FALSE(ExpandFirstCube(list));
-  FaceletCube x;
+  ListEntry x;
   makeRandomCube(x, list.random());
   x.name = "x";
   add(x);
@@ -197,7 +197,7 @@ TEST_F(ListTest, ExpandFirstCubeAddsTheFortyEightSymmetricForms) {
   ASSERT_EQ(list.count(), 49);
   EXPECT_EQ(list.entry(0).facelets, x.facelets);
 
-  FaceletCube reflected = x;
+  ListEntry reflected = x;
   reflected.applyWholeCubeSymmetry(3);
   EXPECT_EQ(list.entry(1).facelets, x.facelets);  // the identity comes first
   EXPECT_EQ(list.entry(2).facelets, reflected.facelets);
@@ -205,7 +205,7 @@ TEST_F(ListTest, ExpandFirstCubeAddsTheFortyEightSymmetricForms) {
   for (int i = 1; i < 49; ++i) {
     forms.insert(list.entry(i).facelets);
     EXPECT_FALSE(list.entry(i).showSolver);
-    FaceletCube probe = list.entry(i);
+    ListEntry probe = list.entry(i);
     EXPECT_TRUE(probe.IsIsomorphic(x, false, false));
   }
   EXPECT_EQ(forms.size(), 48u);
@@ -218,9 +218,9 @@ TEST_F(ListTest, WholeCubeTransformsKeepManeuversValid) {
   for (int t = 0; t < 4; ++t) {
     SCOPED_TRACE(t);
     list.CloseList();
-    FaceletCube c = cubeOf("R U2 F' D B L'", "named");
+    ListEntry c = cubeOf("R U2 F' D B L'", "named");
     add(c);
-    FaceletCube& e = list.entry(0);
+    ListEntry& e = list.entry(0);
     e.optimalManeuver = "L B' D' F U2 R' (6f*)";
     e.optimalLength = 6;
     list.OpenCubeMenu(0);
@@ -228,7 +228,7 @@ TEST_F(ListTest, WholeCubeTransformsKeepManeuversValid) {
 
     EXPECT_NE(e.facelets, c.facelets);
     for (const std::string* solving : {&e.solverManeuver, &e.optimalManeuver})
-      EXPECT_EQ(FaceletCube(invertManeuverText(*solving)).facelets, e.facelets) << *solving;
+      EXPECT_EQ(ListEntry(invertManeuverText(*solving)).facelets, e.facelets) << *solving;
     EXPECT_NE(e.optimalManeuver.find("(6f*)"), std::string::npos);
     EXPECT_EQ(e.twoPhaseLength, 6);
     EXPECT_EQ(e.optimalLength, 6);
@@ -243,9 +243,9 @@ TEST_F(ListTest, WholeCubeTransformsKeepManeuversValid) {
 }
 
 TEST_F(ListTest, InvertPermutation) {
-  const FaceletCube c = cubeOf("R U F'", "c");
-  const FaceletCube inverse = cubeOf("F U' R'", "inverse");
-  FaceletCube turnedInverse = inverse;
+  const ListEntry c = cubeOf("R U F'", "c");
+  const ListEntry inverse = cubeOf("F U' R'", "inverse");
+  ListEntry turnedInverse = inverse;
   turnedInverse.applyWholeCubeSymmetry(2);
   add(turnedInverse);
   add(c);
@@ -258,7 +258,7 @@ TEST_F(ListTest, InvertPermutation) {
 
   ui.queueAnswer(MsgAnswer::Yes);
   EXPECT_TRUE(InvertPermutation(list));
-  const FaceletCube& e = list.entry(1);
+  const ListEntry& e = list.entry(1);
   EXPECT_EQ(e.facelets, inverse.facelets);
   EXPECT_EQ(e.solverManeuver, "R U F' ");
   EXPECT_EQ(e.optimalManeuver, "Status: Not Running");
@@ -391,7 +391,7 @@ class RowCommandsTest : public ListTest {
     list.clock = [this] { return now; };
     add(cubeOf("R U", "e"));
   }
-  FaceletCube& e() { return list.entry(0); }
+  ListEntry& e() { return list.entry(0); }
 
   double now = 100;
 };

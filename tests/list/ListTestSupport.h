@@ -21,37 +21,37 @@ namespace qd::test {
 // freeSearches.
 class RecordingDrivers final : public SearchDrivers {
  public:
-  bool hasTwoPhase(const FaceletCube& e) const override { return twoPhase.count(&e) > 0; }
-  void createTwoPhase(FaceletCube& e) override {
+  bool hasTwoPhase(const ListEntry& e) const override { return twoPhase.count(&e) > 0; }
+  void createTwoPhase(ListEntry& e) override {
     twoPhase.insert(&e);
     log.push_back("createTwoPhase " + e.name);
   }
-  bool twoPhaseExhausted(const FaceletCube&) const override { return exhausted; }
-  void startTwoPhasePass(FaceletCube& e) override { log.push_back("startTwoPhasePass " + e.name); }
-  void stopTwoPhase(FaceletCube& e) override {
+  bool twoPhaseExhausted(const ListEntry&) const override { return exhausted; }
+  void startTwoPhasePass(ListEntry& e) override { log.push_back("startTwoPhasePass " + e.name); }
+  void stopTwoPhase(ListEntry& e) override {
     log.push_back("stopTwoPhase " + e.name);
     if (onStop) onStop();
   }
-  bool hasOptimal(const FaceletCube& e) const override { return optimal.count(&e) > 0; }
-  void createOptimal(FaceletCube& e) override {
+  bool hasOptimal(const ListEntry& e) const override { return optimal.count(&e) > 0; }
+  void createOptimal(ListEntry& e) override {
     optimal.insert(&e);
     log.push_back("createOptimal " + e.name);
   }
-  void startOrResumeOptimal(FaceletCube& e) override {
+  void startOrResumeOptimal(ListEntry& e) override {
     log.push_back("startOrResumeOptimal " + e.name);
   }
-  void stopOptimal(FaceletCube& e) override {
+  void stopOptimal(ListEntry& e) override {
     log.push_back("stopOptimal " + e.name);
     if (onStop) onStop();
   }
-  void freeSearches(FaceletCube& e) override {
+  void freeSearches(ListEntry& e) override {
     twoPhase.erase(&e);
     optimal.erase(&e);
     log.push_back("freeSearches " + e.name);
   }
   void setStopAt(int length) override { log.push_back("setStopAt " + std::to_string(length)); }
 
-  std::set<const FaceletCube*> twoPhase, optimal;
+  std::set<const ListEntry*> twoPhase, optimal;
   bool exhausted = false;
   std::function<void()> onStop;
   std::vector<std::string> log;
@@ -79,13 +79,13 @@ class ListTest : public testing::Test {
   }
 
   // A cube made by a maneuver, named.
-  static FaceletCube cubeOf(const std::string& maneuver, const std::string& name = {}) {
-    FaceletCube c(maneuver);
+  static ListEntry cubeOf(const std::string& maneuver, const std::string& name = {}) {
+    ListEntry c(maneuver);
     c.name = name;
     return c;
   }
   // Adds without the isomorphism check, so that equal cubes can stand for different entries.
-  void add(const FaceletCube& c) {
+  void add(const ListEntry& c) {
     const bool check = list.isomorphismCheck;
     list.isomorphismCheck = false;
     EXPECT_TRUE(list.AddCube(c, false, false, false, 0, false));

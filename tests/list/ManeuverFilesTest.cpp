@@ -23,7 +23,7 @@ constexpr char kSolvedLine[] =
 
 // The cube made by turning faces of the solved cube, each (face, quarter turns).
 Facelets turned(std::initializer_list<std::pair<int, int>> turns) {
-  FaceletCube c;
+  ListEntry c;
   for (auto [face, power] : turns)
     for (int i = 0; i < power; ++i) c.turn(face);
   return c.facelets;
@@ -66,7 +66,7 @@ TEST_F(ManeuverFilesTest, WhatALineBecomes) {
     int optimalLength;
     const char* name;
   };
-  const Facelets solved = FaceletCube().facelets;
+  const Facelets solved = ListEntry().facelets;
   const Case cases[] = {
       {"R U R' U'", turned({{R, 1}, {U, 1}, {R, 3}, {U, 3}}), "U R U' R' ", "Status: Not Running",
        false, 4, 30, ""},
@@ -89,7 +89,7 @@ TEST_F(ManeuverFilesTest, WhatALineBecomes) {
   ASSERT_EQ(list.count(), static_cast<int>(std::size(cases)));
   for (int i = 0; i < list.count(); ++i) {
     const Case& c = cases[i];
-    const FaceletCube& e = list.entry(i);
+    const ListEntry& e = list.entry(i);
     SCOPED_TRACE(c.line);
     EXPECT_EQ(e.facelets, c.cube);
     EXPECT_EQ(e.solverManeuver, c.solver);
@@ -190,7 +190,7 @@ TEST_F(ManeuverFilesTest, LinesWithoutACubeAreReported) {
   EXPECT_EQ(r->noCubeLines, (std::vector<int>{2, 4, 5, 8}));
   EXPECT_EQ(list.count(), 10);
   for (int line : r->noCubeLines)
-    EXPECT_EQ(list.entry(line - 1).facelets, FaceletCube().facelets) << line;
+    EXPECT_EQ(list.entry(line - 1).facelets, ListEntry().facelets) << line;
   EXPECT_EQ(ui.messages(), Strings{"4 lines held no cube and were read as the solved cube: "
                                    "lines 2, 4, 5, 8"});
   EXPECT_EQ(ui.calls().back().title, "Maneuver Window");
@@ -275,7 +275,7 @@ TEST_F(ManeuverFilesTest, QuestionsBeforeLoadingOverAList) {
     list.CloseList();
     add(cubeOf("F", "old"));
     if (c.withPattern) {
-      FaceletCube pattern = cubeOf("", "pattern");
+      ListEntry pattern = cubeOf("", "pattern");
       pattern.optimalManeuver.clear();
       add(pattern);
     }
@@ -343,7 +343,7 @@ TEST(ManeuverFileLine, Forms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FaceletCube e;
+    ListEntry e;
     e.solverManeuver = c.solver;
     e.optimalManeuver = c.optimal;
     e.name = c.name;
@@ -353,13 +353,13 @@ TEST(ManeuverFileLine, Forms) {
 }
 
 TEST_F(ManeuverFilesTest, SaveAndLoadRoundTrip) {
-  FaceletCube named = cubeOf("R U R' U' (4f)", "Sexy");
-  FaceletCube optimal = cubeOf("R2 F' (2f*)");
-  FaceletCube unnamed = cubeOf("D L2 B'");
-  FaceletCube random;
+  ListEntry named = cubeOf("R U R' U' (4f)", "Sexy");
+  ListEntry optimal = cubeOf("R2 F' (2f*)");
+  ListEntry unnamed = cubeOf("D L2 B'");
+  ListEntry random;
   makeRandomCube(random, list.random());
   random.name = "lost";  // facelet lines carry no name
-  for (const FaceletCube& c : {named, optimal, unnamed, random}) add(c);
+  for (const ListEntry& c : {named, optimal, unnamed, random}) add(c);
 
   const fs::path p = dir / "round.txt";
   write("round.txt", "old contents");
@@ -426,8 +426,8 @@ TEST_F(ManeuverFilesTest, LoadSaveLoadKeepsEveryLine) {
   ASSERT_EQ(back.count(), list.count());
   for (int i = 0; i < list.count(); ++i) {
     SCOPED_TRACE(lines[i].substr(0, 40));
-    const FaceletCube& a = list.entry(i);
-    const FaceletCube& b = back.entry(i);
+    const ListEntry& a = list.entry(i);
+    const ListEntry& b = back.entry(i);
     EXPECT_EQ(b.facelets, a.facelets);
     EXPECT_EQ(b.name, a.name);
     EXPECT_EQ(b.solverManeuver, a.solverManeuver);
@@ -444,7 +444,7 @@ TEST_F(ManeuverFilesTest, LoadSaveLoadKeepsEveryLine) {
 
   // The lines of the issue that went wrong: comment letters turned the cube, the eight-of-each
   // maneuver was read as stickers.
-  EXPECT_EQ(list.entry(0).facelets, FaceletCube("R U R' U'").facelets);
+  EXPECT_EQ(list.entry(0).facelets, ListEntry("R U R' U'").facelets);
   EXPECT_EQ(list.entry(0).solverManeuver, "U R U' R'  (OLL 21)");
   EXPECT_EQ(list.entry(8).twoPhaseLength, 48);
   EXPECT_EQ(list.entry(10).name, std::string(292, 'm'));

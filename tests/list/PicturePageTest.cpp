@@ -44,8 +44,8 @@ class PicturePageTest : public ListTest {
 
 TEST_F(PicturePageTest, EveryCubeGetsItsNumberPictureNameAndManeuvers) {
   add(cubeOf("R U R' U' (4f)", "Sexy & co"));
-  FaceletCube unsolved = cubeOf("", "<not yet>");
-  unsolved.facelets = FaceletCube("F D2").facelets;
+  ListEntry unsolved = cubeOf("", "<not yet>");
+  unsolved.facelets = ListEntry("F D2").facelets;
   unsolved.twoPhaseLength = 31;
   add(unsolved);
   add(cubeOf("R2 F' (2f*)"));
@@ -79,7 +79,7 @@ TEST_F(PicturePageTest, EveryCubeGetsItsNumberPictureNameAndManeuvers) {
 
 TEST_F(PicturePageTest, ThePictureShowsTheCubeInTheColourScheme) {
   add(cubeOf("R", "turned"));
-  FaceletCube partly = cubeOf("", "partly");
+  ListEntry partly = cubeOf("", "partly");
   partly.facelets[0] = kFreeFacelet;
   partly.facelets[2] = kHatched + R;
   add(partly);

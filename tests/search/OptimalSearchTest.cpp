@@ -259,16 +259,16 @@ class OptimalSearchTest : public OptimalModeTest {
 };
 
 TEST_F(OptimalSearchTest, SolutionIsStoredMarkedOptimalAndTheCubeRestored) {
-  FaceletCube entry = faceletCubeOf(applyManeuver(CubiCube(), "R U F' L2 D B' R2 U'"));
+  ListEntry entry = faceletCubeOf(applyManeuver(CubiCube(), "R U F' L2 D B' R2 U'"));
   entry.optimalManeuver = "Status: Searching depth 3...";
   OptimalSearch search(entry, loop_);
   int modified = 0, repaints = 0, glyphs = 0;
   search.markModified = [&] { ++modified; };
   search.repaint = [&] { ++repaints; };
-  search.showRunGlyph = [&](FaceletCube&) { ++glyphs; };
+  search.showRunGlyph = [&](ListEntry&) { ++glyphs; };
   EXPECT_EQ(entry.optimalSavedFacelets, entry.facelets);
   const auto original = entry.facelets;
-  entry.facelets = FaceletCube().facelets;  // the list may show something else meanwhile
+  entry.facelets = ListEntry().facelets;  // the list may show something else meanwhile
   entry.running = true;
   search.StartOrResume();
   loop_.runUntil([&] { return !entry.running; });
@@ -301,7 +301,7 @@ CubiCube solvedBy(const std::vector<int>& moves) {
 
 TEST_F(OptimalSearchTest, EighteenMoveSolutionIsMarked18fStar) {
   const std::vector<int> moves = {0, 4, 8, 9, 13, 17, 1, 5, 6, 10, 14, 15, 2, 3, 7, 11, 12, 16};
-  FaceletCube entry = faceletCubeOf(solvedBy(moves));
+  ListEntry entry = faceletCubeOf(solvedBy(moves));
   OptimalSearch search(entry, loop_);
   const CubiCube cube;
   CubiCube scratch = cube;
@@ -320,7 +320,7 @@ TEST_F(OptimalSearchTest, EighteenMoveSolutionIsMarked18fStar) {
 // A result that does not solve the cube (as from damaged tables) is never stored: the search
 // ends with an error that says what to do.
 TEST_F(OptimalSearchTest, AManeuverThatDoesNotSolveIsNeverStored) {
-  FaceletCube entry = faceletCubeOf(solvedBy({0, 3}));
+  ListEntry entry = faceletCubeOf(solvedBy({0, 3}));
   entry.optimalManeuver = "Status: Searching depth 2...";
   OptimalSearch search(entry, loop_);
   int modified = 0;
@@ -354,7 +354,7 @@ TEST_F(OptimalSearchTest, AManeuverThatDoesNotSolveIsNeverStored) {
 TEST_F(OptimalSearchTest, StoppedSearchShowsNotRunningAndResumesWhereItStopped) {
   for (bool freeThreads : {false, true}) {
     freeThreadsImmediately = freeThreads;
-    FaceletCube entry =
+    ListEntry entry =
         faceletCubeOf(applyManeuver(CubiCube(), "D L2 D2 F L2 U2 R L' D R' F R' B' U R2"));
     entry.optimalManeuver = "Status: Searching depth 1...";
     OptimalSearch search(entry, loop_);
@@ -399,7 +399,7 @@ TEST_F(OptimalSearchTest, TwoPhaseManeuverIsProvenOptimalByTheProgress) {
   const CubiCube cube = applyManeuver(CubiCube(), scramble);
   const int length = searchFor(cube)->RunOptimal(IDA::kMaxLength);
   ASSERT_EQ(length, 13);
-  FaceletCube entry = faceletCubeOf(cube);
+  ListEntry entry = faceletCubeOf(cube);
   entry.solverManeuver = "B R F' R D' R' L U2 L2 F' D2 L2 D'  (13f)";
   entry.optimalManeuver = "Status: Not Running";
   OptimalSearch search(entry, loop_);

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "cube/CubiCube.h"
-#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
 #include "cube/ManeuverText.h"
 #include "platform/ProgressSink.h"
 #include "tables/StandardTables.h"
@@ -64,8 +64,8 @@ inline int commentLength(const std::string& text) {
   return std::stoi(text.substr(open + 2, f - open - 2));
 }
 
-inline FaceletCube faceletCubeOf(const CubiCube& cube) {
-  FaceletCube fc;
+inline ListEntry faceletCubeOf(const CubiCube& cube) {
+  ListEntry fc;
   fc.fromCubieCube(cube);
   return fc;
 }

@@ -49,13 +49,13 @@ class OptionsScope {
 // the way the main window does (MsgNextPass starts the next pass).
 class Solve {
  public:
-  Solve(HeadlessMainLoop& loop, FaceletCube& entry) : loop_(loop), entry_(entry) {
+  Solve(HeadlessMainLoop& loop, ListEntry& entry) : loop_(loop), entry_(entry) {
     entry.savedFacelets = entry.facelets;
     entry.running = true;
     search = std::make_unique<TripleSearch>(entry, loop);
     search->markModified = [this] { ++modified; };
-    search->repaint = [this](FaceletCube& e) { stored.push_back(e.solverManeuver); };
-    search->showRunGlyph = [this](FaceletCube&) { ++glyphs; };
+    search->repaint = [this](ListEntry& e) { stored.push_back(e.solverManeuver); };
+    search->showRunGlyph = [this](ListEntry&) { ++glyphs; };
     handler_ = loop.addMessageHandler([this](int msg, intptr_t, intptr_t lParam) {
       if (msg == MsgNextPass && lParam == reinterpret_cast<intptr_t>(search.get())) {
         ++passes;
@@ -85,7 +85,7 @@ class Solve {
 
  private:
   HeadlessMainLoop& loop_;
-  FaceletCube& entry_;
+  ListEntry& entry_;
   MainLoop::HandlerId handler_;
 };
 
@@ -103,7 +103,7 @@ TEST_P(TripleSearchTest, PassesShortenTheSolutionUntilStopAt) {
   std::mt19937 rng(triple * 2 + freeThreads);
   for (int n = 0; n < 12; ++n) {
     const CubiCube cube = test::randomCube(rng);
-    FaceletCube entry = faceletCubeOf(cube);
+    ListEntry entry = faceletCubeOf(cube);
     Solve solve(loop_, entry);
     ASSERT_EQ(solve.search->triple, triple);
     solve.start();
@@ -149,7 +149,7 @@ TEST_F(TripleSearchEdgeTest, StopAt25EndsAtTheFirstShortEnoughSolution) {
   OptionsScope options(25, false, false);
   std::mt19937 rng(25);
   for (int n = 0; n < 20; ++n) {
-    FaceletCube entry = faceletCubeOf(test::randomCube(rng));
+    ListEntry entry = faceletCubeOf(test::randomCube(rng));
     Solve solve(loop_, entry);
     solve.start();
     solve.runToEnd();
@@ -164,7 +164,7 @@ TEST_F(TripleSearchEdgeTest, StopAt25EndsAtTheFirstShortEnoughSolution) {
 TEST_F(TripleSearchEdgeTest, BoundBelowTheDistanceEndsWithNoBetterSolution) {
   OptionsScope options(1, false, false);
   // A maneuver line: the entry already has its inverse as solution, of length 3.
-  FaceletCube entry("R U F");
+  ListEntry entry("R U F");
   const std::string given = entry.solverManeuver;
   ASSERT_EQ(entry.twoPhaseLength, 3);
   Solve solve(loop_, entry);
@@ -186,7 +186,7 @@ TEST_F(TripleSearchEdgeTest, StopEndsTheSolveAndStartPassResumes) {
     // The threads only end at 12 moves or fewer, which they will not find: only a stop ends them.
     OptionsScope options(10, true, freeThreads);
     std::mt19937 rng(5);
-    FaceletCube entry = faceletCubeOf(test::randomCube(rng));
+    ListEntry entry = faceletCubeOf(test::randomCube(rng));
     entry.twoPhaseLength = 20;
     Solve solve(loop_, entry);
     ASSERT_EQ(solve.search->bound, 19);
@@ -214,7 +214,7 @@ TEST_F(TripleSearchEdgeTest, StopEndsTheSolveAndStartPassResumes) {
 
 TEST_F(TripleSearchEdgeTest, SolverRunsAllPassesAndReports) {
   OptionsScope options(20, false, false);
-  FaceletCube entry = faceletCubeOf(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2"));
+  ListEntry entry = faceletCubeOf(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2"));
   TwoPhaseSolver solver(loop_);
   const TwoPhaseOutcome r = solver.solve(entry);
   EXPECT_FALSE(entry.running);
@@ -233,7 +233,7 @@ TEST_F(TripleSearchEdgeTest, AManeuverThatDoesNotSolveIsNeverStored) {
     SCOPED_TRACE(triple ? "triple" : "single");
     OptionsScope options(20, triple, false);
     const test::ZeroFilledTable damaged(phase2P);
-    FaceletCube entry = faceletCubeOf(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2"));
+    ListEntry entry = faceletCubeOf(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2"));
     {
       Solve solve(loop_, entry);
       solve.start();
