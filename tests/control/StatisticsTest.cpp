@@ -77,7 +77,7 @@ TEST_F(StatisticsTest, AntisymmetryComparesOnlyThePiecesTheEntryDefines) {
   for (const char* m : kManeuvers) {
     for (const int mask : {1, 2}) {
       ListEntry cube(m);
-      cube.displayMask = mask;
+      cube.placement.displayMask = mask;
       EXPECT_EQ(isAntisymmetric(cube), antisymmetricByText(m, mask != 2, mask != 1))
           << m << " mask " << mask;
     }
@@ -86,7 +86,7 @@ TEST_F(StatisticsTest, AntisymmetryComparesOnlyThePiecesTheEntryDefines) {
   ListEntry partial;
   for (const uint8_t f : cornerFacelet[0]) partial.facelets[f] = kFreeFacelet;
   EXPECT_FALSE(isAntisymmetric(partial));
-  partial.displayMask = 2;
+  partial.placement.displayMask = 2;
   EXPECT_TRUE(isAntisymmetric(partial));
 }
 

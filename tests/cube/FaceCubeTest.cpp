@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "list/ListEntry.h"
 #include "platform/Canvas.h"
 #include "platform/ScriptedUi.h"
 #include "support/CubeSetup.h"
@@ -90,7 +91,7 @@ TEST_F(FaceCube, TextConstructorReadsManeuverLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    const FaceletCube f(c.line);
+    const ListEntry f(c.line);
     EXPECT_EQ(CubiCube(f), cubieByMoves(canonicalMoves(c.generator)));
     EXPECT_EQ(f.name, c.name);
     EXPECT_EQ(f.solverManeuver, c.solver);
@@ -122,7 +123,7 @@ TEST_F(FaceCube, LettersInACommentAreNoTurns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    const FaceletCube f(c.line);
+    const ListEntry f(c.line);
     EXPECT_EQ(CubiCube(f), cubieByMoves(canonicalMoves(c.generator)));
     EXPECT_EQ(f.solverManeuver, c.solver);
     EXPECT_EQ(f.optimalManeuver, c.optimalText);
@@ -142,7 +143,7 @@ TEST_F(FaceCube, LettersInACommentAreNoTurns) {
 TEST_F(FaceCube, AFaceletLineNeedsItsShape) {
   std::string eightOfEach;
   for (int n = 0; n < 8; ++n) eightOfEach += "R2 L2 U2 D2 F2 B2 ";
-  const FaceletCube halfTurns(eightOfEach);
+  const ListEntry halfTurns(eightOfEach);
   EXPECT_EQ(halfTurns.twoPhaseLength, 48);
   EXPECT_EQ(CubiCube(halfTurns), cubieByMoves(canonicalMoves(eightOfEach)));
   EXPECT_FALSE(FaceletCube::isFaceletLine(eightOfEach));
@@ -168,7 +169,7 @@ TEST_F(FaceCube, AFaceletLineNeedsItsShape) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(FaceletCube::isFaceletLine(c.text), c.faceletLine);
-    EXPECT_EQ(FaceletCube(c.text).twoPhaseLength == 31, c.faceletLine);
+    EXPECT_EQ(ListEntry(c.text).twoPhaseLength == 31, c.faceletLine);
   }
   const FaceletCube uncoloured("nf UR UB UL DF DR DB DL FR FL BR BL NNN URB UBL ULF DRF DFL DLB DBR");
   FaceletCube expected;
@@ -187,7 +188,7 @@ TEST_F(FaceCube, FaceletStringsAreDetectedByTheirLetterCounts) {
   }
 
   // The string carries no centre twists: compare the pieces.
-  const FaceletCube read(line + "// scrambled");
+  const ListEntry read(line + "// scrambled");
   EXPECT_EQ(CubiCube(read).corners, cube.corners);
   EXPECT_EQ(CubiCube(read).edges, cube.edges);
   EXPECT_EQ(read.name, "scrambled");
@@ -201,7 +202,7 @@ TEST_F(FaceCube, FaceletStringsAreDetectedByTheirLetterCounts) {
   // One letter too many of a face: the line is a maneuver of its 48 letters.
   std::string wrong = line;
   wrong[wrong.find_first_of("RFDLB")] = 'U';
-  const FaceletCube asManeuver(wrong);
+  const ListEntry asManeuver(wrong);
   EXPECT_EQ(asManeuver.twoPhaseLength, 48);
   EXPECT_EQ(CubiCube(asManeuver), cubieByMoves(canonicalMoves(wrong)));
 }
@@ -216,13 +217,13 @@ TEST_F(FaceCube, InversionReversesOrderAndPowers) {
       {"R (1f) trailing", "R'  (1f)"},
   };
   for (const Case& c : cases) {
-    FaceletCube f;
+    ListEntry f;
     f.solverManeuver = c.text;
     EXPECT_EQ(f.inverseSolverManeuver(), c.inverse) << c.text;
     f.optimalManeuver = c.text;
     EXPECT_EQ(f.inverseOptimalManeuver(), c.inverse) << c.text;
   }
-  FaceletCube status;
+  ListEntry status;
   status.optimalManeuver = "Status: Searching depth 14...";
   EXPECT_EQ(status.inverseOptimalManeuver(), "Status: Searching depth 14...");
 
@@ -230,7 +231,7 @@ TEST_F(FaceCube, InversionReversesOrderAndPowers) {
   std::mt19937 rng(8);
   for (int n = 0; n < 20; ++n) {
     const std::string text = canonicalText(randomMoves(rng, 25));
-    FaceletCube f(text);
+    ListEntry f(text);
     for (int m : canonicalMoves(f.solverManeuver))
       for (int p = 0; p <= m % 3; ++p) f.turn(m / 3);
     EXPECT_TRUE(isSolved(f)) << text;
@@ -356,9 +357,9 @@ TEST_F(FaceCube, IsIsomorphic) {
   EXPECT_TRUE(solved.IsIsomorphic(faceletsOf(flipped), true, false));
 
   // With centre twists, the twists have to match as well.
-  FaceletCube a(FaceletCube(), nullptr, 0, 0, 10, 0, {1, 0, 0, 0, 0, 0});
-  FaceletCube b(FaceletCube(), nullptr, 0, 0, 10, 0, {0, 0, 0, 1, 0, 0});
-  FaceletCube z(FaceletCube(), nullptr, 0, 0, 10, 0, {0, 0, 2, 0, 0, 0});
+  ListEntry a(ListEntry(), CubePlacement{}, {1, 0, 0, 0, 0, 0});
+  ListEntry b(ListEntry(), CubePlacement{}, {0, 0, 0, 1, 0, 0});
+  ListEntry z(ListEntry(), CubePlacement{}, {0, 0, 2, 0, 0, 0});
   EXPECT_TRUE(a.IsIsomorphic(b, false, false));  // the half turn about F-B swaps U and D
   EXPECT_FALSE(a.IsIsomorphic(z, false, false));
 
@@ -549,7 +550,7 @@ TEST_F(FaceCube, CenterTwists) {
   FaceletCube f;
   for (int i = 0; i < 5; ++i) f.turn(R);
   EXPECT_EQ(f.centerTwists[R], 1);
-  FaceletCube copy(f, nullptr, 1, 2, 3, 0, {1, 2, 3, 0, 1, 2});
+  ListEntry copy(ListEntry(f), {1, 2, 3, 0}, {1, 2, 3, 0, 1, 2});
   EXPECT_EQ(copy.centerTwistMode, 1);
   EXPECT_EQ(CubiCube(copy).centers[F], (CenterCubie{F, 3}));
   f.clearStickers();
@@ -595,14 +596,13 @@ struct RecordingCanvas : Canvas {
 
 TEST_F(FaceCube, DrawPlacesStickersAndTwistDots) {
   RecordingCanvas canvas;
-  FaceletCube f(&canvas);
-  f.left = 25;
-  f.top = 18;
+  FaceletCube f;
+  const CubePlacement at{25, 18, 10, 0};
   f.facelets[9] = R + 7;
   f.facelets[10] = 13;
   f.centerTwistMode = 1;
   f.centerTwists = {0, 3, 1, 0, 0, 0};
-  f.draw(20, 10);  // origin (5, 8), c = 10
+  f.draw(canvas, at, 20, 10);  // origin (5, 8), c = 10
 
   ASSERT_EQ(canvas.shapes.size(), 54u + 6u);
   std::vector<RecordingCanvas::Shape> polygons, dots;
@@ -648,14 +648,11 @@ TEST_F(FaceCube, DisplayMasks) {
   };
   for (const Case& c : cases) {
     RecordingCanvas canvas;
-    FaceletCube f(&canvas);
-    f.displayMask = c.mask;
-    f.draw(0, 0);
+    FaceletCube f;
+    f.draw(canvas, {0, 0, 10, c.mask});
     ASSERT_EQ(canvas.shapes.size(), 54u);
     EXPECT_EQ(canvas.shapes[c.index].brush, c.brush) << c.mask << " " << c.index;
   }
-  FaceletCube nowhere;
-  nowhere.draw(0, 0);  // no canvas: nothing to draw on, and no crash
 }
 
 }  // namespace

@@ -294,7 +294,6 @@ TEST_F(FaceletEditorTest, PaintDrawsTheCubeAndTheSelectedColourSquare) {
   ASSERT_FALSE(canvas.rects.empty());
   EXPECT_EQ(canvas.rects.back().first, (std::array<int, 4>{228, 150, 293, 215}));
   EXPECT_EQ(canvas.rects.back().second, colorScheme[B]);
-  EXPECT_EQ(cube.canvas, nullptr);
 }
 
 }  // namespace

@@ -20,13 +20,12 @@ class QtCanvasTest : public testing::Test {
   static void SetUpTestSuite() { test::guiApp(); }
 
   // The cube drawn at (0, 0) on a white image.
-  QImage render(const ListEntry& source) {
+  QImage render(const FaceletCube& cube) {
     QImage image(33 * kSize + 1, 24 * kSize + 1, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     QtCanvas canvas(&painter);
-    ListEntry cube(source, &canvas, 0, 0, kSize, 0);
-    cube.draw(0, 0);
+    cube.draw(canvas, {0, 0, kSize, 0});
     return image;
   }
 
@@ -72,8 +71,7 @@ TEST_F(QtCanvasTest, HatchedStickersShowColourOnOpaqueBlack) {
 
 TEST_F(QtCanvasTest, WithoutAPainterNothingIsDrawnAndNothingBreaks) {
   QtCanvas canvas;
-  ListEntry cube(ListEntry(), &canvas, 0, 0, kSize, 0);
-  cube.draw(0, 0);
+  FaceletCube().draw(canvas, {0, 0, kSize, 0});
   canvas.text(0, 0, "1.");
   EXPECT_EQ(canvas.painter(), nullptr);
 }

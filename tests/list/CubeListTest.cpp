@@ -45,11 +45,11 @@ TEST_F(CubeListTest, AddCubeAppendsACopyInTheNextRow) {
   EXPECT_TRUE(e.showSolver);
   EXPECT_FALSE(e.running);
   EXPECT_FALSE(e.selected);
-  EXPECT_EQ(e.displayMask, 2);
-  EXPECT_EQ(e.faceletSize, 4);
-  EXPECT_EQ(e.left, 5);
-  EXPECT_EQ(e.top, 8);
-  EXPECT_EQ(list.entry(1).top, 8 + 108);
+  EXPECT_EQ(e.placement.displayMask, 2);
+  EXPECT_EQ(e.placement.faceletSize, 4);
+  EXPECT_EQ(e.placement.left, 5);
+  EXPECT_EQ(e.placement.top, 8);
+  EXPECT_EQ(list.entry(1).placement.top, 8 + 108);
   EXPECT_FALSE(list.entry(1).showSolver);
   EXPECT_TRUE(list.modified);
   EXPECT_THROW(list.entry(2), std::out_of_range);
@@ -208,7 +208,7 @@ TEST_F(CubeListTest, DeleteSelectedStopsSearchesDrainsMessagesThenFrees) {
             (std::vector<std::string>{"stopOptimal b", "stopTwoPhase b", "last message",
                                       "last message", "freeSearches b"}));
   EXPECT_EQ(names(), (std::vector<std::string>{"a", "c"}));
-  EXPECT_EQ(list.entry(1).top, 8 + 108);
+  EXPECT_EQ(list.entry(1).placement.top, 8 + 108);
   EXPECT_EQ(list.selectionAnchor, -1);
   EXPECT_FALSE(list.selectionCommandsEnabled());
   EXPECT_TRUE(list.modified);
@@ -222,7 +222,7 @@ TEST_F(CubeListTest, DeletingFromALongListKeepsOrderAndRows) {
   ASSERT_EQ(list.count(), 834);
   for (int i = 0; i < list.count(); ++i) {
     EXPECT_EQ(list.entry(i).name, std::to_string(3 * i + 1));
-    EXPECT_EQ(list.entry(i).top, 8 + 108 * i);
+    EXPECT_EQ(list.entry(i).placement.top, 8 + 108 * i);
   }
 }
 
@@ -256,7 +256,7 @@ TEST_F(CubeListTest, RemoveCubeKeepsTheRestAndTheirSelectionCommands) {
   list.ClickEntry(2, false, false);
   list.RemoveCube(0);
   EXPECT_EQ(names(), (std::vector<std::string>{"b", "c"}));
-  EXPECT_EQ(list.entry(1).top, 8 + 108);
+  EXPECT_EQ(list.entry(1).placement.top, 8 + 108);
   EXPECT_EQ(list.selectionAnchor, -1);
   EXPECT_TRUE(list.selectionCommandsEnabled());  // c is still selected
   list.RemoveCube(1);

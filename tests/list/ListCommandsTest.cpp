@@ -54,7 +54,7 @@ TEST_F(ListTest, SortingMovesEntriesThroughTheSlots) {
   }
   SortCubes(list, SortOrder::ByManeuverLength);
   EXPECT_EQ(names(), (Strings{"A", "b", "a", "c"}));
-  for (int i = 0; i < list.count(); ++i) EXPECT_EQ(list.entry(i).top, 8 + 108 * i);
+  for (int i = 0; i < list.count(); ++i) EXPECT_EQ(list.entry(i).placement.top, 8 + 108 * i);
 
   SortCubes(list, SortOrder::ByPatternName);
   EXPECT_EQ(names(), (Strings{"A", "a", "b", "c"}));  // case ignored: "a09" before "a20"

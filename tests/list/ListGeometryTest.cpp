@@ -109,7 +109,7 @@ TEST_F(PrintCubesTest, SevenSelectedCubesTakeTwoPagesAndEntriesKeepTheirPlaces) 
   for (int i = 0; i < 9; ++i) add(cubeOf("R U", "cube " + std::to_string(i + 1)));
   for (int i = 0; i < 9; ++i) list.entry(i).selected = i != 1 && i != 4;
   list.entry(0).solverManeuver = "R U  (2f)";
-  const int ownTop = list.entry(8).top;
+  const int ownTop = list.entry(8).placement.top;
 
   TextRecorder canvas;
   int pages = 1, pending = 0;
@@ -138,9 +138,8 @@ TEST_F(PrintCubesTest, SevenSelectedCubesTakeTwoPagesAndEntriesKeepTheirPlaces) 
   EXPECT_EQ(canvas.texts[15].y, 100 + 5 * 30 * 20);
   EXPECT_EQ(canvas.texts[2].s, list.entry(0).inverseSolverManeuver());
   EXPECT_EQ(canvas.polygons, 7 * 54);
-  EXPECT_EQ(list.entry(8).top, ownTop);
-  EXPECT_EQ(list.entry(8).faceletSize, kEntryFaceletSize);
-  EXPECT_EQ(list.entry(8).canvas, nullptr);
+  EXPECT_EQ(list.entry(8).placement.top, ownTop);
+  EXPECT_EQ(list.entry(8).placement.faceletSize, kEntryFaceletSize);
 }
 
 TEST_F(PrintCubesTest, ARefusedPageStopsPrinting) {
