@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/BuiltinCommands.h"
+#include "cli/OutputFile.h"
 #include "mainwindow/CubeList.h"
 #include "mainwindow/HtmlExport.h"
 #include "mainwindow/ListFile.h"
@@ -55,7 +56,9 @@ int runExport(CommandContext& ctx) {
   }
 
   try {
-    if (isHtmlName(out))
+    if (isStdoutName(out))
+      writeToStdout(ctx, maneuverFileText(list));
+    else if (isHtmlName(out))
       exportHtmlFile(list, out);
     else
       saveManeuverFile(list, out);
@@ -64,7 +67,7 @@ int runExport(CommandContext& ctx) {
     return ExitFailure;
   }
   ctx.err << "quadrelle export: " << list.count() << (list.count() == 1 ? " cube" : " cubes")
-          << " written to " << out.string() << '\n';
+          << " written to " << outputName(out) << '\n';
   return code;
 }
 
@@ -77,7 +80,7 @@ Command exportCommand() {
   c.operands = "IN.txt";
   c.minOperands = c.maxOperands = 1;
   c.options = {
-      {"output", 'o', "OUT", "File to write; a name ending in .htm or .html gets the HTML page"},
+      {"output", 'o', "OUT", "File to write ('-': standard output); a name ending in .htm or .html gets the HTML page"},
       {"skip-isomorphic", 0, "", "Skip a cube isomorphic to one read before"},
       {"iso-inverse", 0, "", "A cube also counts as isomorphic when its inverse is"},
   };
