@@ -157,7 +157,7 @@ TEST_F(BatchCommandTest, DashWritesTheListToStandardOutput) {
   const ParsedArgs args = parseArgs(batchCommand().options, {in.string(), "-o", "-"});
   CommandContext ctx{args, outText, errText};
   ASSERT_EQ(runBatch(ctx, [] { return false; }), ExitOk) << errText.str();
-  EXPECT_EQ(outText.str(), "R U2 F'  (3f)   //short\r\n");
+  EXPECT_EQ(outText.str(), "R U2 F'    //short\r\n");
   EXPECT_NE(errText.str().find("saved to standard output"), std::string::npos) << errText.str();
   EXPECT_FALSE(fs::exists("-"));
 }

@@ -188,7 +188,7 @@ TEST_F(SolveCommandTest, JsonStaysUtf8AndMessagesQuoteLittle) {
   EXPECT_EQ(run({"--json", "-"}, input), ExitUsage);
   const std::vector<std::string> lines = outLines();
   ASSERT_EQ(lines.size(), 3u) << out_.str();
-  EXPECT_EQ(lines[0].rfind(R"({"input":"U R //caf\u00E9","maneuver":"R' U'  (2f)")", 0), 0u)
+  EXPECT_EQ(lines[0].rfind(R"re({"input":"U R //caf\u00E9","maneuver":"R' U'  (2f)")re", 0), 0u)
       << lines[0];
   EXPECT_EQ(lines[1].rfind(R"({"input":"U \u00E9","error":"unexpected character '\\xE9')", 0),
             0u)
