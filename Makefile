@@ -13,6 +13,8 @@ FUZZ_DIR ?= build-fuzz
 # Seconds each fuzz harness runs in `make fuzz`.
 FUZZ_SECONDS ?= 60
 FUZZ_HARNESSES = ManeuverText CubeInput ManeuverFile CubeIni
+# More libFuzzer options, e.g. FUZZ_FLAGS="-fork=1 -ignore_crashes=1" to go on past a crash.
+FUZZ_FLAGS ?=
 # Time limit of bench-optimal-random in minutes.
 OPTIMAL_RANDOM_MINUTES ?= 30
 DEMO_SCRAMBLE ?= R U2 F' L D' B2 R' U F2 D L' B U' R2
@@ -84,7 +86,7 @@ fuzz: deps
 	  mkdir -p $(FUZZ_DIR)/corpus/$$h; \
 	  echo "== fuzz_$$h ($(FUZZ_SECONDS) s)"; \
 	  $(FUZZ_DIR)/tests/fuzz/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
-	    -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/crashes/$$h- \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/crashes/$$h- $(FUZZ_FLAGS) \
 	    $(FUZZ_DIR)/corpus/$$h tests/fuzz/seeds/$$h > $(FUZZ_DIR)/fuzz_$$h.log 2>&1 \
 	    || failed="$$failed $$h"; \
 	  grep -E "^Done [0-9]+ runs|^stat::number_of_executed_units|^SUMMARY|fuzz check failed" \
