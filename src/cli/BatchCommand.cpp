@@ -254,8 +254,7 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
   std::snprintf(summary, sizeof summary,
                 "%s: %d of %d cubes solved in %.1f s, mean length %.2f moves; saved to %s\n", kWho,
                 solved, list.count(), seconds,
-                solved > 0 ? static_cast<double>(moves) / solved : 0.0,
-                outputName(out).c_str());
+                solved > 0 ? static_cast<double>(moves) / solved : 0.0, outputName(out).c_str());
   ctx.err << summary;
   if (!completed) {
     ctx.err << kWho << ": interrupted; the maneuvers found so far are saved\n";

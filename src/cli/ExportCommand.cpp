@@ -80,7 +80,8 @@ Command exportCommand() {
   c.operands = "IN.txt";
   c.minOperands = c.maxOperands = 1;
   c.options = {
-      {"output", 'o', "OUT", "File to write ('-': standard output); a name ending in .htm or .html gets the HTML page"},
+      {"output", 'o', "OUT",
+       "File to write ('-': standard output); a name ending in .htm or .html gets the HTML page"},
       {"skip-isomorphic", 0, "", "Skip a cube isomorphic to one read before"},
       {"iso-inverse", 0, "", "A cube also counts as isomorphic when its inverse is"},
   };

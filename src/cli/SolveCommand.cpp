@@ -196,8 +196,8 @@ class Solver {
 
 void reportBadCube(CommandContext& ctx, std::string_view who, int number, std::string_view text,
                    const std::string& fault) {
-  ctx.err << who << ": cube " << number << " \"" << messageQuote(trimmed(text))
-          << "\": " << fault << '\n';
+  ctx.err << who << ": cube " << number << " \"" << messageQuote(trimmed(text)) << "\": " << fault
+          << '\n';
   if (ctx.args.has("json"))
     ctx.out << "{\"input\":" << jsonString(trimmed(text)) << ",\"error\":" << jsonString(fault)
             << "}\n";

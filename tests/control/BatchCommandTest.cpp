@@ -6,12 +6,11 @@
 
 #include <chrono>
 #include <csignal>
-#include <thread>
-
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "cli/BuiltinCommands.h"
 #include "cli/Cli.h"

@@ -190,8 +190,7 @@ TEST_F(SolveCommandTest, JsonStaysUtf8AndMessagesQuoteLittle) {
   ASSERT_EQ(lines.size(), 3u) << out_.str();
   EXPECT_EQ(lines[0].rfind(R"re({"input":"U R //caf\u00E9","maneuver":"R' U'  (2f)")re", 0), 0u)
       << lines[0];
-  EXPECT_EQ(lines[1].rfind(R"({"input":"U \u00E9","error":"unexpected character '\\xE9')", 0),
-            0u)
+  EXPECT_EQ(lines[1].rfind(R"({"input":"U \u00E9","error":"unexpected character '\\xE9')", 0), 0u)
       << lines[1];
   EXPECT_EQ(lines[2].rfind(R"({"input":")" + longBad + "\"", 0), 0u) << lines[2];
 
