@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "cube/CubeDefs.h"
 #include "cube/Symmetries.h"
@@ -24,15 +25,24 @@ inline void buildCubeTables() {
 // A folder of this process for the files a harness reads and writes, in memory when the
 // system has /dev/shm (every save syncs its file, which a disk makes slow).
 inline const std::filesystem::path& scratchDir() {
-  static const std::filesystem::path dir = [] {
+  // Never destroyed, so the exit handler below can still use it.
+  static const std::filesystem::path* dir = [] {
     namespace fs = std::filesystem;
     const fs::path base =
         fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    const fs::path d = base / ("quadrelle-fuzz-" + std::to_string(::getpid()));
-    fs::create_directories(d);
+    auto* d = new fs::path(base / ("quadrelle-fuzz-" + std::to_string(::getpid())));
+    fs::create_directories(*d);
     return d;
   }();
-  return dir;
+  // libFuzzer ends a bounded run through exit(), so the folder goes with it.
+  static const bool removedAtExit = [] {
+    return std::atexit([] {
+             std::error_code ignored;
+             std::filesystem::remove_all(*dir, ignored);
+           }) == 0;
+  }();
+  (void)removedAtExit;
+  return *dir;
 }
 
 inline void writeBytes(const std::filesystem::path& file, std::string_view bytes) {
