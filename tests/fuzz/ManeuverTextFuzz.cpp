@@ -7,6 +7,7 @@
 #include "FuzzSupport.h"
 #include "cube/FaceCube.h"
 #include "cube/ManeuverEntry.h"
+#include "list/ListEntry.h"
 #include "search/CubeCheck.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qd::fuzz::broken("maneuver gave no real cube:", *fault);
   (void)qd::normalizedManeuverText(text);
   // A list line: a maneuver with its comment and name, or a facelet string.
-  const qd::FaceletCube line(text);
+  const qd::ListEntry line(text);
   (void)line;
   return 0;
 }
