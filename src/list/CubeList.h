@@ -1,5 +1,5 @@
 // The "Maneuver Window": the ordered list of cubes every tool of the program ends in. Entries
-// are FaceletCubes owned by the list, numbered from 1 on screen, each with its position on the
+// are ListEntries owned by the list, numbered from 1 on screen, each with its position on the
 // list bitmap. This class holds the list, its state and the operations that add, remove and
 // select entries; the cube-menu, edit-menu and row commands and the files are built on it in
 // their own files. Everything here runs on the main thread.

@@ -14,7 +14,7 @@
 #include "gui/WindowFixture.h"
 #include "gui/QtCanvas.h"
 #include "cube/CubeDefs.h"
-#include "list/ListEntry.h"
+#include "cube/FaceCube.h"
 #include "cube/ManeuverEntry.h"
 
 namespace qd {
@@ -24,7 +24,7 @@ class FaceletEditorViewTest : public test::MainWindowFixture {
  protected:
   FaceletEditorView& page() { return window->editorView(); }
   FaceletEditor& editor() { return window->control().editor; }
-  ListEntry& cube() { return editor().cube; }
+  FaceletCube& cube() { return editor().cube; }
 
   void press(QWidget* w, QPoint at, Qt::MouseButton button,
              Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -111,22 +111,22 @@ TEST_F(FaceletEditorViewTest, RightButtonOnRTurnsItAnticlockwiseOnce) {
   release(r, mid, Qt::RightButton);
   EXPECT_EQ(r->text(), QStringLiteral("R"));
   EXPECT_FALSE(r->isDown());
-  ListEntry want;
+  FaceletCube want;
   ApplyManeuverText(want, "R'");
   EXPECT_EQ(cube().facelets, want.facelets);
   r->click();  // a left click afterwards turns as usual
-  EXPECT_EQ(cube().facelets, ListEntry().facelets);
+  EXPECT_EQ(cube().facelets, FaceletCube().facelets);
 }
 
 TEST_F(FaceletEditorViewTest, EnterAppliesTheTypedManeuver) {
   typeManeuver(QStringLiteral("(R U R' U')2"));
-  ListEntry want;
+  FaceletCube want;
   ApplyManeuverText(want, "R U R' U' R U R' U'");
   EXPECT_EQ(cube().facelets, want.facelets);
   page().button("Clean")->click();
   page().maneuverEdit()->setText(QString::fromUtf8("F\xC2\xB2"));
   page().button("Apply")->click();
-  ListEntry f2;
+  FaceletCube f2;
   ApplyManeuverText(f2, "F2");
   EXPECT_EQ(cube().facelets, f2.facelets);
 }
@@ -141,9 +141,9 @@ TEST_F(FaceletEditorViewTest, AddAndSolveOfAScrambledCubeGivesASolvingManeuver) 
   CubeList& list = window->control().list;
   ASSERT_EQ(list.count(), 1);
   ASSERT_TRUE(runUntil([&] { return !list.entry(0).solverManeuver.empty(); }));
-  ListEntry replay = list.entry(0);
+  FaceletCube replay = list.entry(0);
   ApplyManeuverText(replay, list.entry(0).solverManeuver);
-  EXPECT_EQ(replay.facelets, ListEntry().facelets) << list.entry(0).solverManeuver;
+  EXPECT_EQ(replay.facelets, FaceletCube().facelets) << list.entry(0).solverManeuver;
   window->control().StopSearchForSelectedCubesClick();
 }
 
