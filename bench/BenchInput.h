@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cube/CubiCube.h"
-#include "list/ListEntry.h"
 #include "cube/ManeuverText.h"
+#include "list/ListEntry.h"
 #include "platform/ProgressSink.h"
 #include "search/CubeCheck.h"
 #include "tables/StandardTables.h"

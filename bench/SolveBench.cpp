@@ -14,8 +14,8 @@
 
 #include "BenchInput.h"
 #include "cube/CubiCube.h"
-#include "list/ListEntry.h"
 #include "cube/ManeuverText.h"
+#include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ProgressSink.h"
 #include "search/CubeCheck.h"

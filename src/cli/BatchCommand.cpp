@@ -22,7 +22,6 @@
 #include "control/ListDrivers.h"
 #include "control/OptBatch.h"
 #include "control/RunSetup.h"
-#include "list/ListEntry.h"
 #include "list/CubeList.h"
 #include "list/ListEntry.h"
 #include "platform/AtomicFile.h"

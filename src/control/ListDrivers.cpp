@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cube/CubeDefs.h"
-#include "list/ListEntry.h"
 #include "list/CubeList.h"
+#include "list/ListEntry.h"
 #include "search/CubeCheck.h"
 #include "search/OptSearch.h"
 #include "search/Options.h"

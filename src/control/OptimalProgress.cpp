@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "list/ListEntry.h"
 #include "list/CubeList.h"
+#include "list/ListEntry.h"
 #include "platform/Ui.h"
 
 namespace qd {

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "cube/CubeDefs.h"
-#include "list/ListEntry.h"
 #include "list/CubeList.h"
+#include "list/ListEntry.h"
 #include "list/SearchDrivers.h"
 #include "platform/Ui.h"
 

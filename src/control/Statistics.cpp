@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "cube/CubiCube.h"
-#include "list/ListEntry.h"
 #include "cube/Symmetries.h"
 #include "list/CubeList.h"
+#include "list/ListEntry.h"
 
 namespace qd {
 

@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "list/ListEntry.h"
 #include "list/CubeList.h"
+#include "list/ListEntry.h"
 #include "list/RowCommands.h"
 #include "platform/Ui.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "list/ListDisplay.h"
-#include "list/ListEntry.h"
 #include "cube/RandomSource.h"
+#include "list/ListEntry.h"
 
 namespace qd {
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "list/ListEntry.h"
 #include "list/CubeList.h"
 #include "list/ListEntry.h"
 #include "platform/AtomicFile.h"

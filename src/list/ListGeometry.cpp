@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "list/ListEntry.h"
 #include "list/CubeList.h"
+#include "list/ListEntry.h"
 #include "platform/Canvas.h"
 
 namespace qd {

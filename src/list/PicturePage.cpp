@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "list/ListEntry.h"
 #include "cube/ManeuverText.h"
 #include "list/CubeList.h"
 #include "list/HtmlExport.h"

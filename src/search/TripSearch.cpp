@@ -4,9 +4,9 @@
 #include <string>
 
 #include "cube/CubiCube.h"
-#include "list/ListEntry.h"
 #include "cube/ManeuverText.h"
 #include "cube/Symmetries.h"
+#include "list/ListEntry.h"
 #include "platform/MainLoop.h"
 #include "search/Options.h"
 #include "search/Search.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "list/ListEntry.h"
 #include "list/CubeList.h"
+#include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
 

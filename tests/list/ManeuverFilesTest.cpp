@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "list/ListEntry.h"
 #include "list/ListTestSupport.h"
 #include "cube/CubeDefs.h"
-#include "list/ListEntry.h"
 #include "platform/AtomicFile.h"
 #include "cube/RandomCube.h"
 #include "support/TestDir.h"

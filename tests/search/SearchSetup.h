@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "cube/CubiCube.h"
-#include "list/ListEntry.h"
 #include "cube/ManeuverText.h"
+#include "list/ListEntry.h"
 #include "platform/ProgressSink.h"
 #include "tables/StandardTables.h"
 
