@@ -6,6 +6,7 @@
 #include "control/OptBatch.h"
 #include "control/ThreadCount.h"
 #include "list/CubeList.h"
+#include "list/EntrySearch.h"
 #include "list/ListEntry.h"
 #include "list/SearchDrivers.h"
 #include "platform/Ui.h"
@@ -140,24 +141,13 @@ void Autorun::reportFailure(int index, const std::string& why) {
 }
 
 void Autorun::started(int index) {
-  list_.entry(index).running = true;
-  list_.display().setRunGlyph(index, true);
   timer.tag = index;
   autoRunIdxCaption = "Autorun Cube: " + std::to_string(index + 1);
 }
 
 bool Autorun::startOptimal(int index) {
-  FaceletCube& e = list_.entry(index);
-  SearchDrivers& drivers = list_.drivers();
   try {
-    e.optimal = true;
-    if (!drivers.hasOptimal(e)) {
-      e.optimalSavedFacelets = e.facelets;
-      drivers.createOptimal(e);
-      e.startTime = list_.clock();
-      e.stoppedTotal = 0;
-    }
-    drivers.startOrResumeOptimal(e);
+    startEntrySearch(list_, index, Solver::Optimal);
   } catch (const std::exception& ex) {
     reportFailure(index, ex.what());
     return false;
@@ -167,19 +157,12 @@ bool Autorun::startOptimal(int index) {
 }
 
 bool Autorun::startTwoPhase(int index, bool& exhausted) {
-  FaceletCube& e = list_.entry(index);
-  SearchDrivers& drivers = list_.drivers();
   exhausted = false;
   try {
-    if (!drivers.hasTwoPhase(e)) {
-      e.savedFacelets = e.facelets;
-      drivers.createTwoPhase(e);
-    }
-    if (drivers.twoPhaseExhausted(e)) {
+    if (startEntrySearch(list_, index, Solver::TwoPhase) == EntryStart::Exhausted) {
       exhausted = true;
       return false;
     }
-    drivers.startTwoPhasePass(e);
   } catch (const std::exception& ex) {
     reportFailure(index, ex.what());
     return false;

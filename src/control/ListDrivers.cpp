@@ -125,7 +125,11 @@ void ListSearchDrivers::createOptimal(FaceletCube& entry) {
   auto* search = new OptimalSearch(entry, loop_);
   search->markModified = [this] { list_.modified = true; };
   search->repaint = [this] { list_.display().repaint(); };
-  search->showRunGlyph = [this](FaceletCube& e) { solveOver(e); };
+  search->showRunGlyph = [this](FaceletCube& e) {
+    // Stopped or finished, the search stands still from here until it is resumed.
+    e.stopTime = list_.clock();
+    solveOver(e);
+  };
   entry.optimalSearch = search;
 }
 
