@@ -6,6 +6,7 @@
 
 #include "control/OptBatch.h"
 #include "list/ListTestSupport.h"
+#include "list/RowCommands.h"
 #include "search/Options.h"
 
 namespace qd::test {
@@ -274,6 +275,18 @@ TEST_F(AutorunTest, TheTimerDrivesTheSteps) {
   autorun.StartAutorunforTFSClick();
   EXPECT_TRUE(loop.runUntil([&] { return starts().size() == 3; }, std::chrono::seconds(30)));
   autorun.StartAutorunforTFSClick();
+}
+
+// The solver an autorun starts becomes the entry's choice, so that the row button stops the
+// search that runs and not the other one.
+TEST_F(AutorunTest, TheRowButtonStopsTheSolverTheAutorunStarted) {
+  addEntries({"a"});
+  list.entry(0).optimal = true;  // the box was checked, the two-phase autorun starts it
+  autorun.StartAutorunforTFSClick();
+  ASSERT_EQ(starts(), std::vector<std::string>{"a"});
+  EXPECT_FALSE(list.entry(0).optimal);
+  ToggleSearch(list, 0);
+  EXPECT_EQ(drivers.log.back(), "stopTwoPhase a");
 }
 
 }  // namespace
