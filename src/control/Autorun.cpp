@@ -77,6 +77,7 @@ void Autorun::StartAutomodusforOptimalSolver1Click() {
     timer.tag = first < 0 ? 0 : first;
     twoPhaseItem.enabled = false;
     autoRunIdxVisible = true;
+    changed();
     BatchTimerTimer();
   } else {
     optimalOn_ = false;
@@ -86,6 +87,7 @@ void Autorun::StartAutomodusforOptimalSolver1Click() {
     twoPhaseItem.enabled = true;
     autoRunIdxVisible = false;
     stopQuickSteps();
+    changed();
   }
 }
 
@@ -100,6 +102,7 @@ void Autorun::StartAutorunforTFSClick() {
     timer.tag = first < 0 ? -1 : first - 1;
     optimalItem.enabled = false;
     autoRunIdxVisible = true;
+    changed();
     BatchTimerTimer();
   } else {
     twoPhaseOn_ = false;
@@ -109,6 +112,7 @@ void Autorun::StartAutorunforTFSClick() {
     optimalItem.enabled = true;
     autoRunIdxVisible = false;
     stopQuickSteps();
+    changed();
   }
 }
 
@@ -143,6 +147,11 @@ void Autorun::reportFailure(int index, const std::string& why) {
 void Autorun::started(int index) {
   timer.tag = index;
   autoRunIdxCaption = "Autorun Cube: " + std::to_string(index + 1);
+  changed();
+}
+
+void Autorun::changed() const {
+  if (onChanged) onChanged();
 }
 
 bool Autorun::startOptimal(int index) {
@@ -183,6 +192,7 @@ void Autorun::finish() {
   if (optimalOn_) StartAutomodusforOptimalSolver1Click();
   if (twoPhaseOn_) StartAutorunforTFSClick();
   autoRunIdxCaption.clear();
+  changed();
 }
 
 void Autorun::BatchTimerTimer() { step(); }

@@ -289,5 +289,39 @@ TEST_F(AutorunTest, TheRowButtonStopsTheSolverTheAutorunStarted) {
   EXPECT_EQ(drivers.log.back(), "stopTwoPhase a");
 }
 
+// The window shows the autorun's items and label when told, never by asking on a timer: every
+// change of them is told.
+TEST_F(AutorunTest, EveryChangeOfTheItemsOrTheLabelIsTold) {
+  addEntries({"a", "b"});
+  int told = 0;
+  std::string caption;
+  autorun.onChanged = [&] {
+    ++told;
+    caption = autorun.autoRunIdxCaption;
+  };
+  autorun.StartAutorunforTFSClick();  // switched on, then "a" started
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(caption, "Autorun Cube: 1");
+  autorun.BatchTimerTimer();
+  EXPECT_EQ(told, 3);
+  EXPECT_EQ(caption, "Autorun Cube: 2");
+  autorun.BatchTimerTimer();  // both run: nothing new
+  EXPECT_EQ(told, 3);
+
+  for (int i = 0; i < list.count(); ++i) list.entry(i).optimalManeuver = "R  (1f*)";
+  finishAll();
+  autorun.BatchTimerTimer();  // nothing left: the autorun switches itself off
+  EXPECT_FALSE(autorun.twoPhaseOn());
+  EXPECT_GE(told, 4);
+  EXPECT_EQ(caption, "");
+  EXPECT_EQ(autorun.twoPhaseItem.caption, Autorun::kStartTwoPhase);
+
+  told = 0;
+  autorun.StartAutomodusforOptimalSolver1Click();  // on, and off at once: nothing to do
+  autorun.StartAutomodusforOptimalSolver1Click();
+  EXPECT_GE(told, 2);
+  autorun.onChanged = nullptr;
+}
+
 }  // namespace
 }  // namespace qd::test
