@@ -40,6 +40,11 @@ int ListSearchDrivers::indexOf(const ListEntry& entry) const {
   return -1;
 }
 
+void ListSearchDrivers::listModified() {
+  list_.modified = true;
+  if (onListModified) onListModified();
+}
+
 void ListSearchDrivers::solveOver(ListEntry& entry) {
   entry.running = false;
   const int index = indexOf(entry);
@@ -61,7 +66,7 @@ void ListSearchDrivers::createTwoPhase(ListEntry& entry) {
   if (const auto fault = cubeFault(entry))
     throw std::invalid_argument(std::string(messageText[23]) + " (" + *fault + ")");
   auto* search = new TripleSearch(entry, loop_);
-  search->markModified = [this] { list_.modified = true; };
+  search->markModified = [this] { listModified(); };
   search->repaint = [this](ListEntry&) { list_.display().repaint(); };
   search->showRunGlyph = [this](ListEntry& e) { solveOver(e); };
   entry.tripleSearch = search;
@@ -123,9 +128,13 @@ void ListSearchDrivers::createOptimal(ListEntry& entry) {
   if (const auto fault = cubeFault(entry))
     throw std::invalid_argument(std::string(messageText[23]) + " (" + *fault + ")");
   auto* search = new OptimalSearch(entry, loop_);
-  search->markModified = [this] { list_.modified = true; };
+  search->markModified = [this] { listModified(); };
   search->repaint = [this] { list_.display().repaint(); };
-  search->showRunGlyph = [this](ListEntry& e) { solveOver(e); };
+  search->showRunGlyph = [this](ListEntry& e) {
+    // Stopped or finished, the search stands still from here until it is resumed.
+    e.stopTime = list_.clock();
+    solveOver(e);
+  };
   entry.optimalSearch = search;
 }
 

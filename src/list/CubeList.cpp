@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "cube/CubeDefs.h"
+#include "list/EntrySearch.h"
 #include "list/ListEntry.h"
 #include "list/SearchDrivers.h"
 #include "platform/MainLoop.h"
@@ -125,7 +126,6 @@ bool CubeList::AddCube(const ListEntry& source, bool showSolver, bool startSearc
   e->placement.top = rowTop(count());
   e->running = startSearch;
   e->showSolver = showSolver;
-  ListEntry& added = *e;
   entries_.push_back(std::move(e));
   modified = true;
 
@@ -134,11 +134,7 @@ bool CubeList::AddCube(const ListEntry& source, bool showSolver, bool startSearc
     display_->repaint();
   }
 
-  if (startSearch) {
-    added.savedFacelets = added.facelets;
-    drivers_->createTwoPhase(added);
-    drivers_->startTwoPhasePass(added);
-  }
+  if (startSearch) startEntrySearch(*this, count() - 1, Solver::TwoPhase);
   return true;
 }
 
