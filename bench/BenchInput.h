@@ -15,7 +15,7 @@
 #include "cube/FaceCube.h"
 #include "cube/ManeuverText.h"
 #include "platform/ProgressSink.h"
-#include "search/CubeCheck.h"
+#include "cube/CubeCheck.h"
 #include "tables/StandardTables.h"
 
 namespace qd::bench {

@@ -20,7 +20,7 @@
 #include "cube/ManeuverText.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ProgressSink.h"
-#include "search/CubeCheck.h"
+#include "cube/CubeCheck.h"
 #include "search/Search.h"
 #include "tables/CordCube.h"
 #include "tables/StandardTables.h"

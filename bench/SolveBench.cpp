@@ -18,7 +18,7 @@
 #include "cube/ManeuverText.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ProgressSink.h"
-#include "search/CubeCheck.h"
+#include "cube/CubeCheck.h"
 #include "search/Options.h"
 #include "search/TwoPhaseSolver.h"
 #include "tables/StandardTables.h"

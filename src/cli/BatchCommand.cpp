@@ -28,7 +28,7 @@
 #include "list/ManeuverFiles.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
-#include "search/CubeCheck.h"
+#include "cube/CubeCheck.h"
 #include "search/Options.h"
 #include "search/SolutionCheck.h"
 #include "tables/StandardTables.h"

@@ -7,7 +7,7 @@
 #include "cube/CubeDefs.h"
 #include "cube/FaceCube.h"
 #include "list/CubeList.h"
-#include "search/CubeCheck.h"
+#include "cube/CubeCheck.h"
 #include "search/OptSearch.h"
 #include "search/Options.h"
 #include "search/Search.h"

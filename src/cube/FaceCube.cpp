@@ -5,6 +5,7 @@
 
 #include "cube/CubeDefs.h"
 #include "cube/CubiCube.h"
+#include "cube/Notation.h"
 #include "platform/Ui.h"
 
 namespace qd {
@@ -85,6 +86,11 @@ FaceletCube::FaceletCube(const FaceletCube& source, Canvas* canvas, int left, in
 }
 
 FaceletCube::FaceletCube(const FaceletCube& other) { copyCubeAndTexts(other); }
+
+FaceletCube::FaceletCube(std::string_view text, Canvas* canvas)
+    : FaceletCube(readManeuverLine(text)) {
+  this->canvas = canvas;
+}
 
 FaceletCube& FaceletCube::operator=(const FaceletCube& other) {
   if (this != &other) copyCubeAndTexts(other);
@@ -168,34 +174,6 @@ int FaceletCube::applyManeuver(std::string_view text) {
     for (int p = powerAfterLetter(moves, i); p > 0; --p) turn(f);
   }
   return turns;
-}
-
-FaceletCube::FaceletCube(std::string_view text, Canvas* canvas) : FaceletCube(canvas) {
-  text = trimmed(text);
-  if (const size_t slash = text.find("//"); slash != std::string_view::npos) {
-    name = std::string(trimmed(text.substr(slash + 2)));
-    text = trimmed(text.substr(0, slash));
-  }
-
-  if (isFaceletLine(text)) {
-    setFaceletLetters(text);
-    twoPhaseLength = 31;
-    return;
-  }
-
-  // Only a comment that ends in "*)" marks the maneuver proven optimal; face letters in the
-  // comment are not turns, so the texts stored hold exactly the turns the cube was made with.
-  if (commentPart(text).find("*)") == std::string_view::npos) {
-    solverManeuver = invertManeuverText(text);
-  } else {
-    optimalManeuver = invertManeuverText(text);
-    optimal = true;
-  }
-  twoPhaseLength = applyManeuver(text);
-  if (optimal) {
-    optimalLength = twoPhaseLength;
-    twoPhaseLength = 31;
-  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -44,9 +44,7 @@ class FaceletCube {
   // As above, but the centre twists count and are taken from twists.
   FaceletCube(const FaceletCube& source, Canvas* canvas, int left, int top, int faceletSize,
               int displayMask, const std::array<uint8_t, 6>& twists);
-  // One line of a maneuver file or a typed maneuver: a facelet line (see isFaceletLine), or a
-  // maneuver with an optional "(..f)" / "(..f*)" comment, optionally followed by "//" and a
-  // name. Face letters inside the comment are not turns.
+  // The cube of one line of a maneuver file, with its list fields: readManeuverLine (Notation.h).
   explicit FaceletCube(std::string_view text, Canvas* canvas = nullptr);
 
   // The facelet-line form: twenty blank-separated groups of sticker letters (either case),

@@ -8,6 +8,7 @@
 
 #include "cube/CubeDefs.h"
 #include "cube/ManeuverText.h"
+#include "cube/Notation.h"
 #include "list/CubeList.h"
 #include "list/ListEntry.h"
 #include "platform/AtomicFile.h"
@@ -41,7 +42,7 @@ class LineLoader {
 
   // False when loading is to stop (ESC).
   bool addLine(const std::string& line) {
-    const FaceletCube parsed(line);
+    const FaceletCube parsed = readManeuverLine(line);
     const bool savedCheck = list_.isomorphismCheck;
     list_.isomorphismCheck = list_.options.skipIsomorphicsWhenLoading;
     try {
