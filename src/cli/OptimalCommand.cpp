@@ -19,6 +19,7 @@
 #include "cli/TableLoading.h"
 #include "control/OptimalProgress.h"
 #include "cube/ManeuverText.h"
+#include "cube/Notation.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/OptSearch.h"
 #include "search/Search.h"
