@@ -15,6 +15,7 @@
 #include "cli/TableLoading.h"
 #include "cube/CubeDefs.h"
 #include "cube/ManeuverText.h"
+#include "cube/MessageQuote.h"
 #include "cube/Notation.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/Options.h"
@@ -105,7 +106,8 @@ class Solver {
 
 void reportBadCube(CommandContext& ctx, std::string_view who, int number, std::string_view text,
                    const std::string& fault) {
-  ctx.err << who << ": cube " << number << " \"" << trimmed(text) << "\": " << fault << '\n';
+  ctx.err << who << ": cube " << number << " \"" << messageQuote(trimmed(text)) << "\": " << fault
+          << '\n';
   if (ctx.args.has("json"))
     ctx.out << "{\"input\":" << jsonString(trimmed(text)) << ",\"error\":" << jsonString(fault)
             << "}\n";

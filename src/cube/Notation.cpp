@@ -8,6 +8,7 @@
 #include "cube/CubeCheck.h"
 #include "cube/CubeDefs.h"
 #include "cube/ManeuverText.h"
+#include "cube/MessageQuote.h"
 
 namespace qd {
 
@@ -84,7 +85,7 @@ std::string maneuverFault(std::string_view text) {
     if (close == std::string_view::npos) return "the comment \"(\" is not closed";
     if (!trimmed(text.substr(close + 1)).empty()) {
       return "unexpected text after the comment: \"" +
-             std::string(trimmed(text.substr(close + 1))) + "\"";
+             messageQuote(trimmed(text.substr(close + 1))) + "\"";
     }
     text = text.substr(0, open);
   }

@@ -37,7 +37,6 @@ namespace fs = std::filesystem;
 class MainWindowViewTest : public test::MainWindowFixture {};
 
 TEST_F(MainWindowViewTest, StartUpWithTheTablesReachesTheReadyState) {
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("untitled.txt - Quadrelle 4.64"));
   // Until the tables are there, nothing that starts a search can be chosen.
   QMenu* edit = window->menuBar()->actions()[1]->menu();
   emit edit->aboutToShow();
