@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "cube/CubeCheck.h"
 #include "cube/CubeDefs.h"
 #include "cube/FaceCube.h"
 #include "list/CubeList.h"
-#include "cube/CubeCheck.h"
 #include "search/OptSearch.h"
 #include "search/Options.h"
 #include "search/Search.h"

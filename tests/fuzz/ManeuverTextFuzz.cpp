@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "cube/CubeCheck.h"
 #include "cube/FaceCube.h"
 #include "cube/ManeuverEntry.h"
-#include "cube/CubeCheck.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qd::fuzz::buildCubeTables();
