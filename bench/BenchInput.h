@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "cube/CubeCheck.h"
 #include "cube/CubiCube.h"
 #include "cube/ManeuverText.h"
 #include "list/ListEntry.h"
 #include "platform/ProgressSink.h"
-#include "search/CubeCheck.h"
 #include "tables/StandardTables.h"
 
 namespace qd::bench {

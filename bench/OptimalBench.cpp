@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "BenchInput.h"
+#include "cube/CubeCheck.h"
 #include "cube/CubiCube.h"
 #include "cube/ManeuverText.h"
 #include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ProgressSink.h"
-#include "search/CubeCheck.h"
 #include "search/Search.h"
 #include "tables/CordCube.h"
 #include "tables/StandardTables.h"

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "cli/MessageQuote.h"
+#include "cube/MessageQuote.h"
 
 namespace qd::cli {
 

@@ -11,9 +11,4 @@ namespace qd::cli {
 // as its \u escape, and so are the control characters.
 std::string jsonString(std::string_view s);
 
-// The length of the well-formed UTF-8 sequence starting at s[i] (1 to 4), or 0 when the byte
-// there starts none (a stray continuation byte, an overlong form, a surrogate, a cut-off
-// sequence or a value past U+10FFFF).
-size_t utf8SequenceLength(std::string_view s, size_t i);
-
 }  // namespace qd::cli

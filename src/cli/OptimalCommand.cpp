@@ -19,6 +19,8 @@
 #include "cli/TableLoading.h"
 #include "control/OptimalProgress.h"
 #include "cube/ManeuverText.h"
+#include "cube/Notation.h"
+#include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/OptSearch.h"
 #include "search/Search.h"
@@ -53,7 +55,7 @@ class OptimalSolver {
       return false;
     }
     ensureTablesLoaded(ctx_, kWho);
-    ListEntry& entry = *input.cube;
+    ListEntry entry(*input.cube);
     const Facelets cube = entry.facelets;
     const auto start = std::chrono::steady_clock::now();
     entry.startTime = nowDays();

@@ -4,10 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "cube/CubeCheck.h"
 #include "cube/CubeDefs.h"
 #include "list/CubeList.h"
-#include "list/ListEntry.h"
-#include "search/CubeCheck.h"
 #include "search/OptSearch.h"
 #include "search/Options.h"
 #include "search/Search.h"

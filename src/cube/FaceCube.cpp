@@ -5,6 +5,7 @@
 
 #include "cube/CubeDefs.h"
 #include "cube/CubiCube.h"
+#include "cube/Notation.h"
 #include "platform/Ui.h"
 
 namespace qd {
@@ -149,16 +150,7 @@ int FaceletCube::applyManeuver(std::string_view text) {
   return turns;
 }
 
-FaceletCube::FaceletCube(std::string_view text) {
-  reset();
-  text = trimmed(text);
-  if (const size_t slash = text.find("//"); slash != std::string_view::npos)
-    text = trimmed(text.substr(0, slash));
-  if (isFaceletLine(text))
-    setFaceletLetters(text);
-  else
-    applyManeuver(text);
-}
+FaceletCube::FaceletCube(std::string_view text) : FaceletCube(readManeuverLine(text).cube) {}
 
 // ---------------------------------------------------------------------------------------------
 // Turns and whole-cube symmetries

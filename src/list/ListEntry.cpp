@@ -3,29 +3,20 @@
 #include <algorithm>
 
 #include "cube/ManeuverText.h"
+#include "cube/Notation.h"
 
 namespace qd {
 
-ListEntry::ListEntry(std::string_view text) : FaceletCube(text) {
-  text = trimmed(text);
-  if (const size_t slash = text.find("//"); slash != std::string_view::npos) {
-    name = std::string(trimmed(text.substr(slash + 2)));
-    text = trimmed(text.substr(0, slash));
-  }
-  if (isFaceletLine(text)) return;
+ListEntry::ListEntry(std::string_view text) : ListEntry(readManeuverLine(text)) {}
 
-  // Only a comment that ends in "*)" marks the maneuver proven optimal; face letters in the
-  // comment are not turns, so the texts stored hold exactly the turns the cube was made with.
-  const int turns = moveCount(movePart(text));
-  if (commentPart(text).find("*)") == std::string_view::npos) {
-    solverManeuver = invertManeuverText(text);
-    twoPhaseLength = turns;
-  } else {
-    optimalManeuver = invertManeuverText(text);
-    optimal = true;
-    optimalLength = turns;
-  }
-}
+ListEntry::ListEntry(const ManeuverLine& line)
+    : FaceletCube(line.cube),
+      name(line.name),
+      solverManeuver(line.solverManeuver),
+      optimalManeuver(line.optimalManeuver),
+      twoPhaseLength(line.twoPhaseLength),
+      optimalLength(line.optimalLength),
+      optimal(line.optimal) {}
 
 ListEntry::ListEntry(const ListEntry& source, const CubePlacement& at) : placement(at) {
   facelets = source.facelets;

@@ -12,6 +12,7 @@ namespace qd {
 
 class TripleSearch;
 class OptimalSearch;
+struct ManeuverLine;
 
 // The entry is-a FaceletCube so that every cube operation (turns, symmetries, isomorphy,
 // drawing) applies to it unchanged; the list fields below are its own.
@@ -24,6 +25,8 @@ class ListEntry : public FaceletCube {
   // the cube, the "//" name, and the inverse of the maneuver as the two-phase maneuver, or as
   // the optimal one when the comment ends in "*)".
   explicit ListEntry(std::string_view text);
+  // The entry of a line read by the notation module.
+  explicit ListEntry(const ManeuverLine& line);
   // A new entry from source's cube and texts at the given place on the list.
   ListEntry(const ListEntry& source, const CubePlacement& at);
   // As above, but the centre twists count and are taken from twists.

@@ -8,6 +8,7 @@
 
 #include "cube/CubeDefs.h"
 #include "cube/ManeuverText.h"
+#include "cube/Notation.h"
 #include "list/CubeList.h"
 #include "list/ListEntry.h"
 #include "platform/AtomicFile.h"

@@ -1,13 +1,12 @@
 #include "platform/AtomicFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <string>
 #include <system_error>
@@ -20,7 +19,11 @@ namespace {
 
 std::string errnoText(int error) { return std::strerror(error); }
 
-// Closes the descriptor on every path out of a write.
+[[noreturn]] void fail(std::string_view what, const fs::path& file, int error) {
+  throw FileError(fileErrorText(what, file, errnoText(error)), error);
+}
+
+// Closes the descriptor on every path out of a direct write.
 class Fd {
  public:
   explicit Fd(int fd) : fd_(fd) {}
@@ -42,16 +45,30 @@ class Fd {
 };
 
 // Writes everything; false (errno set) on failure.
-bool writeAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t n = ::write(fd, content.data(), content.size());
+bool writeAll(int fd, const char* data, size_t bytes) {
+  while (bytes > 0) {
+    const ssize_t n = ::write(fd, data, bytes);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    content.remove_prefix(static_cast<size_t>(n));
+    data += n;
+    bytes -= static_cast<size_t>(n);
   }
   return true;
+}
+
+// Six characters for a temporary name, different in every call of every process.
+std::string randomSuffix() {
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mutex mutex;
+  static std::mt19937_64 generator{std::random_device{}() ^
+                                   (static_cast<uint64_t>(::getpid()) << 32)};
+  std::lock_guard lock(mutex);
+  std::string s(6, ' ');
+  for (char& c : s) c = kLetters[generator() % (sizeof kLetters - 1)];
+  return s;
 }
 
 // The file a chain of symbolic links ends at (the last link's target when that does not exist
@@ -67,10 +84,10 @@ fs::path linkTarget(const fs::path& file, bool& viaProc) {
     if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
     std::error_code ec;
     const fs::path to = fs::read_symlink(p, ec);
-    if (ec) throw FileError(fileErrorText("read the link", p, ec.message()));
+    if (ec) throw FileError(fileErrorText("read the link", p, ec.message()), ec.value());
     p = to.is_absolute() ? to : p.parent_path() / to;
   }
-  throw FileError(fileErrorText("write", file, errnoText(ELOOP)));
+  fail("write", file, ELOOP);
 }
 
 // A device, a pipe or a file reached through one of this process's descriptors: written where
@@ -78,67 +95,20 @@ fs::path linkTarget(const fs::path& file, bool& viaProc) {
 // ">>" redirection expects.
 void writeDirectly(const fs::path& file, std::string_view content, bool append) {
   Fd fd(::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0)));
-  if (fd.get() < 0) throw FileError(fileErrorText("open", file, errnoText(errno)));
-  if (!writeAll(fd.get(), content) || !fd.close())
-    throw FileError(fileErrorText("write", file, errnoText(errno)));
+  if (fd.get() < 0) fail("open", file, errno);
+  if (!writeAll(fd.get(), content.data(), content.size()) || !fd.close())
+    fail("write", file, errno);
 }
 
 // A regular file with several names: rewritten in place so the other names keep sharing it.
 // Not atomic, which is the price of keeping the links.
 void writeInPlace(const fs::path& file, std::string_view content) {
   Fd fd(::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) throw FileError(fileErrorText("open", file, errnoText(errno)));
-  if (!writeAll(fd.get(), content) ||
+  if (fd.get() < 0) fail("open", file, errno);
+  if (!writeAll(fd.get(), content.data(), content.size()) ||
       ::ftruncate(fd.get(), static_cast<off_t>(content.size())) != 0 || ::fsync(fd.get()) != 0 ||
       !fd.close())
-    throw FileError(fileErrorText("write", file, errnoText(errno)));
-}
-
-// A name beside the target that nothing else uses: two programs saving the same file at once
-// each get their own.
-fs::path freshTempName(const fs::path& target) {
-  static std::atomic<unsigned> counter{0};
-  static const unsigned seed = std::random_device{}();
-  fs::path temp = target;
-  temp += ".part" + std::to_string(::getpid()) + "-" + std::to_string(seed % 100000) + "-" +
-          std::to_string(counter++);
-  return temp;
-}
-
-// Writes a complete new file beside the target and renames it over the target, so the target
-// is either the old file or the new one, never half of each. `existing` (nullptr for a new
-// file) gives the permissions and owner to keep.
-void writeAndRename(const fs::path& target, std::string_view content, const struct stat* existing) {
-  fs::path temp;
-  int raw = -1;
-  // A new file gets the usual permissions (0666 less the umask); the replacement of an existing
-  // one is private until it has that file's permissions.
-  const mode_t mode = existing ? 0600 : 0666;
-  for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-    temp = freshTempName(target);
-    raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
-    if (raw < 0 && errno != EEXIST) break;
-  }
-  if (raw < 0) throw FileError(fileErrorText("create", temp, errnoText(errno)));
-  Fd fd(raw);
-  auto fail = [&](std::string_view what, const fs::path& file, int error) {
-    ::unlink(temp.c_str());
-    throw FileError(fileErrorText(what, file, errnoText(error)));
-  };
-  if (existing) {
-    // Only root may give a file away; anybody else keeps owning the new file.
-    if (::fchown(fd.get(), existing->st_uid, existing->st_gid) != 0 && errno != EPERM)
-      fail("set the owner of", temp, errno);
-    if (::fchmod(fd.get(), existing->st_mode & 07777) != 0)
-      fail("set the permissions of", temp, errno);
-  }
-  if (!writeAll(fd.get(), content) || ::fsync(fd.get()) != 0 || !fd.close())
-    fail("write", temp, errno);
-  if (::rename(temp.c_str(), target.c_str()) != 0) fail("replace", target, errno);
-  // The rename itself reaches the disk with its folder.
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
+    fail("write", file, errno);
 }
 
 }  // namespace
@@ -148,14 +118,92 @@ std::string fileErrorText(std::string_view what, const std::filesystem::path& fi
   return "Cannot " + std::string(what) + " \"" + file.string() + "\": " + reason;
 }
 
+AtomicFile::AtomicFile(std::filesystem::path target, const Options& options)
+    : target_(std::move(target)) {
+  if (target_.empty()) fail("write", target_, ENOENT);
+  struct stat existing;
+  const bool replacing =
+      !options.permissions && ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  // A new file gets the usual permissions (0666 less the umask); the replacement of an existing
+  // one is private until it has that file's permissions.
+  const mode_t mode = replacing || options.permissions ? 0600 : 0666;
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    temp_ = target_;
+    temp_ += std::string(options.tempMarker) + randomSuffix();
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  if (fd_ < 0) fail("create", temp_, errno);
+  auto undo = [&](std::string_view what, int error) {
+    const fs::path temp = temp_;
+    discard();
+    fail(what, temp, error);
+  };
+  if (options.permissions) {
+    if (::fchmod(fd_, *options.permissions) != 0) undo("set the permissions of", errno);
+  } else if (replacing) {
+    // Only root may give a file away; anybody else keeps owning the new file.
+    if (::fchown(fd_, existing.st_uid, existing.st_gid) != 0 && errno != EPERM)
+      undo("set the owner of", errno);
+    if (::fchmod(fd_, existing.st_mode & 07777) != 0) undo("set the permissions of", errno);
+  }
+}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+void AtomicFile::discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+void AtomicFile::write(const void* data, size_t bytes) {
+  if (fd_ < 0) fail("write", temp_.empty() ? target_ : temp_, EBADF);
+  if (!writeAll(fd_, static_cast<const char*>(data), bytes)) fail("write", temp_, errno);
+}
+
+void AtomicFile::finish() {
+  if (finished_) return;
+  if (fd_ < 0) fail("write", temp_.empty() ? target_ : temp_, EBADF);
+  int error = ::fsync(fd_) == 0 ? 0 : errno;
+  if (::close(fd_) != 0 && error == 0) error = errno;
+  fd_ = -1;
+  if (error != 0) {
+    // The message is taken before the clean-up can overwrite errno.
+    const fs::path temp = temp_;
+    discard();
+    fail("write", temp, error);
+  }
+  finished_ = true;
+}
+
+void AtomicFile::commit() {
+  finish();
+  if (temp_.empty()) fail("write", target_, EBADF);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    const int error = errno;
+    discard();
+    fail("replace", target_, error);
+  }
+  temp_.clear();
+  // The rename itself reaches the disk with its folder.
+  const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+}
+
 void writeFileReplacing(const std::filesystem::path& file, std::string_view content) {
-  if (file.empty()) throw FileError(fileErrorText("write", file, errnoText(ENOENT)));
+  if (file.empty()) fail("write", file, ENOENT);
   struct stat st;
+  bool viaProc = false;
   if (::stat(file.c_str(), &st) != 0) {
-    if (errno != ENOENT) throw FileError(fileErrorText("write", file, errnoText(errno)));
-    bool viaProc;
-    const fs::path target = linkTarget(file, viaProc);
-    writeAndRename(target, content, nullptr);
+    if (errno != ENOENT) fail("write", file, errno);
+    AtomicFile out(linkTarget(file, viaProc));
+    out.write(content);
+    out.commit();
     return;
   }
   if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
@@ -164,14 +212,16 @@ void writeFileReplacing(const std::filesystem::path& file, std::string_view cont
   }
   if (!S_ISREG(st.st_mode))
     throw FileError(fileErrorText("replace", file, "it is not a regular file"));
-  bool viaProc;
   const fs::path target = linkTarget(file, viaProc);
-  if (viaProc)
+  if (viaProc) {
     writeDirectly(file, content, true);
-  else if (st.st_nlink > 1)
+  } else if (st.st_nlink > 1) {
     writeInPlace(target, content);
-  else
-    writeAndRename(target, content, &st);
+  } else {
+    AtomicFile out(target);
+    out.write(content);
+    out.commit();
+  }
 }
 
 }  // namespace qd

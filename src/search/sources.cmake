@@ -5,6 +5,5 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TripSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TwoPhaseSolver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OptSearch.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CubeCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SolutionCheck.cpp
 )

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -90,72 +92,53 @@ bool readTableFile(TableContext& ctx, const std::string& name, void* data, size_
 
 TableFileWriter::TableFileWriter(TableContext& ctx, const std::string& name)
     : name_(name), finalPath_(ctx.dataDir / name) {
-  std::string pattern = finalPath_.string();
-  pattern += kTempMarker;
-  pattern += "XXXXXX";
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
+  try {
+    // A table is as readable as any other file, whatever the umask.
+    file_ = std::make_unique<AtomicFile>(
+        finalPath_, AtomicFile::Options{.tempMarker = kTempMarker, .permissions = 0644});
+  } catch (const FileError& e) {
+    const int error = e.error();
     if (folderNotWritable(error))
       throw TableError("The table \"" + name + "\" has to be created, but the data folder " +
                        quoted(ctx.dataDir) + " is not writable: " + errnoText(error));
     throw TableError("Cannot create a file for the table \"" + name + "\" in " +
-                     quoted(ctx.dataDir) + ": " + errnoText(error));
+                     quoted(ctx.dataDir) + ": " + (error ? errnoText(error) : e.what()));
   }
-  tempPath_ = pattern;
-  // mkstemp makes the file private; a table is as readable as any other file.
-  ::fchmod(fd, 0644);
-  file_ = ::fdopen(fd, "wb");
-  if (!file_) {
-    const int error = errno;
-    ::close(fd);
-    std::error_code ec;
-    fs::remove(tempPath_, ec);
-    throw TableError("Cannot write " + quoted(tempPath_) + ": " + errnoText(error));
-  }
+  tempPath_ = file_->tempPath();
 }
 
-TableFileWriter::~TableFileWriter() {
-  if (file_) {
-    std::fclose(file_);
-    std::error_code ec;
-    fs::remove(tempPath_, ec);
-  }
-}
+TableFileWriter::~TableFileWriter() = default;  // AtomicFile removes an uncommitted file
 
 void TableFileWriter::write(const void* data, size_t bytes) {
   if (!file_) throw TableError("Cannot write " + quoted(tempPath_) + ": the file is closed");
   digest_.add(data, bytes);
-  if (std::fwrite(data, 1, bytes, file_) != bytes)
-    throw TableError("Cannot write " + quoted(tempPath_) + ": " + errnoText(errno));
+  try {
+    file_->write(data, bytes);
+  } catch (const FileError& e) {
+    throw TableError(e.what());
+  }
 }
 
 void TableFileWriter::commit() {
-  std::FILE* f = file_;
-  file_ = nullptr;
-  std::error_code ec;
-  if (!f) throw TableError("Cannot write " + quoted(tempPath_) + ": the file is closed");
-  const bool flushed = std::fflush(f) == 0;
-  int error = flushed ? 0 : errno;
-  if (std::fclose(f) != 0 && flushed) error = errno;
-  if (error != 0) {
-    fs::remove(tempPath_, ec);
-    throw TableError("Cannot write " + quoted(tempPath_) + ": " + errnoText(error));
+  if (!file_) throw TableError("Cannot write " + quoted(tempPath_) + ": the file is closed");
+  // Whatever happens below, the writer is done: a second commit is an error.
+  const std::unique_ptr<AtomicFile> file = std::move(file_);
+  try {
+    file->finish();
+  } catch (const FileError& e) {
+    throw TableError(e.what());
   }
   if (const KnownTableFile* known = knownTableFile(name_);
       known && digest_.value() != known->digest) {
-    fs::remove(tempPath_, ec);
+    file->discard();
     throw TableError("The table \"" + name_ +
                      "\" came out different from the expected one; it was not saved.");
   }
-  fs::rename(tempPath_, finalPath_, ec);
-  if (ec) {
-    // The message is taken before the clean-up can overwrite the error.
-    const std::string why = ec.message();
-    std::error_code ignored;
-    fs::remove(tempPath_, ignored);
+  try {
+    file->commit();
+  } catch (const FileError& e) {
     throw TableError("Cannot rename " + quoted(tempPath_) + " to " + quoted(finalPath_) + ": " +
-                     why);
+                     errnoText(e.error()));
   }
 }
 

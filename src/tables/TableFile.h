@@ -1,15 +1,15 @@
 // Table files: read only when they have their exact size and, for the known tables, their
 // exact contents (TableDigest.h); written under a temporary name of their own and renamed when
-// complete, so an interrupted run never leaves a partial file behind and two programs writing
-// the same table never write into one file.
+// complete (AtomicFile), so an interrupted run never leaves a partial file behind and two
+// programs writing the same table never write into one file.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 
+#include "platform/AtomicFile.h"
 #include "tables/StandardTables.h"
 #include "tables/TableDigest.h"
 
@@ -46,7 +46,7 @@ class TableFileWriter {
   std::string name_;
   std::filesystem::path finalPath_;
   std::filesystem::path tempPath_;
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<AtomicFile> file_;
   TableDigest digest_;
 };
 

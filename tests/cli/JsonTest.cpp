@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/MessageQuote.h"
+#include "cube/MessageQuote.h"
 
 namespace qd::cli {
 namespace {

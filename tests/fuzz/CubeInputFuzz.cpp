@@ -6,9 +6,9 @@
 
 #include "FuzzSupport.h"
 #include "cli/Json.h"
-#include "cli/MessageQuote.h"
-#include "cli/SolveCommand.h"
-#include "search/CubeCheck.h"
+#include "cube/CubeCheck.h"
+#include "cube/MessageQuote.h"
+#include "cube/Notation.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qd::fuzz::buildCubeTables();
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const qd::cli::CubeInput input = qd::cli::readCubeInput(text);
+  const qd::CubeInput input = qd::readCubeInput(text);
   if (input.cube) {
     if (const auto fault = qd::cubeFault(*input.cube))
       qd::fuzz::broken("accepted a cube with a fault:", *fault);
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qd::fuzz::broken("refused a cube without saying why");
   }
   (void)qd::cli::jsonString(text);
-  if (qd::cli::messageQuote(text).size() > 4 * qd::cli::kMaxQuotedChars + 3)
+  if (qd::messageQuote(text).size() > 4 * qd::kMaxQuotedChars + 3)
     qd::fuzz::broken("quoted more than it may");
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "cube/CubeCheck.h"
 #include "cube/FaceCube.h"
 #include "cube/ManeuverEntry.h"
 #include "list/ListEntry.h"

@@ -18,6 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
+// Whether a temporary file of a save of `name` (name.part.XXXXXX) is left in the folder.
+bool hasPartFile(const fs::path& folder, const std::string& name) {
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().starts_with(name + ".part")) return true;
+  return false;
+}
+
 constexpr char kSolvedLine[] =
     "UF UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR ";
 
@@ -367,7 +374,7 @@ TEST_F(ManeuverFilesTest, SaveAndLoadRoundTrip) {
   EXPECT_FALSE(list.modified);
   EXPECT_EQ(list.currentFileName, p);
   EXPECT_EQ(list.caption(), "round.txt - Quadrelle 4.64");
-  EXPECT_FALSE(fs::exists(dir / "round.txt.part"));
+  EXPECT_FALSE(hasPartFile(dir, "round.txt"));
 
   const std::string text = read(p);
   EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2),
@@ -485,7 +492,7 @@ TEST_F(ManeuverFilesTest, FailedSaveNamesTheFileAndKeepsTheListUnsaved) {
   fs::create_directories(dir / "taken.txt" / "inside");
   EXPECT_THROW(saveManeuverFile(list, dir / "taken.txt"), FileError);
   EXPECT_TRUE(fs::is_directory(dir / "taken.txt" / "inside"));
-  EXPECT_FALSE(fs::exists(dir / "taken.txt.part"));
+  EXPECT_FALSE(hasPartFile(dir, "taken.txt"));
 
   // The menu command adds the extension and reports failures in a box.
   ui.queueFile(dir / "menu");

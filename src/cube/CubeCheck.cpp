@@ -1,4 +1,4 @@
-#include "search/CubeCheck.h"
+#include "cube/CubeCheck.h"
 
 #include <string>
 

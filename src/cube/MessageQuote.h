@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace qd::cli {
+namespace qd {
 
 // How many characters of an input line a message quotes at most.
 constexpr size_t kMaxQuotedChars = 80;
@@ -14,4 +14,9 @@ constexpr size_t kMaxQuotedChars = 80;
 // characters and bytes that are no UTF-8 appear as \xNN (each counts as one character).
 std::string messageQuote(std::string_view text);
 
-}  // namespace qd::cli
+// The length of the well-formed UTF-8 sequence starting at s[i] (1 to 4), or 0 when the byte
+// there starts none (a stray continuation byte, an overlong form, a surrogate, a cut-off
+// sequence or a value past U+10FFFF).
+size_t utf8SequenceLength(std::string_view s, size_t i);
+
+}  // namespace qd

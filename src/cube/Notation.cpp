@@ -1,0 +1,199 @@
+#include "cube/Notation.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cube/CubeCheck.h"
+#include "cube/CubeDefs.h"
+#include "cube/ManeuverText.h"
+#include "cube/MessageQuote.h"
+
+namespace qd {
+
+namespace {
+
+bool isFaceLetter(char c) { return faceOfLetter(c) >= 0; }
+bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::vector<std::string_view> tokens(std::string_view text) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && isBlank(text[i])) ++i;
+    size_t j = i;
+    while (j < text.size() && !isBlank(text[j])) ++j;
+    if (j > i) out.push_back(text.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+// The letters of a facelet form, upper-cased, when the text has the shape of one: nothing but
+// face letters, either run together or grouped as the form writes them (48 letters: twelve
+// edge pairs then eight corner triples; 54 letters: six faces of nine). Empty otherwise.
+std::string faceletLetters(std::string_view text) {
+  const std::vector<std::string_view> tok = tokens(text);
+  std::string letters;
+  for (std::string_view t : tok) {
+    for (char c : t) {
+      const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (!isFaceLetter(u)) return {};
+      letters += u;
+    }
+  }
+  if (letters.size() != 48 && letters.size() != 54) return {};
+  if (tok.size() == 1) return letters;
+  if (letters.size() == 48 && tok.size() == 20) {
+    for (size_t i = 0; i < tok.size(); ++i) {
+      if (tok[i].size() != (i < 12 ? 2u : 3u)) return {};
+    }
+    return letters;
+  }
+  if (letters.size() == 54 && tok.size() == 6) {
+    for (std::string_view t : tok) {
+      if (t.size() != 9) return {};
+    }
+    return letters;
+  }
+  return {};
+}
+
+std::string countFault(const std::string& letters, int each) {
+  int count[6] = {};
+  for (char c : letters) ++count[faceOfLetter(c)];
+  bool ok = true;
+  for (int n : count) ok = ok && n == each;
+  if (ok) return {};
+  std::string s =
+      "wrong letter counts in a " + std::to_string(letters.size()) + "-letter facelet string (";
+  for (int f = 0; f < 6; ++f) {
+    s += (f ? ", " : "") + std::string(faceName[f]) + ": " + std::to_string(count[f]);
+  }
+  return s + "); each of U, R, F, D, L, B must occur " + std::to_string(each) + " times";
+}
+
+}  // namespace
+
+std::string maneuverFault(std::string_view text) {
+  if (const size_t slash = text.find("//"); slash != std::string_view::npos) {
+    text = text.substr(0, slash);
+  }
+  if (const size_t open = text.find('('); open != std::string_view::npos) {
+    const size_t close = text.find(')', open);
+    if (close == std::string_view::npos) return "the comment \"(\" is not closed";
+    if (!trimmed(text.substr(close + 1)).empty()) {
+      return "unexpected text after the comment: \"" +
+             messageQuote(trimmed(text.substr(close + 1))) + "\"";
+    }
+    text = text.substr(0, open);
+  }
+  bool afterLetter = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (isFaceLetter(c)) {
+      afterLetter = true;
+      continue;
+    }
+    if (isBlank(c)) {
+      afterLetter = false;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    if (afterLetter && (c == '2' || c == '\'' || c == '3' || c == '-' || byte == 178)) {
+      afterLetter = false;
+      continue;
+    }
+    if (afterLetter && byte == 0xC2 && i + 1 < text.size() &&
+        static_cast<unsigned char>(text[i + 1]) == 178) {
+      afterLetter = false;
+      ++i;
+      continue;
+    }
+    std::string shown = byte >= 0x20 && byte < 0x7F ? std::string(1, c) : "\\x" + [&] {
+      char buf[3];
+      std::snprintf(buf, sizeof buf, "%02X", byte);
+      return std::string(buf);
+    }();
+    return "unexpected character '" + shown + "' at position " + std::to_string(i + 1) +
+           " of the maneuver (moves are U R F D L B, each optionally followed by 2, ' or 3)";
+  }
+  return {};
+}
+
+CubeInput readCubeInput(std::string_view text) {
+  CubeInput r;
+  const std::string_view t = trimmed(text);
+  if (t.empty()) {
+    r.fault = "empty cube";
+    return r;
+  }
+  if (const std::string letters = faceletLetters(t); !letters.empty()) {
+    const int each = letters.size() == 54 ? 9 : 8;
+    if (std::string f = countFault(letters, each); !f.empty()) {
+      r.fault = f;
+      return r;
+    }
+    FaceletCube cube;
+    if (each == 9) {
+      for (int i = 0; i < kFacelets; ++i)
+        cube.facelets[i] = static_cast<uint8_t>(faceOfLetter(letters[i]));
+    } else {
+      cube.setFaceletLetters(letters);
+    }
+    if (auto f = cubeFault(cube)) {
+      r.fault = *f;
+      return r;
+    }
+    r.cube = std::move(cube);
+    return r;
+  }
+  if (std::string f = maneuverFault(t); !f.empty()) {
+    r.fault = f;
+    return r;
+  }
+  // The kind was decided above: the moves are turned as they are, even when they happen to
+  // hold eight of each face letter. Only the position counts: the list fields of a maneuver
+  // line (its inverse as a solution, its length as the bound) must not narrow the search.
+  FaceletCube cube;
+  cube.applyManeuver(t.substr(0, t.find("//")));
+  if (auto f = cubeFault(cube)) {
+    r.fault = *f;  // cannot happen for a maneuver; kept so that no bad cube reaches a search
+    return r;
+  }
+  r.cube = std::move(cube);
+  return r;
+}
+
+ManeuverLine readManeuverLine(std::string_view text) {
+  ManeuverLine line;
+  text = trimmed(text);
+  if (const size_t slash = text.find("//"); slash != std::string_view::npos) {
+    line.name = std::string(trimmed(text.substr(slash + 2)));
+    text = trimmed(text.substr(0, slash));
+  }
+
+  if (FaceletCube::isFaceletLine(text)) {
+    line.cube.setFaceletLetters(text);
+    line.twoPhaseLength = 31;
+    return line;
+  }
+
+  // Only a comment that ends in "*)" marks the maneuver proven optimal; face letters in the
+  // comment are not turns, so the texts stored hold exactly the turns the cube was made with.
+  if (commentPart(text).find("*)") == std::string_view::npos) {
+    line.solverManeuver = invertManeuverText(text);
+  } else {
+    line.optimalManeuver = invertManeuverText(text);
+    line.optimal = true;
+  }
+  line.twoPhaseLength = line.cube.applyManeuver(text);
+  if (line.optimal) {
+    line.optimalLength = line.twoPhaseLength;
+    line.twoPhaseLength = 31;
+  }
+  return line;
+}
+
+}  // namespace qd

@@ -1,0 +1,49 @@
+// Text to cube: how every front end reads a cube someone wrote down. Two readings, on purpose:
+// - readCubeInput, strict, for a cube typed or passed on purpose (the command line, stdin):
+//   anything it does not understand is a fault that names the problem, and no cube that is no
+//   position of the real cube gets through;
+// - readManeuverLine, lenient, for the lines of maneuver files as they have always been read:
+//   what it does not know is skipped, and the list fields of the line (name, maneuver, length)
+//   come with the cube.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cube/FaceCube.h"
+
+namespace qd {
+
+// One cube read strictly: a maneuver (the cube it generates), a 54-letter facelet string
+// U1..U9 R1..R9 F1..F9 D1..D9 L1..L9 B1..B9, or a 48-letter facelet line of the maneuver files.
+// Either the cube, solved state of its list fields, or what is wrong with the text.
+struct CubeInput {
+  std::optional<FaceletCube> cube;
+  std::string fault;
+};
+CubeInput readCubeInput(std::string_view text);
+
+// A maneuver in the notation of the maneuver files: face letters, each optionally followed by
+// one of 2 ' 3 - or the superscript two; an optional "(...)" comment at the end and an
+// optional "//" name. Empty when the text is one; otherwise what is wrong with it.
+// readManeuverLine skips what it does not know; here it is an error.
+std::string maneuverFault(std::string_view text);
+
+// What one line of a maneuver file says: the cube and the list fields that come with it.
+struct ManeuverLine {
+  FaceletCube cube;
+  std::string name;
+  std::string solverManeuver;
+  std::string optimalManeuver = "Status: Not Running";
+  int twoPhaseLength = 31;  // 31: none
+  int optimalLength = 30;   // 30: none
+  bool optimal = false;
+};
+
+// One line of a maneuver file or a typed maneuver: a facelet line (see
+// FaceletCube::isFaceletLine), or a maneuver with an optional "(..f)" / "(..f*)" comment,
+// optionally followed by "//" and a name. Face letters inside the comment are not turns.
+ManeuverLine readManeuverLine(std::string_view text);
+
+}  // namespace qd

@@ -1,0 +1,62 @@
+// The two readings of cube text: the strict one refuses what the lenient one of the maneuver
+// files skips, and both give the same cube for text they both accept.
+#include "cube/Notation.h"
+
+#include <gtest/gtest.h>
+
+namespace qd {
+namespace {
+
+TEST(Notation, BothReadingsGiveOneCubeForTextBothAccept) {
+  const char* texts[] = {
+      "R U' F2 D B'", "R U R' U' (4f)   //Sexy",
+      "UF UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR",
+      "UR UF UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR",  // two edges swapped
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const CubeInput strict = readCubeInput(text);
+    const FaceletCube lenient = readManeuverLine(text).cube;
+    if (strict.cube) {
+      EXPECT_EQ(strict.cube->facelets, lenient.facelets);
+      // The strict reading keeps only the position: no list fields narrow a search.
+      EXPECT_EQ(strict.cube->solverManeuver, "");
+      EXPECT_EQ(strict.cube->name, "");
+    } else {
+      // A facelet line that is no position: read as written by the file reading, refused here.
+      EXPECT_NE(strict.fault, "");
+      EXPECT_EQ(lenient.twoPhaseLength, 31);
+    }
+  }
+  EXPECT_FALSE(readCubeInput(texts[3]).cube);
+  EXPECT_EQ(readManeuverLine(texts[1]).name, "Sexy");
+  // The solution the file line carries solves the cube it made.
+  ManeuverLine named = readManeuverLine(texts[1]);
+  named.cube.applyManeuver(named.solverManeuver);
+  EXPECT_EQ(named.cube.facelets, FaceletCube().facelets);
+}
+
+TEST(Notation, WhatTheFileReadingSkipsIsAFaultWhenTyped) {
+  struct Case {
+    const char* text;
+    const char* fault;  // of the strict reading
+  } cases[] = {
+      {"R x U",
+       "unexpected character 'x' at position 3 of the maneuver (moves are U R F D L B, "
+       "each optionally followed by 2, ' or 3)"},
+      {"R U (4f", "the comment \"(\" is not closed"},
+      {"R U (2f) F", "unexpected text after the comment: \"F\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(maneuverFault(c.text), c.fault);
+    const CubeInput strict = readCubeInput(c.text);
+    EXPECT_FALSE(strict.cube);
+    EXPECT_EQ(strict.fault, c.fault);
+    EXPECT_GT(readManeuverLine(c.text).twoPhaseLength, 0);  // the lenient reading turns the moves
+  }
+  EXPECT_EQ(maneuverFault("R2 U' F3 D- L\xB2 B\xC2\xB2 (6f) // name"), "");
+}
+
+}  // namespace
+}  // namespace qd
