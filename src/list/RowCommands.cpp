@@ -4,6 +4,7 @@
 #include "list/CubeList.h"
 #include "list/ListEntry.h"
 #include "list/SearchDrivers.h"
+#include "platform/Messages.h"
 #include "platform/Ui.h"
 
 namespace qd {
@@ -12,7 +13,8 @@ void ToggleSearch(CubeList& list, int index) {
   FaceletCube& e = list.entry(index);
   Ui& ui = list.ui();
   if (hasUncolouredFacelet(e)) {
-    ui.messageBox(std::string(messageText[27]), kListTitle, MsgIcon::Warning, MsgButtons::Ok);
+    ui.messageBox(std::string(messageText(Message::kIncompleteCube)), kListTitle, MsgIcon::Warning,
+                  MsgButtons::Ok);
     return;
   }
   SearchDrivers& drivers = list.drivers();
@@ -30,8 +32,8 @@ void ToggleSearch(CubeList& list, int index) {
   }
 
   if (e.optimal && e.optimalManeuver.find('*') != std::string::npos &&
-      ui.messageBox(std::string(messageText[3]), kListTitle, MsgIcon::Question,
-                    MsgButtons::YesNo) != MsgAnswer::Yes)
+      ui.messageBox(std::string(messageText(Message::kAlreadyOptimal)), kListTitle,
+                    MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
     return;
   if (e.optimal) {
     if (drivers.hasOptimal(e)) {
@@ -49,7 +51,8 @@ void ToggleSearch(CubeList& list, int index) {
       drivers.createTwoPhase(e);
     }
     if (drivers.twoPhaseExhausted(e)) {
-      ui.messageBox(std::string(messageText[4]), kListTitle, MsgIcon::Information, MsgButtons::Ok);
+      ui.messageBox(std::string(messageText(Message::kNoBetterSolution)), kListTitle,
+                    MsgIcon::Information, MsgButtons::Ok);
       return;
     }
     drivers.startTwoPhasePass(e);
