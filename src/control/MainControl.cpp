@@ -79,7 +79,7 @@ void MainControl::handleMessage(int msg, intptr_t wParam, intptr_t lParam) {
                     MsgIcon::Warning, MsgButtons::Ok);
       break;
     case MsgColorSampleCount:
-      if (lParam == 0)
+      if (lParam == static_cast<intptr_t>(SampleColor::kRed))
         sampleRedCaption = "Red: " + std::to_string(wParam);
       else
         sampleOrangeCaption = "Orange: " + std::to_string(wParam);
