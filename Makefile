@@ -1,16 +1,25 @@
 # Entry points: `make run` builds and starts the program, `make check` builds and runs the tests,
-# `make bench` builds and runs the benchmarks. Each installs missing Debian packages first and
+# `make bench` builds and runs the benchmarks, `make sanitize` runs the core tests under
+# AddressSanitizer and UBSan, `make fuzz` runs each fuzz harness for a while. Each installs missing Debian packages first and
 # configures the build tree only when it has no CMake cache yet, so repeat runs go straight to
 # the (incremental) build.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= 2
+# The sanitizer build (core and CLI, no window) and the fuzz build (clang and libFuzzer).
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+# Seconds each fuzz harness runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
+FUZZ_HARNESSES = ManeuverText CubeInput ManeuverFile CubeIni
+# More libFuzzer options, e.g. FUZZ_FLAGS="-fork=1 -ignore_crashes=1" to go on past a crash.
+FUZZ_FLAGS ?=
 # Time limit of bench-optimal-random in minutes.
 OPTIMAL_RANDOM_MINUTES ?= 30
 DEMO_SCRAMBLE ?= R U2 F' L D' B2 R' U F2 D L' B U' R2
 
-.PHONY: all deps configure build run check bench bench-optimal-random clean
+.PHONY: all deps configure build run check bench bench-optimal-random sanitize fuzz clean
 
 all: build
 
@@ -48,6 +57,42 @@ bench-optimal-random: build
 	QUADRELLE_DATA_DIR=$(BUILD_DIR) $(BUILD_DIR)/bench/optimal_bench \
 	  ../shared/bench/optimal-random-10.txt --first 1 \
 	  --limit-minutes $(OPTIMAL_RANDOM_MINUTES) --progress
+
+# The table-dependent tests reuse the tables of the normal build when it has made them;
+# otherwise the test fixture builds them (slowly, under the sanitizers).
+sanitize: deps
+	@if [ ! -f $(SANITIZE_DIR)/CMakeCache.txt ]; then \
+	  cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DQUADRELLE_GUI=OFF -DQUADRELLE_BENCH=OFF -DQUADRELLE_SANITIZE=ON; \
+	fi
+	cmake --build $(SANITIZE_DIR) -j$(JOBS)
+	@if [ -d $(BUILD_DIR)/testdata ] && [ ! -d $(SANITIZE_DIR)/testdata ]; then \
+	  mkdir -p $(SANITIZE_DIR)/testdata && cp $(BUILD_DIR)/testdata/* $(SANITIZE_DIR)/testdata/; \
+	fi
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS)
+
+# Each harness runs FUZZ_SECONDS from its seeds (tests/fuzz/seeds) and the corpus of earlier
+# runs; a crash leaves its input in $(FUZZ_DIR)/crashes. Not part of `make check`.
+fuzz: deps
+	@command -v clang++ >/dev/null 2>&1 || scripts/install-deps clang
+	@if [ ! -f $(FUZZ_DIR)/CMakeCache.txt ]; then \
+	  CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DQUADRELLE_GUI=OFF -DQUADRELLE_TESTS=OFF -DQUADRELLE_BENCH=OFF -DQUADRELLE_FUZZ=ON; \
+	fi
+	cmake --build $(FUZZ_DIR) -j$(JOBS)
+	@mkdir -p $(FUZZ_DIR)/crashes; failed=""; \
+	for h in $(FUZZ_HARNESSES); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$h; \
+	  echo "== fuzz_$$h ($(FUZZ_SECONDS) s)"; \
+	  $(FUZZ_DIR)/tests/fuzz/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/crashes/$$h- $(FUZZ_FLAGS) \
+	    $(FUZZ_DIR)/corpus/$$h tests/fuzz/seeds/$$h > $(FUZZ_DIR)/fuzz_$$h.log 2>&1 \
+	    || failed="$$failed $$h"; \
+	  grep -E "^Done [0-9]+ runs|^stat::number_of_executed_units|^SUMMARY|fuzz check failed" \
+	    $(FUZZ_DIR)/fuzz_$$h.log || tail -5 $(FUZZ_DIR)/fuzz_$$h.log; \
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzz: failures in$$failed (see $(FUZZ_DIR)/fuzz_*.log)"; exit 1; fi
 
 clean:
 	rm -rf $(BUILD_DIR)

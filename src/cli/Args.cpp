@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "cli/MessageQuote.h"
+
 namespace qd::cli {
 
 bool ParsedArgs::has(std::string_view longName) const {
@@ -24,12 +26,17 @@ int ParsedArgs::intValue(std::string_view longName, int fallback, int min, int m
   if (!text) return fallback;
   int v = 0;
   auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
-  if (ec != std::errc() || end != text->data() + text->size()) {
-    throw UsageError("--" + std::string(longName) + " needs a whole number, not '" + *text + "'");
+  const bool whole = end == text->data() + text->size();
+  // A whole number too long for an int is still a number, just far outside the range.
+  const bool tooLarge = ec == std::errc::result_out_of_range && whole;
+  if (!tooLarge && (ec != std::errc() || !whole)) {
+    throw UsageError("--" + std::string(longName) + " needs a whole number, not '" +
+                     messageQuote(*text) + "'");
   }
-  if (v < min || v > max) {
-    throw UsageError("--" + std::string(longName) + " must be from " + std::to_string(min) +
-                     " to " + std::to_string(max) + ", not " + *text);
+  if (tooLarge || v < min || v > max) {
+    throw UsageError("--" + std::string(longName) + " is out of range: it must be from " +
+                     std::to_string(min) + " to " + std::to_string(max) + ", not " +
+                     messageQuote(*text));
   }
   return v;
 }

@@ -15,6 +15,7 @@
 #include "cli/CommonOptions.h"
 #include "cli/Interrupt.h"
 #include "cli/LoadReport.h"
+#include "cli/OutputFile.h"
 #include "cli/TableLoading.h"
 #include "cli/TerminalProgress.h"
 #include "control/Autorun.h"
@@ -254,7 +255,10 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
   // A list with a maneuver that does not solve its cube is not saved as a result.
   if (unverified) return ExitFailure;
   try {
-    saveManeuverFile(list, out);
+    if (isStdoutName(out))
+      writeToStdout(ctx, maneuverFileText(list));
+    else
+      saveManeuverFile(list, out);
   } catch (const FileError& e) {
     ctx.err << kWho << ": " << e.what() << '\n';
     return ExitFailure;
@@ -264,7 +268,7 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
   std::snprintf(summary, sizeof summary,
                 "%s: %d of %d cubes solved in %.1f s, mean length %.2f moves; saved to %s\n", kWho,
                 solved, list.count(), seconds,
-                solved > 0 ? static_cast<double>(moves) / solved : 0.0, out.c_str());
+                solved > 0 ? static_cast<double>(moves) / solved : 0.0, outputName(out).c_str());
   ctx.err << summary;
   if (!completed) {
     ctx.err << kWho << ": interrupted; the maneuvers found so far are saved\n";
@@ -283,11 +287,11 @@ Command batchCommand() {
       "  IN.txt is a maneuver file (one cube per line: a generating maneuver or a facelet\n"
       "  line). The cubes are solved as the autorun of the chosen solver does it, with at most\n"
       "  --threads searches at once, and the list is saved to OUT.txt with the maneuvers\n"
-      "  found. Ctrl-C stops the searches and still saves. Exit code 0 when every cube was\n"
-      "  solved, 2 when some line is no solvable cube (the others are still solved)";
+      "  found. Ctrl-C (or SIGTERM) stops the searches and still saves. Exit code 0 when every\n"
+      "  cube was solved, 2 when some line is no solvable cube (the others are still solved)";
   c.minOperands = c.maxOperands = 1;
   c.options = {
-      {"output", 'o', "OUT.txt", "Maneuver file to write"},
+      {"output", 'o', "OUT.txt", "Maneuver file to write ('-': standard output)"},
       {"optimal", 0, "", "Use the optimal solver instead of the two-phase algorithm"},
       {"stop-at", 0, "N",
        "Two-phase solver: a solution of at most N moves is good enough (default 20)"},
@@ -295,8 +299,8 @@ Command batchCommand() {
       dataDirOption(),
   };
   c.run = [](CommandContext& ctx) {
-    SigintScope sigint;
-    return runBatch(ctx, [] { return SigintScope::seen(); });
+    InterruptScope interrupt;
+    return runBatch(ctx, [] { return InterruptScope::seen(); });
   };
   return c;
 }

@@ -10,6 +10,7 @@
 
 #include "cli/BuiltinCommands.h"
 #include "cli/LoadReport.h"
+#include "cli/OutputFile.h"
 #include "settings/CubeIni.h"
 #include "settings/IniFile.h"
 #include "cube/FaceCube.h"
@@ -79,6 +80,8 @@ int runExport(CommandContext& ctx) {
   try {
     if (pictures)
       exportPicturePageFile(list, out);
+    else if (isStdoutName(out))
+      writeToStdout(ctx, maneuverFileText(list));
     else if (isHtmlName(out))
       exportHtmlFile(list, out);
     else
@@ -88,7 +91,7 @@ int runExport(CommandContext& ctx) {
     return ExitFailure;
   }
   ctx.err << "quadrelle export: " << list.count() << (list.count() == 1 ? " cube" : " cubes")
-          << " written to " << out.string() << '\n';
+          << " written to " << outputName(out) << '\n';
   return ExitOk;
 }
 
@@ -101,7 +104,8 @@ Command exportCommand() {
   c.operands = "IN.txt";
   c.minOperands = c.maxOperands = 1;
   c.options = {
-      {"output", 'o', "OUT", "File to write; a name ending in .htm or .html gets the HTML page"},
+      {"output", 'o', "OUT",
+       "File to write ('-': standard output); a name ending in .htm or .html gets the HTML page"},
       {"skip-isomorphic", 0, "", "Skip a cube isomorphic to one read before"},
       {"iso-inverse", 0, "", "A cube also counts as isomorphic when its inverse is"},
       {"pictures", 0, "",

@@ -1,25 +1,33 @@
 #include "cli/Interrupt.h"
 
-#include <csignal>
-
 namespace qd::cli {
 
 namespace {
-volatile std::sig_atomic_t sigintSeen = 0;
+volatile std::sig_atomic_t interruptSeen = 0;
 
-extern "C" void onSigint(int) {
-  sigintSeen = 1;
+extern "C" void onInterrupt(int) {
+  interruptSeen = 1;
+  // The next one of either kind takes the default way out.
   std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
 }
 }  // namespace
 
-SigintScope::SigintScope() {
-  sigintSeen = 0;
-  previous_ = std::signal(SIGINT, onSigint);
+InterruptScope::InterruptScope() {
+  interruptSeen = 0;
+  struct sigaction action {};
+  action.sa_handler = onInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, &previousInt_);
+  sigaction(SIGTERM, &action, &previousTerm_);
 }
 
-SigintScope::~SigintScope() { std::signal(SIGINT, previous_ == SIG_ERR ? SIG_DFL : previous_); }
+InterruptScope::~InterruptScope() {
+  sigaction(SIGINT, &previousInt_, nullptr);
+  sigaction(SIGTERM, &previousTerm_, nullptr);
+}
 
-bool SigintScope::seen() { return sigintSeen != 0; }
+bool InterruptScope::seen() { return interruptSeen != 0; }
 
 }  // namespace qd::cli

@@ -1,21 +1,25 @@
-// Ctrl-C while a headless command runs its searches: the first one asks the command to stop
+// Ctrl-C (SIGINT) or a termination request (SIGTERM, as sent by `kill`, `timeout` or a service
+// manager) while a headless command runs its searches: the first one asks the command to stop
 // (and still report or save what it has), a second one ends the program at once.
 #pragma once
 
+#include <csignal>
+
 namespace qd::cli {
 
-class SigintScope {
+class InterruptScope {
  public:
-  SigintScope();
-  ~SigintScope();
-  SigintScope(const SigintScope&) = delete;
-  SigintScope& operator=(const SigintScope&) = delete;
+  InterruptScope();
+  ~InterruptScope();
+  InterruptScope(const InterruptScope&) = delete;
+  InterruptScope& operator=(const InterruptScope&) = delete;
 
-  // True once Ctrl-C was pressed since the scope began.
+  // True once SIGINT or SIGTERM arrived since the scope began.
   static bool seen();
 
  private:
-  void (*previous_)(int);
+  struct sigaction previousInt_;
+  struct sigaction previousTerm_;
 };
 
 }  // namespace qd::cli

@@ -87,7 +87,7 @@ class OptimalSolver {
     try {
       search.StartOrResume();
       while (!loop_.runUntil([&] { return !entry.running; }, kPollInterval)) {
-        if (SigintScope::seen() && !stopRequested) {
+        if (InterruptScope::seen() && !stopRequested) {
           stopRequested = true;
           search.Stop();
         }
@@ -148,7 +148,7 @@ int runOptimal(CommandContext& ctx, std::istream& in) {
   for (const std::string& op : operands) {
     if (op == "-" && !fromStdin) throw UsageError("'-' (read stdin) must be the only operand");
   }
-  SigintScope sigint;
+  InterruptScope interrupt;
   OptimalSolver solver(ctx);
   bool bad = false;
   int number = 0;

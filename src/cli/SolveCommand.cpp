@@ -12,6 +12,7 @@
 #include "cli/BuiltinCommands.h"
 #include "cli/CommonOptions.h"
 #include "cli/Json.h"
+#include "cli/MessageQuote.h"
 #include "cli/TableLoading.h"
 #include "cube/CubeDefs.h"
 #include "cube/ManeuverText.h"
@@ -100,7 +101,7 @@ std::string maneuverFault(std::string_view text) {
     if (close == std::string_view::npos) return "the comment \"(\" is not closed";
     if (!trimmed(text.substr(close + 1)).empty()) {
       return "unexpected text after the comment: \"" +
-             std::string(trimmed(text.substr(close + 1))) + "\"";
+             messageQuote(trimmed(text.substr(close + 1))) + "\"";
     }
     text = text.substr(0, open);
   }
@@ -214,7 +215,8 @@ class Solver {
 
 void reportBadCube(CommandContext& ctx, std::string_view who, int number, std::string_view text,
                    const std::string& fault) {
-  ctx.err << who << ": cube " << number << " \"" << trimmed(text) << "\": " << fault << '\n';
+  ctx.err << who << ": cube " << number << " \"" << messageQuote(trimmed(text)) << "\": " << fault
+          << '\n';
   if (ctx.args.has("json"))
     ctx.out << "{\"input\":" << jsonString(trimmed(text)) << ",\"error\":" << jsonString(fault)
             << "}\n";

@@ -7,6 +7,8 @@ list(APPEND QD_CLI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Interrupt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Json.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoadReport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MessageQuote.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TerminalProgress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TableLoading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuiltinCommands.cpp

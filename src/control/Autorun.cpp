@@ -6,6 +6,7 @@
 #include "control/OptBatch.h"
 #include "control/ThreadCount.h"
 #include "list/CubeList.h"
+#include "list/EntrySearch.h"
 #include "list/ListEntry.h"
 #include "list/SearchDrivers.h"
 #include "platform/Ui.h"
@@ -76,6 +77,7 @@ void Autorun::StartAutomodusforOptimalSolver1Click() {
     timer.tag = first < 0 ? 0 : first;
     twoPhaseItem.enabled = false;
     autoRunIdxVisible = true;
+    changed();
     BatchTimerTimer();
   } else {
     optimalOn_ = false;
@@ -85,6 +87,7 @@ void Autorun::StartAutomodusforOptimalSolver1Click() {
     twoPhaseItem.enabled = true;
     autoRunIdxVisible = false;
     stopQuickSteps();
+    changed();
   }
 }
 
@@ -99,6 +102,7 @@ void Autorun::StartAutorunforTFSClick() {
     timer.tag = first < 0 ? -1 : first - 1;
     optimalItem.enabled = false;
     autoRunIdxVisible = true;
+    changed();
     BatchTimerTimer();
   } else {
     twoPhaseOn_ = false;
@@ -108,6 +112,7 @@ void Autorun::StartAutorunforTFSClick() {
     optimalItem.enabled = true;
     autoRunIdxVisible = false;
     stopQuickSteps();
+    changed();
   }
 }
 
@@ -140,24 +145,18 @@ void Autorun::reportFailure(int index, const std::string& why) {
 }
 
 void Autorun::started(int index) {
-  list_.entry(index).running = true;
-  list_.display().setRunGlyph(index, true);
   timer.tag = index;
   autoRunIdxCaption = "Autorun Cube: " + std::to_string(index + 1);
+  changed();
+}
+
+void Autorun::changed() const {
+  if (onChanged) onChanged();
 }
 
 bool Autorun::startOptimal(int index) {
-  FaceletCube& e = list_.entry(index);
-  SearchDrivers& drivers = list_.drivers();
   try {
-    e.optimal = true;
-    if (!drivers.hasOptimal(e)) {
-      e.optimalSavedFacelets = e.facelets;
-      drivers.createOptimal(e);
-      e.startTime = list_.clock();
-      e.stoppedTotal = 0;
-    }
-    drivers.startOrResumeOptimal(e);
+    startEntrySearch(list_, index, Solver::Optimal);
   } catch (const std::exception& ex) {
     reportFailure(index, ex.what());
     return false;
@@ -167,19 +166,12 @@ bool Autorun::startOptimal(int index) {
 }
 
 bool Autorun::startTwoPhase(int index, bool& exhausted) {
-  FaceletCube& e = list_.entry(index);
-  SearchDrivers& drivers = list_.drivers();
   exhausted = false;
   try {
-    if (!drivers.hasTwoPhase(e)) {
-      e.savedFacelets = e.facelets;
-      drivers.createTwoPhase(e);
-    }
-    if (drivers.twoPhaseExhausted(e)) {
+    if (startEntrySearch(list_, index, Solver::TwoPhase) == EntryStart::Exhausted) {
       exhausted = true;
       return false;
     }
-    drivers.startTwoPhasePass(e);
   } catch (const std::exception& ex) {
     reportFailure(index, ex.what());
     return false;
@@ -200,6 +192,7 @@ void Autorun::finish() {
   if (optimalOn_) StartAutomodusforOptimalSolver1Click();
   if (twoPhaseOn_) StartAutorunforTFSClick();
   autoRunIdxCaption.clear();
+  changed();
 }
 
 void Autorun::BatchTimerTimer() { step(); }

@@ -94,6 +94,9 @@ class Autorun {
 
   // The process's thread count; /proc/self/task unless the tests say otherwise.
   std::function<int()> threadCount;
+  // Told whenever the menu items or the label AutoRunIdx change, so that the window shows them
+  // without asking again and again.
+  std::function<void()> onChanged;
 
  private:
   // The first selected entry, or -1.
@@ -114,6 +117,7 @@ class Autorun {
   bool startOptimal(int index);
   bool startTwoPhase(int index, bool& exhausted);
   void started(int index);
+  void changed() const;
   void reportFailure(int index, const std::string& why);
 
   CubeList& list_;

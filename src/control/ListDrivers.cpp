@@ -41,6 +41,11 @@ int ListSearchDrivers::indexOf(const FaceletCube& entry) const {
   return -1;
 }
 
+void ListSearchDrivers::listModified() {
+  list_.modified = true;
+  if (onListModified) onListModified();
+}
+
 void ListSearchDrivers::solveOver(FaceletCube& entry) {
   entry.running = false;
   const int index = indexOf(entry);
@@ -63,7 +68,7 @@ void ListSearchDrivers::createTwoPhase(FaceletCube& entry) {
     throw std::invalid_argument(std::string(messageText(Message::kCubeUnsolvable)) + " (" + *fault +
                                 ")");
   auto* search = new TripleSearch(entry, loop_);
-  search->markModified = [this] { list_.modified = true; };
+  search->markModified = [this] { listModified(); };
   search->repaint = [this](FaceletCube&) { list_.display().repaint(); };
   search->showRunGlyph = [this](FaceletCube& e) { solveOver(e); };
   entry.tripleSearch = search;
@@ -126,9 +131,13 @@ void ListSearchDrivers::createOptimal(FaceletCube& entry) {
     throw std::invalid_argument(std::string(messageText(Message::kCubeUnsolvable)) + " (" + *fault +
                                 ")");
   auto* search = new OptimalSearch(entry, loop_);
-  search->markModified = [this] { list_.modified = true; };
+  search->markModified = [this] { listModified(); };
   search->repaint = [this] { list_.display().repaint(); };
-  search->showRunGlyph = [this](FaceletCube& e) { solveOver(e); };
+  search->showRunGlyph = [this](FaceletCube& e) {
+    // Stopped or finished, the search stands still from here until it is resumed.
+    e.stopTime = list_.clock();
+    solveOver(e);
+  };
   entry.optimalSearch = search;
 }
 

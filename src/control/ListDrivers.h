@@ -55,6 +55,9 @@ class ListSearchDrivers final : public SearchDrivers, public OptimalThreads {
   // Told whenever a solve is over (the last pass of a two-phase solve, or an optimal search
   // ended), after the entry's running flag is cleared: a search thread is free again.
   std::function<void(FaceletCube&)> onSolveOver;
+  // Told after a search has written a better maneuver and so marked the list modified: the
+  // window title shows the mark without any action of the user.
+  std::function<void()> onListModified;
 
   // MsgNextPass: the next pass of the search in lParam. A search this object does not know (or
   // no longer has) is left alone and false returned. When the user stopped the solve while
@@ -66,6 +69,7 @@ class ListSearchDrivers final : public SearchDrivers, public OptimalThreads {
   // The entry's row, or -1 when it is no longer in the list.
   int indexOf(const FaceletCube& entry) const;
   void solveOver(FaceletCube& entry);
+  void listModified();
 
   CubeList& list_;
   MainLoop& loop_;

@@ -16,6 +16,7 @@
 #include "control/Closing.h"
 #include "settings/IniFile.h"
 #include "control/ListDrivers.h"
+#include "control/MenuState.h"
 #include "control/OptBatch.h"
 #include "control/RunSetup.h"
 #include "control/StartUp.h"
@@ -75,6 +76,10 @@ class MainControl {
 
   // The autorun's line under the editor, "Autorun Cube: n of N"; empty while no autorun runs.
   std::string autorunStatus() const;
+
+  // ---- menus ----
+  // The enabled and checked state of every menu item that has one, as it is now.
+  MenuState menuState() const;
 
   // ---- closing ----
   // The window's close request: the checks, then the shutdown. True when the window closed.

@@ -7,7 +7,7 @@
 #include "cube/CubeDefs.h"
 #include "cube/FaceCube.h"
 #include "list/CubeList.h"
-#include "list/SearchDrivers.h"
+#include "list/EntrySearch.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
 
@@ -49,33 +49,15 @@ StartSelectedResult StartSearchForSelected(CubeList& list, bool optimal, int len
   }
   if (candidates.empty()) return result;
 
-  SearchDrivers& drivers = list.drivers();
+  list.drivers();  // std::logic_error when no solver is connected
+  const Solver solver = optimal ? Solver::Optimal : Solver::TwoPhase;
   for (const int i : candidates) {
-    FaceletCube& e = list.entry(i);
-    e.optimal = optimal;
     try {
-      if (optimal) {
-        if (!drivers.hasOptimal(e)) {
-          e.optimalSavedFacelets = e.facelets;
-          drivers.createOptimal(e);
-          e.startTime = list.clock();
-          e.stoppedTotal = 0;
-        }
-        drivers.startOrResumeOptimal(e);
-      } else {
-        if (!drivers.hasTwoPhase(e)) {
-          e.savedFacelets = e.facelets;
-          drivers.createTwoPhase(e);
-        }
-        if (drivers.twoPhaseExhausted(e)) continue;
-        drivers.startTwoPhasePass(e);
-      }
+      if (startEntrySearch(list, i, solver) == EntryStart::Exhausted) continue;
     } catch (const std::exception& ex) {
       result.failures.push_back("Cube " + std::to_string(i + 1) + ": " + ex.what());
       continue;
     }
-    e.running = true;
-    list.display().setRunGlyph(i, true);
     ++result.started;
   }
   if (!result.failures.empty()) {
@@ -88,16 +70,9 @@ StartSelectedResult StartSearchForSelected(CubeList& list, bool optimal, int len
 
 void StopSearchForSelectedCubes(CubeList& list) {
   if (!list.searchDriversConnected()) return;
-  SearchDrivers& drivers = list.drivers();
   for (int i = 0; i < list.count(); ++i) {
-    FaceletCube& e = list.entry(i);
-    if (!e.running || !e.selected) continue;
-    if (e.optimal) {
-      if (drivers.hasOptimal(e)) drivers.stopOptimal(e);
-    } else if (drivers.hasTwoPhase(e)) {
-      drivers.stopTwoPhase(e);
-    }
-    list.display().setRunGlyph(i, false);
+    const FaceletCube& e = list.entry(i);
+    if (e.running && e.selected) stopEntrySearch(list, i);
   }
 }
 

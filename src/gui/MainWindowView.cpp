@@ -15,10 +15,10 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QSet>
+#include <QStatusBar>
 #include <QStyle>
 #include <QShortcut>
 #include <QTabWidget>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <exception>
@@ -194,28 +194,33 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   handler_ = loop.addMessageHandler([this](int msg, intptr_t, intptr_t) {
     if (msg == MsgLoadTables) afterStartUp();
   });
-  // The autorun starts entries from its timer; its label follows.
-  auto* poll = new QTimer(this);
-  connect(poll, &QTimer::timeout, this, [this] {
-    const Autorun& a = control_->autorun;
-    const QString status = QString::fromStdString(control_->autorunStatus());
-    autoRunIdx_->setVisible(a.autoRunIdxVisible && !status.isEmpty());
-    autoRunIdx_->setText(status);
-    // Finished searches mark the list modified without a user action.
+  // The autorun starts entries from its timer and switches itself off; its label and menu
+  // items follow.
+  control_->autorun.onChanged = [this] {
+    if (control_->closed) return;
+    updateAutorunStatus();
+    updateMenus();
+  };
+  // Searches mark the list modified without a user action.
+  control_->drivers.onListModified = [this] {
     if (!control_->closed) updateTitle();
-  });
-  poll->start(500);
+  };
 
   // Small screens and tiled desktops: the list and the editor page both scroll.
   setMinimumSize(std::max(kMinimumWidth, pagesWidth + kMinimumListWidth), kMinimumHeight);
   // Wide enough at the start for the longest maneuver a row shows, in the desktop's font.
   const int width = std::max(kClientWidth, pagesWidth + listView_->contentWidth() + kScrollBarSize);
-  resize(width, kClientHeight + menuBar()->sizeHint().height());
+  // The status bar shows the menu items' tips.
+  resize(width, kClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
   updateMenus();
 }
 
 MainWindowView::~MainWindowView() {
   loop_.removeMessageHandler(handler_);
+  // The control outlives this window's widgets by a moment; its searches and autorun must not
+  // call back into them.
+  control_->autorun.onChanged = nullptr;
+  control_->drivers.onListModified = nullptr;
   // The list view goes with the widgets; the control's list must not call it afterwards.
   delete listView_;
   listView_ = nullptr;
@@ -226,8 +231,10 @@ void MainWindowView::run(const std::function<void()>& command) {
   listChanged();
 }
 
-QAction* MainWindowView::add(QMenu* menu, const QString& caption, std::function<void()> handler) {
+QAction* MainWindowView::add(QMenu* menu, const QString& caption, const QString& tip,
+                             std::function<void()> handler) {
   QAction* a = menu->addAction(caption);
+  a->setStatusTip(tip);
   connect(a, &QAction::triggered, this, [this, handler] { run(handler); });
   actions_.push_back(a);
   return a;
@@ -242,111 +249,146 @@ QAction* MainWindowView::action(const QString& caption) const {
 void MainWindowView::buildMenus() {
   MainControl& c = *control_;
   CubeList& list = c.list;
+  Actions& i = items_;
 
   fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
-  add(fileMenu_, QStringLiteral("&Load Maneuvers..."), [&list] {
-    LoadManeuvers(list);
-  })->setShortcuts(QKeySequence::Open);
-  add(fileMenu_, QStringLiteral("&Save Maneuvers..."), [&list] {
-    SaveManeuvers(list);
-  })->setShortcuts(QKeySequence::Save);
-  add(fileMenu_, QStringLiteral("Save as &HTML.."), [&list] { ExportHtml(list); });
-  add(fileMenu_, QStringLiteral("Save as Web Page with Pictures..."),
-      [&list] { ExportPicturePage(list); });
+  i.load = add(fileMenu_, QStringLiteral("&Load Maneuvers..."),
+               QStringLiteral("Load the cubes of a maneuver file into the list"),
+               [&list] { LoadManeuvers(list); });
+  i.load->setShortcuts(QKeySequence::Open);
+  i.save = add(fileMenu_, QStringLiteral("&Save Maneuvers..."),
+               QStringLiteral("Save the cubes of the list to a maneuver file"),
+               [&list] { SaveManeuvers(list); });
+  i.save->setShortcuts(QKeySequence::Save);
+  i.saveHtml = add(fileMenu_, QStringLiteral("Save as &HTML.."),
+                   QStringLiteral("Save the list as an HTML table"), [&list] { ExportHtml(list); });
+  i.savePictures = add(fileMenu_, QStringLiteral("Save as Web Page with Pictures..."),
+                       QStringLiteral("Save the list as a web page with a picture of every cube"),
+                       [&list] { ExportPicturePage(list); });
   fileMenu_->addSeparator();
-  add(fileMenu_, QStringLiteral("Printer Set&up..."), [this] {
-    QPrintDialog dialog(printer_.get(), this);
-    dialog.exec();
-  });
-  add(fileMenu_, QStringLiteral("&Print All Cubes"), [this] {
-    printCubes(false);
-  })->setShortcuts(QKeySequence::Print);
-  add(fileMenu_, QStringLiteral("Print Selec&ted Cubes"), [this] { printCubes(true); });
+  i.printerSetup = add(fileMenu_, QStringLiteral("Printer Set&up..."),
+                       QStringLiteral("Choose the printer and its settings"), [this] {
+                         QPrintDialog dialog(printer_.get(), this);
+                         dialog.exec();
+                       });
+  i.printAll = add(fileMenu_, QStringLiteral("&Print All Cubes"),
+                   QStringLiteral("Print every cube of the list"), [this] { printCubes(false); });
+  i.printAll->setShortcuts(QKeySequence::Print);
+  i.printSelected = add(fileMenu_, QStringLiteral("Print Selec&ted Cubes"),
+                        QStringLiteral("Print the selected cubes"), [this] { printCubes(true); });
   fileMenu_->addSeparator();
-  add(fileMenu_, QStringLiteral("E&xit"), [this] { close(); })->setShortcuts(QKeySequence::Quit);
+  i.exit = add(fileMenu_, QStringLiteral("E&xit"), QStringLiteral("Close the window"),
+               [this] { close(); });
+  i.exit->setShortcuts(QKeySequence::Quit);
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   // Delete reaches the list only: a name box or the editor's text field keeps the key for
   // itself (Qt lets the focused line edit override the shortcut).
-  add(edit, QStringLiteral("&Delete selected Cubes"), [&list] {
-    list.DeleteSelected();
-  })->setShortcuts(QKeySequence::Delete);
+  i.deleteSelected = add(edit, QStringLiteral("&Delete selected Cubes"),
+                         QStringLiteral("Remove the selected cubes from the list"),
+                         [&list] { list.DeleteSelected(); });
+  i.deleteSelected->setShortcuts(QKeySequence::Delete);
   edit->addSeparator();
-  add(edit, QStringLiteral("Add &Random Cubes..."), [&list] { AddRandomCubes(list); });
+  i.addRandom =
+      add(edit, QStringLiteral("Add &Random Cubes..."),
+          QStringLiteral("Add random cubes to the list"), [&list] { AddRandomCubes(list); });
   edit->addSeparator();
-  add(edit, QStringLiteral("Generate &WCA Scramble"), [&list] { GenerateWcaScramble(list); });
+  i.wcaScramble = add(edit, QStringLiteral("Generate &WCA Scramble"),
+                      QStringLiteral("Add a random cube with a scramble maneuver to the list"),
+                      [&list] { GenerateWcaScramble(list); });
   edit->addSeparator();
   add(edit, QStringLiteral("Sort Cubes by &Pattern Name"),
+      QStringLiteral("Sort the list by the names of the cubes"),
       [&list] { SortCubes(list, SortOrder::ByPatternName); });
   add(edit, QStringLiteral("Sort Cubes by &Maneuver Length"),
+      QStringLiteral("Sort the list by the length of the maneuvers"),
       [&list] { SortCubes(list, SortOrder::ByManeuverLength); });
   edit->addSeparator();
-  add(edit, QStringLiteral("&Clear Main Window"), [&list] { list.ClearList(true); });
-  add(edit, QStringLiteral("Expand First Cube"), [&list] {
+  i.clear =
+      add(edit, QStringLiteral("&Clear Main Window"),
+          QStringLiteral("Remove every cube from the list"), [&list] { list.ClearList(true); });
+  add(edit, QStringLiteral("Expand First Cube"), QString(), [&list] {
     ExpandFirstCube(list);
   })->setVisible(false);
 
   QMenu* runMenu = menuBar()->addMenu(QStringLiteral("&Run"));
-  add(runMenu, QStringLiteral("&Start Search for Selected Cubes..."), [this, &c] {
-    c.StartSearchforSelectedCubesClick();
-    startView_->show();
-    startView_->raise();
-  });
-  add(runMenu, QStringLiteral("S&top Search for Selected Cubes"),
-      [&c] { c.StopSearchForSelectedCubesClick(); });
+  i.startSelected = add(runMenu, QStringLiteral("&Start Search for Selected Cubes..."),
+                        QStringLiteral("Start a solver on the selected cubes"), [this, &c] {
+                          c.StartSearchforSelectedCubesClick();
+                          startView_->show();
+                          startView_->raise();
+                        });
+  i.stopSelected = add(runMenu, QStringLiteral("S&top Search for Selected Cubes"),
+                       QStringLiteral("Stop the searches of the selected cubes"),
+                       [&c] { c.StopSearchForSelectedCubesClick(); });
   runMenu->addSeparator();
-  add(runMenu, QStringLiteral("&Define Maximum Number of Autorun Threads..."), [this] {
-    threadsView_->show();
-    threadsView_->raise();
-  });
-  twoPhaseAutorun_ = add(runMenu, QString::fromUtf8(Autorun::kStartTwoPhase),
-                         [&c] { c.autorun.StartAutorunforTFSClick(); });
-  optimalAutorun_ = add(runMenu, QString::fromUtf8(Autorun::kStartOptimal),
-                        [&c] { c.autorun.StartAutomodusforOptimalSolver1Click(); });
+  add(runMenu, QStringLiteral("&Define Maximum Number of Autorun Threads..."),
+      QStringLiteral("Set how many searches the autoruns let run at once"), [this] {
+        threadsView_->show();
+        threadsView_->raise();
+      });
+  i.twoPhaseAutorun = add(runMenu, QString::fromUtf8(Autorun::kStartTwoPhase),
+                          QStringLiteral("Switch the two-phase solver's autorun on or off"),
+                          [&c] { c.autorun.StartAutorunforTFSClick(); });
+  i.optimalAutorun = add(runMenu, QString::fromUtf8(Autorun::kStartOptimal),
+                         QStringLiteral("Switch the optimal solver's autorun on or off"),
+                         [&c] { c.autorun.StartAutomodusforOptimalSolver1Click(); });
 
   QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
-  add(options, QStringLiteral("&Two-Phase-Algorithm..."), [this] {
-    twoPhaseView_->show();
-    twoPhaseView_->raise();
-  });
+  add(options, QStringLiteral("&Two-Phase-Algorithm..."),
+      QStringLiteral("Set the options of the two-phase solver"), [this] {
+        twoPhaseView_->show();
+        twoPhaseView_->raise();
+      });
   options->addSeparator();
   // Reachable once the editor cube counts centre twists.
-  add(options, QStringLiteral("Edit &Center Facelet Twists"),
-      [&c] { c.editor.OpenCenterTwists(); });
+  i.editCenterTwists = add(options, QStringLiteral("Edit &Center Facelet Twists"),
+                           QStringLiteral("Set the twists of the editor cube's centre facelets"),
+                           [&c] { c.editor.OpenCenterTwists(); });
   options->addSeparator();
-  add(options, QStringLiteral("&Free Threads immediately"), [&c] {
-    c.FreeThreadsonTerminate1Click();
-  })->setCheckable(true);
+  i.freeThreads = add(options, QStringLiteral("&Free Threads immediately"),
+                      QStringLiteral("Free a search's threads as soon as it stops"),
+                      [&c] { c.FreeThreadsonTerminate1Click(); });
+  i.freeThreads->setCheckable(true);
   options->addSeparator();
-  add(options, QStringLiteral("S&kip Isomorphics when Loading from File"), [&list] {
-    list.options.skipIsomorphicsWhenLoading = !list.options.skipIsomorphicsWhenLoading;
-  })->setCheckable(true);
-  add(options, QStringLiteral("&Isomorphy Includes Inversion"), [&list] {
-    list.options.isomorphyIncludesInversion = !list.options.isomorphyIncludesInversion;
-  })->setCheckable(true);
+  i.skipIsomorphics =
+      add(options, QStringLiteral("S&kip Isomorphics when Loading from File"),
+          QStringLiteral("Leave out cubes isomorphic to one already in the list when loading"),
+          [&list] {
+            list.options.skipIsomorphicsWhenLoading = !list.options.skipIsomorphicsWhenLoading;
+          });
+  i.skipIsomorphics->setCheckable(true);
+  i.isomorphyInversion = add(options, QStringLiteral("&Isomorphy Includes Inversion"),
+                             QStringLiteral("Count a cube and its inverse as isomorphic"), [&list] {
+                               list.options.isomorphyIncludesInversion =
+                                   !list.options.isomorphyIncludesInversion;
+                             });
+  i.isomorphyInversion->setCheckable(true);
   options->addSeparator();
-  add(options, QStringLiteral("Generate &Statistics"), [this, &c] {
-    c.GenerateStatistics1Click();
-    statisticsView_->setLines(c.statisticsLines);
-    statisticsView_->show();
-    statisticsView_->raise();
-  });
+  add(options, QStringLiteral("Generate &Statistics"),
+      QStringLiteral("Show statistics of the maneuver lengths in the list"), [this, &c] {
+        c.GenerateStatistics1Click();
+        statisticsView_->setLines(c.statisticsLines);
+        statisticsView_->show();
+        statisticsView_->raise();
+      });
   options->addSeparator();
   // For a user who declined the tables at start-up, or whose tables failed.
-  add(options, QStringLiteral("Create T&ables..."), [this, &c] {
-    // The progress bar takes the hint's place while the tables are made.
-    tablesHint_->hide();
-    c.startUp.CreateTables();
-    afterStartUp();
-  });
+  i.createTables = add(options, QStringLiteral("Create T&ables..."),
+                       QStringLiteral("Create the search tables in the data folder"), [this, &c] {
+                         // The progress bar takes the hint's place while the tables are made.
+                         tablesHint_->hide();
+                         c.startUp.CreateTables();
+                         afterStartUp();
+                       });
   connect(options, &QMenu::aboutToShow, this, [&c] { c.Options1Click(); });
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-  add(help, QStringLiteral("&Contents"), [this] {
-    openHelp();
-  })->setShortcuts(QKeySequence::HelpContents);
+  add(help, QStringLiteral("&Contents"), QStringLiteral("Show the help in the web browser"),
+      [this] { openHelp(); })
+      ->setShortcuts(QKeySequence::HelpContents);
   help->addSeparator();
-  add(help, QStringLiteral("&About..."), [this] {
+  add(help, QStringLiteral("&About..."), QStringLiteral("Show the program's version"), [this] {
     aboutView_->show();
     aboutView_->raise();
   });
@@ -369,107 +411,102 @@ void MainWindowView::buildPopups() {
   CubeList& list = c.list;
   listMenu_ = new QMenu(this);
   // The popup's own items; they share the handlers of the main menu.
-  const auto same = [this](QMenu* menu, const QString& caption) {
-    QAction* main = action(caption);
-    QAction* a = menu->addAction(caption);
+  const auto same = [this](QMenu* menu, QAction* main) {
+    QAction* a = menu->addAction(plain(main->text()));
+    a->setStatusTip(main->statusTip());
     connect(a, &QAction::triggered, main, &QAction::trigger);
     return a;
   };
-  same(listMenu_, QStringLiteral("Delete selected Cubes"));
+  Actions& i = items_;
+  i.popupSelection.push_back(same(listMenu_, i.deleteSelected));
   listMenu_->addSeparator();
-  same(listMenu_, QStringLiteral("Start Search for Selected Cubes..."));
-  same(listMenu_, QStringLiteral("Stop Search for Selected Cubes"));
+  i.popupSelection.push_back(same(listMenu_, i.startSelected));
+  i.popupSelection.push_back(same(listMenu_, i.stopSelected));
   listMenu_->addSeparator();
-  same(listMenu_, QStringLiteral("Clear Main Window"));
+  i.popupClear = same(listMenu_, i.clear);
 
   cubeMenu_ = new QMenu(this);
-  const auto cube = [this](const QString& caption, std::function<void()> handler) {
+  const auto cube = [this](const QString& caption, const QString& tip,
+                           std::function<void()> handler) {
     QAction* a = cubeMenu_->addAction(caption);
+    a->setStatusTip(tip);
     connect(a, &QAction::triggered, this, [this, handler] { run(handler); });
     return a;
   };
-  cube(QStringLiteral("Rotate 1/4 about UD-axis"),
-       [&list] { TransformCube(list, WholeCubeTransform::RotateUdAxis); });
-  cube(QStringLiteral("Rotate 1/3 about URF-corner"),
-       [&list] { TransformCube(list, WholeCubeTransform::RotateUrfCorner); });
-  cube(QStringLiteral("Rotate 1/2 about FB-axis"),
-       [&list] { TransformCube(list, WholeCubeTransform::RotateFbAxis); });
-  cube(QStringLiteral("Reflect at RL-plane"),
-       [&list] { TransformCube(list, WholeCubeTransform::ReflectRlPlane); });
-  cube(QStringLiteral("Invert Permutation"), [&list] { InvertPermutation(list); });
+  std::vector<QAction*>& transforms = i.cubeTransforms;
+  transforms.push_back(cube(QStringLiteral("Rotate 1/4 about UD-axis"),
+                            QStringLiteral("Turn the whole cube a quarter about the U and D faces"),
+                            [&list] { TransformCube(list, WholeCubeTransform::RotateUdAxis); }));
+  transforms.push_back(cube(QStringLiteral("Rotate 1/3 about URF-corner"),
+                            QStringLiteral("Turn the whole cube a third about its URF corner"),
+                            [&list] { TransformCube(list, WholeCubeTransform::RotateUrfCorner); }));
+  transforms.push_back(cube(QStringLiteral("Rotate 1/2 about FB-axis"),
+                            QStringLiteral("Turn the whole cube a half about the F and B faces"),
+                            [&list] { TransformCube(list, WholeCubeTransform::RotateFbAxis); }));
+  transforms.push_back(
+      cube(QStringLiteral("Reflect at RL-plane"),
+           QStringLiteral("Mirror the cube at the plane between its R and L faces"),
+           [&list] { TransformCube(list, WholeCubeTransform::ReflectRlPlane); }));
+  transforms.push_back(cube(QStringLiteral("Invert Permutation"),
+                            QStringLiteral("Replace the cube by its inverse"),
+                            [&list] { InvertPermutation(list); }));
   cubeMenu_->addSeparator();
-  cube(QStringLiteral("Copy Solver to Clipboard"), [&list] { CopySolverToClipboard(list); });
-  cube(QStringLiteral("Copy Generator to Clipboard"), [&list] { CopyGeneratorToClipboard(list); });
+  i.cubeCopies.push_back(cube(QStringLiteral("Copy Solver to Clipboard"),
+                              QStringLiteral("Copy the maneuver that solves the cube"),
+                              [&list] { CopySolverToClipboard(list); }));
+  i.cubeCopies.push_back(cube(QStringLiteral("Copy Generator to Clipboard"),
+                              QStringLiteral("Copy the maneuver that makes the cube"),
+                              [&list] { CopyGeneratorToClipboard(list); }));
   cubeMenu_->addSeparator();
-  cube(QStringLiteral("Remove Cube"), [&list] { RemovePopupCube(list); });
+  cube(QStringLiteral("Remove Cube"), QStringLiteral("Remove this cube from the list"),
+       [&list] { RemovePopupCube(list); });
 }
 
 void MainWindowView::updateMenus() {
-  const MainControl& c = *control_;
-  const CubeList& list = c.list;
-  const bool any = list.anySelected();
-  const bool notEmpty = !list.empty();
-  fileMenu_->setEnabled(c.startUp.fileMenuEnabled);
-  for (QAction* a : fileMenu_->actions()) a->setEnabled(true);
-  action(QStringLiteral("Print All Cubes"))->setEnabled(notEmpty);
-  action(QStringLiteral("Save Maneuvers..."))->setEnabled(notEmpty);
-  action(QStringLiteral("Save as HTML.."))->setEnabled(notEmpty);
-  action(QStringLiteral("Save as Web Page with Pictures..."))->setEnabled(notEmpty);
-  action(QStringLiteral("Print Selected Cubes"))->setEnabled(any);
-  action(QStringLiteral("Clear Main Window"))->setEnabled(notEmpty);
-  for (const char* item : {"Delete selected Cubes", "Stop Search for Selected Cubes"})
-    action(QString::fromUtf8(item))->setEnabled(any);
-
-  // Commands that start searches wait for the tables (the core would refuse them anyway).
-  const bool tables = c.startUp.state == TablesState::Ready;
-  for (const char* item : {"Add Random Cubes...", "Generate WCA Scramble"})
-    action(QString::fromUtf8(item))->setEnabled(tables);
-  action(QStringLiteral("Start Search for Selected Cubes..."))->setEnabled(any && tables);
-
-  const Autorun& a = c.autorun;
-  twoPhaseAutorun_->setText(QString::fromStdString(a.twoPhaseItem.caption));
-  twoPhaseAutorun_->setEnabled(a.twoPhaseItem.enabled && tables);
-  optimalAutorun_->setText(QString::fromStdString(a.optimalItem.caption));
-  optimalAutorun_->setEnabled(a.optimalItem.enabled && tables);
-
-  action(QStringLiteral("Create Tables..."))->setEnabled(c.startUp.createTablesEnabled());
-  action(QStringLiteral("Edit Center Facelet Twists"))
-      ->setEnabled(c.editor.cube.centerTwistMode != 0);
-  QAction* freeThreads = action(QStringLiteral("Free Threads immediately"));
-  freeThreads->setChecked(c.freeThreadsChecked());
-  freeThreads->setEnabled(c.freeThreadsItemEnabled);
-  action(QStringLiteral("Skip Isomorphics when Loading from File"))
-      ->setChecked(list.options.skipIsomorphicsWhenLoading);
-  action(QStringLiteral("Isomorphy Includes Inversion"))
-      ->setChecked(list.options.isomorphyIncludesInversion);
-
-  // The popups: the list's selection items follow the clicks, the cube menu its entry.
-  const QList<QAction*> popup = listMenu_->actions();
-  for (QAction* p : popup) {
-    if (p->isSeparator()) continue;
-    p->setEnabled(plain(p->text()) == QStringLiteral("Clear Main Window")
-                      ? notEmpty
-                      : list.selectionCommandsEnabled());
-  }
-  bool hasManeuver = false;
-  if (list.popupIndex >= 0 && list.popupIndex < list.count()) {
-    const FaceletCube& e = list.entry(list.popupIndex);
-    hasManeuver = !e.solverManeuver.empty() ||
-                  (!e.optimalManeuver.empty() && !isStatusText(e.optimalManeuver));
-  }
-  for (QAction* p : cubeMenu_->actions()) {
-    const QString t = plain(p->text());
-    if (t.startsWith(QStringLiteral("Copy")))
-      p->setEnabled(hasManeuver);
-    else if (t.startsWith(QStringLiteral("Rotate")) || t.startsWith(QStringLiteral("Reflect")) ||
-             t.startsWith(QStringLiteral("Invert")))
-      p->setEnabled(list.cubeMenuTransformsEnabled());
-  }
-
+  const MenuState m = control_->menuState();
+  const Actions& i = items_;
   // While tables are made the file commands are off, their keys included (a shortcut works
   // even when its menu is disabled).
-  if (!c.startUp.fileMenuEnabled)
-    for (QAction* a : fileMenu_->actions()) a->setEnabled(false);
+  fileMenu_->setEnabled(control_->startUp.fileMenuEnabled);
+  i.load->setEnabled(m.loadManeuvers);
+  i.save->setEnabled(m.saveManeuvers);
+  i.saveHtml->setEnabled(m.saveHtml);
+  i.savePictures->setEnabled(m.savePicturePage);
+  i.printerSetup->setEnabled(m.printerSetup);
+  i.printAll->setEnabled(m.printAll);
+  i.printSelected->setEnabled(m.printSelected);
+  i.exit->setEnabled(m.exit);
+
+  i.deleteSelected->setEnabled(m.deleteSelected);
+  i.addRandom->setEnabled(m.addRandomCubes);
+  i.wcaScramble->setEnabled(m.generateWcaScramble);
+  i.clear->setEnabled(m.clearMainWindow);
+
+  i.startSelected->setEnabled(m.startSearchForSelected);
+  i.stopSelected->setEnabled(m.stopSearchForSelected);
+  i.twoPhaseAutorun->setText(QString::fromStdString(m.twoPhaseAutorun.caption));
+  i.twoPhaseAutorun->setEnabled(m.twoPhaseAutorun.enabled);
+  i.optimalAutorun->setText(QString::fromStdString(m.optimalAutorun.caption));
+  i.optimalAutorun->setEnabled(m.optimalAutorun.enabled);
+
+  i.editCenterTwists->setEnabled(m.editCenterTwists);
+  i.freeThreads->setChecked(m.freeThreadsChecked);
+  i.freeThreads->setEnabled(m.freeThreadsEnabled);
+  i.skipIsomorphics->setChecked(m.skipIsomorphicsChecked);
+  i.isomorphyInversion->setChecked(m.isomorphyIncludesInversionChecked);
+  i.createTables->setEnabled(m.createTables);
+
+  for (QAction* a : i.popupSelection) a->setEnabled(m.listPopupSelection);
+  i.popupClear->setEnabled(m.listPopupClear);
+  for (QAction* a : i.cubeTransforms) a->setEnabled(m.cubeTransforms);
+  for (QAction* a : i.cubeCopies) a->setEnabled(m.cubeCopy);
+}
+
+void MainWindowView::updateAutorunStatus() {
+  if (control_->closed) return;
+  const QString status = QString::fromStdString(control_->autorunStatus());
+  autoRunIdx_->setVisible(control_->autorun.autoRunIdxVisible && !status.isEmpty());
+  autoRunIdx_->setText(status);
 }
 
 void MainWindowView::afterStartUp() {
@@ -492,6 +529,8 @@ void MainWindowView::listChanged() {
   knownCount_ = control_->list.count();
   updateTitle();
   updateMenus();
+  // "of N" follows the list.
+  updateAutorunStatus();
   listView_->refresh();
 }
 

@@ -45,7 +45,7 @@ class MainWindowView : public QMainWindow {
   QMenu* listMenu() const { return listMenu_; }
   QProgressBar* progressBar() const { return progressBar_; }
   FaceletEditorView& editorView() const { return *editorView_; }
-  // The action of a menu item by its caption without "&" (menus and popups alike); null if none.
+  // The action of a main-menu item by its caption without "&"; null if none.
   QAction* action(const QString& caption) const;
 
   // "Print All Cubes" / "Print Selected Cubes" on the current printer; false when nothing was
@@ -76,10 +76,14 @@ class MainWindowView : public QMainWindow {
 
   void buildMenus();
   void buildPopups();
-  QAction* add(QMenu* menu, const QString& caption, std::function<void()> handler);
+  // A menu item with its status tip, whose command goes through run().
+  QAction* add(QMenu* menu, const QString& caption, const QString& tip,
+               std::function<void()> handler);
   // Runs a menu command; an exception becomes an error box.
   void run(const std::function<void()>& command);
+  // Applies MainControl::menuState() to the actions.
   void updateMenus();
+  void updateAutorunStatus();
   void afterStartUp();
   void listChanged();
   void updateTitle();
@@ -103,8 +107,36 @@ class MainWindowView : public QMainWindow {
   QMenu* cubeMenu_ = nullptr;
   QMenu* listMenu_ = nullptr;
   std::vector<QAction*> actions_;
-  QAction* twoPhaseAutorun_ = nullptr;
-  QAction* optimalAutorun_ = nullptr;
+  // The items whose state follows the list, the tables or the options.
+  struct Actions {
+    QAction* load = nullptr;
+    QAction* save = nullptr;
+    QAction* saveHtml = nullptr;
+    QAction* savePictures = nullptr;
+    QAction* printerSetup = nullptr;
+    QAction* printAll = nullptr;
+    QAction* printSelected = nullptr;
+    QAction* exit = nullptr;
+    QAction* deleteSelected = nullptr;
+    QAction* addRandom = nullptr;
+    QAction* wcaScramble = nullptr;
+    QAction* clear = nullptr;
+    QAction* startSelected = nullptr;
+    QAction* stopSelected = nullptr;
+    QAction* twoPhaseAutorun = nullptr;
+    QAction* optimalAutorun = nullptr;
+    QAction* editCenterTwists = nullptr;
+    QAction* freeThreads = nullptr;
+    QAction* skipIsomorphics = nullptr;
+    QAction* isomorphyInversion = nullptr;
+    QAction* createTables = nullptr;
+    // The list popup's selection items (delete, start, stop) and its "Clear Main Window".
+    std::vector<QAction*> popupSelection;
+    QAction* popupClear = nullptr;
+    // The cube popup's rotations, reflection and inversion, and its two copy items.
+    std::vector<QAction*> cubeTransforms;
+    std::vector<QAction*> cubeCopies;
+  } items_;
   TwoPhaseOptionsView* twoPhaseView_ = nullptr;
   StartSearchView* startView_ = nullptr;
   AutorunThreadsView* threadsView_ = nullptr;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "cube/CubeDefs.h"
+#include "list/EntrySearch.h"
 #include "list/ListEntry.h"
 #include "list/SearchDrivers.h"
 #include "platform/MainLoop.h"
@@ -128,7 +129,6 @@ bool CubeList::AddCube(const FaceletCube& source, bool showSolver, bool startSea
   e->top = rowTop(count());
   e->running = startSearch;
   e->showSolver = showSolver;
-  FaceletCube& added = *e;
   entries_.push_back(std::move(e));
   modified = true;
 
@@ -137,11 +137,7 @@ bool CubeList::AddCube(const FaceletCube& source, bool showSolver, bool startSea
     display_->repaint();
   }
 
-  if (startSearch) {
-    added.savedFacelets = added.facelets;
-    drivers_->createTwoPhase(added);
-    drivers_->startTwoPhasePass(added);
-  }
+  if (startSearch) startEntrySearch(*this, count() - 1, Solver::TwoPhase);
   return true;
 }
 

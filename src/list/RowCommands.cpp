@@ -2,6 +2,7 @@
 
 #include "cube/CubeDefs.h"
 #include "list/CubeList.h"
+#include "list/EntrySearch.h"
 #include "list/ListEntry.h"
 #include "list/SearchDrivers.h"
 #include "platform/Messages.h"
@@ -17,17 +18,11 @@ void ToggleSearch(CubeList& list, int index) {
                   MsgButtons::Ok);
     return;
   }
-  SearchDrivers& drivers = list.drivers();
+  list.drivers();  // std::logic_error, before any question, when no solver is connected
 
   if (e.running) {
     // Only a request: the searches' end handlers clear `running`.
-    if (e.optimal) {
-      if (drivers.hasOptimal(e)) drivers.stopOptimal(e);
-      e.stopTime = list.clock();
-    } else if (drivers.hasTwoPhase(e)) {
-      drivers.stopTwoPhase(e);
-    }
-    list.display().setRunGlyph(index, false);
+    stopEntrySearch(list, index);
     return;
   }
 
@@ -35,30 +30,9 @@ void ToggleSearch(CubeList& list, int index) {
       ui.messageBox(std::string(messageText(Message::kAlreadyOptimal)), kListTitle,
                     MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
     return;
-  if (e.optimal) {
-    if (drivers.hasOptimal(e)) {
-      e.stoppedTotal += list.clock() - e.stopTime;
-    } else {
-      e.optimalSavedFacelets = e.facelets;
-      drivers.createOptimal(e);
-      e.startTime = list.clock();
-      e.stoppedTotal = 0;
-    }
-    drivers.startOrResumeOptimal(e);
-  } else {
-    if (!drivers.hasTwoPhase(e)) {
-      e.savedFacelets = e.facelets;
-      drivers.createTwoPhase(e);
-    }
-    if (drivers.twoPhaseExhausted(e)) {
-      ui.messageBox(std::string(messageText(Message::kNoBetterSolution)), kListTitle,
-                    MsgIcon::Information, MsgButtons::Ok);
-      return;
-    }
-    drivers.startTwoPhasePass(e);
-  }
-  e.running = true;
-  list.display().setRunGlyph(index, true);
+  if (startEntrySearch(list, index, e.optimal ? Solver::Optimal : Solver::TwoPhase) ==
+      EntryStart::Exhausted)
+    ui.messageBox(std::string(messageText(Message::kNoBetterSolution)), kListTitle, MsgIcon::Information, MsgButtons::Ok);
 }
 
 void ToggleSolverShown(CubeList& list, int index) {
@@ -75,7 +49,7 @@ bool SetOptimal(CubeList& list, int index, bool on) {
     e.optimal = on;
     if (list.searchDriversConnected()) {
       SearchDrivers& drivers = list.drivers();
-      if (!on && drivers.hasOptimal(e)) drivers.stopOptimal(e);
+      if (!on) pauseOptimalSearch(list, index);
       if (on && drivers.hasTwoPhase(e)) drivers.stopTwoPhase(e);
     }
   }

@@ -5,6 +5,7 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ListSort.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CubeMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EntrySearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RowCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ManeuverFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HtmlExport.cpp

@@ -139,8 +139,17 @@ bool HeadlessMainLoop::runUntil(const std::function<bool()>& done,
                             Clock::time_point::max() - start)
                    ? Clock::time_point::max()
                    : start + limit;
+  // done() may turn true on another thread that posts nothing (a worker setting a flag), so
+  // the wait is cut into short slices and done() looked at after each.
+  constexpr std::chrono::milliseconds kPoll(5);
   while (!done()) {
-    if (!runOne(until)) break;
+    const auto now = Clock::now();
+    if (now >= until) break;
+    const auto slice = until - now > kPoll ? now + kPoll : until;
+    if (!runOne(slice)) {
+      std::lock_guard lock(mutex_);
+      if (quit_) break;
+    }
   }
   {
     std::lock_guard lock(mutex_);

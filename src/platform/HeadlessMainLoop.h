@@ -32,8 +32,8 @@ class HeadlessMainLoop final : public MainLoop {
   void run();
   // Makes run() return once the current task is done. Thread-safe.
   void quit();
-  // Runs tasks and timers until done() holds (checked before waiting and after every task),
-  // quit() is called or the limit has passed. Returns done() at that point.
+  // Runs tasks and timers until done() holds (checked after every task and every few
+  // milliseconds while idle), quit() is called or the limit has passed. Returns done() then.
   bool runUntil(const std::function<bool()>& done,
                 std::chrono::milliseconds limit = std::chrono::milliseconds::max());
 

@@ -89,14 +89,15 @@ std::optional<int> parseIniInteger(std::string_view text) {
     value = value * base + digit;
     if (value > 0xFFFFFFFFull) return std::nullopt;
   }
-  if (base == 16) {
-    // Hexadecimal spells the 32 bits, as colours are written: $FFFFFFFF is -1.
-    const auto bits = static_cast<int32_t>(static_cast<uint32_t>(value));
-    return negative ? -bits : bits;
-  }
-  const uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
-  if (value > limit) return std::nullopt;
-  return negative ? static_cast<int>(-static_cast<int64_t>(value)) : static_cast<int>(value);
+  // Hexadecimal spells the 32 bits, as colours are written: $FFFFFFFF is -1. The sign is
+  // applied in 64 bits, so -$80000000 (2^31) is out of range rather than an overflow.
+  const int64_t magnitude = base == 16 ? int64_t{static_cast<int32_t>(static_cast<uint32_t>(value))}
+                                       : static_cast<int64_t>(value);
+  const int64_t signedValue = negative ? -magnitude : magnitude;
+  if (signedValue < std::numeric_limits<int32_t>::min() ||
+      signedValue > std::numeric_limits<int32_t>::max())
+    return std::nullopt;
+  return static_cast<int>(signedValue);
 }
 
 IniFile::IniFile(std::filesystem::path file) : path_(std::move(file)) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "cli/BuiltinCommands.h"
 #include "cli/Cli.h"
@@ -135,6 +138,39 @@ TEST_F(BatchCommandTest, AnInterruptedRunStillSavesEveryCube) {
   EXPECT_EQ(runBatch(ctx, [] { return true; }), ExitFailure);
   EXPECT_NE(errText.str().find("interrupted"), std::string::npos) << errText.str();
   EXPECT_EQ(load(out).size(), 2u);
+}
+
+TEST_F(BatchCommandTest, SigtermStopsTheRunAndSavesLikeCtrlC) {
+  // Random cubes take the optimal solver far longer than the signal takes to arrive.
+  const fs::path in = write("in.txt", randomFaceletLine(41) + "\n" + randomFaceletLine(42) + "\n");
+  const fs::path out = dir / "out.txt";
+  // The signal is sent once the command has taken it over, as `kill` would find it.
+  std::thread killer([] {
+    while (true) {
+      struct sigaction now {};
+      sigaction(SIGTERM, nullptr, &now);
+      if (now.sa_handler != SIG_DFL) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(::getpid(), SIGTERM);
+  });
+  const int code = run({in.string(), "-o", out.string(), "--optimal", "--threads", "2"});
+  killer.join();
+  EXPECT_EQ(code, ExitFailure) << err;
+  EXPECT_NE(err.find("interrupted; the maneuvers found so far are saved"), std::string::npos)
+      << err;
+  EXPECT_EQ(load(out).size(), 2u);
+}
+
+TEST_F(BatchCommandTest, DashWritesTheListToStandardOutput) {
+  const fs::path in = write("in.txt", "R U2 F'  //short\n");
+  std::ostringstream outText, errText;
+  const ParsedArgs args = parseArgs(batchCommand().options, {in.string(), "-o", "-"});
+  CommandContext ctx{args, outText, errText};
+  ASSERT_EQ(runBatch(ctx, [] { return false; }), ExitOk) << errText.str();
+  EXPECT_EQ(outText.str(), "R U2 F'    //short\r\n");
+  EXPECT_NE(errText.str().find("saved to standard output"), std::string::npos) << errText.str();
+  EXPECT_FALSE(fs::exists("-"));
 }
 
 TEST_F(BatchCommandTest, TheOptimalSolverProvesEveryLength) {

@@ -40,12 +40,14 @@ class ExportCommandTest : public testing::Test {
     args.insert(args.begin(), "export");
     const int code = runCli(args, registry, out, errStream);
     err = errStream.str();
+    outText = out.str();
     return code;
   }
 
   fs::path dir;
   CommandRegistry registry;
   std::string err;
+  std::string outText;
 };
 
 TEST_F(ExportCommandTest, RewritesAManeuverFile) {
@@ -122,6 +124,31 @@ TEST_F(ExportCommandTest, PagesDrawInTheColourSchemeOfCubeIni) {
   EXPECT_EQ(u, 9u);
   EXPECT_NE(page.find("fill=\"#FFFF00\""), std::string::npos);
   EXPECT_NE(read("applet.html").find("<param name=\"colors\" value=\"563412"), std::string::npos);
+}
+
+TEST_F(ExportCommandTest, DashWritesToStandardOutput) {
+  const fs::path in = write("in.txt", "R U //x\nF\n");
+  EXPECT_EQ(run({in.string(), "-o", "-"}), ExitOk) << err;
+  EXPECT_EQ(outText, "R U    //x\r\nF  \r\n");
+  EXPECT_NE(err.find("2 cubes written to standard output"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists("-"));
+  EXPECT_FALSE(fs::exists(dir / "-"));
+}
+
+TEST_F(ExportCommandTest, SavingThroughALinkKeepsTheLinkAndThePermissions) {
+  const fs::path in = write("in.txt", "R\n");
+  const fs::path target = write("target.txt", "old");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("target.txt", dir / "link.txt");
+  EXPECT_EQ(run({in.string(), "-o", (dir / "link.txt").string()}), ExitOk) << err;
+  EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(read("target.txt"), "R  \r\n");
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  // A folder named as the output is refused and stays.
+  fs::create_directories(dir / "folder.txt");
+  EXPECT_EQ(run({in.string(), "-o", (dir / "folder.txt").string()}), ExitFailure);
+  EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_directory(dir / "folder.txt"));
 }
 
 TEST_F(ExportCommandTest, Errors) {

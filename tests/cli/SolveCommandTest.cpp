@@ -235,6 +235,25 @@ TEST_F(SolveCommandTest, AManeuverThatDoesNotSolveIsAnErrorNotAResult) {
   }
 }
 
+TEST_F(SolveCommandTest, JsonStaysUtf8AndMessagesQuoteLittle) {
+  // A Latin-1 name (an old maneuver file), a bad byte in a maneuver, a long bad line.
+  const std::string longBad = std::string(150, 'R') + "x";
+  const std::string input = "U R //caf\xE9\nU \xE9\n" + longBad + "\n";
+  EXPECT_EQ(run({"--json", "-"}, input), ExitUsage);
+  const std::vector<std::string> lines = outLines();
+  ASSERT_EQ(lines.size(), 3u) << out_.str();
+  EXPECT_EQ(lines[0].rfind(R"re({"input":"U R //caf\u00E9","maneuver":"R' U'  (2f)")re", 0), 0u)
+      << lines[0];
+  EXPECT_EQ(lines[1].rfind(R"({"input":"U \u00E9","error":"unexpected character '\\xE9')", 0), 0u)
+      << lines[1];
+  EXPECT_EQ(lines[2].rfind(R"({"input":")" + longBad + "\"", 0), 0u) << lines[2];
+
+  const std::string err = err_.str();
+  EXPECT_NE(err.find("cube 2 \"U \\xE9\": unexpected character"), std::string::npos) << err;
+  EXPECT_NE(err.find("cube 3 \"" + std::string(80, 'R') + "...\": "), std::string::npos) << err;
+  EXPECT_EQ(err.find(std::string(81, 'R')), std::string::npos) << err;
+}
+
 TEST_F(SolveCommandTest, RegisteredAsACommand) {
   CommandRegistry registry;
   registry.add(solveCommand());

@@ -6,6 +6,7 @@
 
 #include "control/OptBatch.h"
 #include "list/ListTestSupport.h"
+#include "list/RowCommands.h"
 #include "search/Options.h"
 
 namespace qd::test {
@@ -274,6 +275,52 @@ TEST_F(AutorunTest, TheTimerDrivesTheSteps) {
   autorun.StartAutorunforTFSClick();
   EXPECT_TRUE(loop.runUntil([&] { return starts().size() == 3; }, std::chrono::seconds(30)));
   autorun.StartAutorunforTFSClick();
+}
+
+// The solver an autorun starts becomes the entry's choice, so that the row button stops the
+// search that runs and not the other one.
+TEST_F(AutorunTest, TheRowButtonStopsTheSolverTheAutorunStarted) {
+  addEntries({"a"});
+  list.entry(0).optimal = true;  // the box was checked, the two-phase autorun starts it
+  autorun.StartAutorunforTFSClick();
+  ASSERT_EQ(starts(), std::vector<std::string>{"a"});
+  EXPECT_FALSE(list.entry(0).optimal);
+  ToggleSearch(list, 0);
+  EXPECT_EQ(drivers.log.back(), "stopTwoPhase a");
+}
+
+// The window shows the autorun's items and label when told, never by asking on a timer: every
+// change of them is told.
+TEST_F(AutorunTest, EveryChangeOfTheItemsOrTheLabelIsTold) {
+  addEntries({"a", "b"});
+  int told = 0;
+  std::string caption;
+  autorun.onChanged = [&] {
+    ++told;
+    caption = autorun.autoRunIdxCaption;
+  };
+  autorun.StartAutorunforTFSClick();  // switched on, then "a" started
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(caption, "Autorun Cube: 1");
+  autorun.BatchTimerTimer();
+  EXPECT_EQ(told, 3);
+  EXPECT_EQ(caption, "Autorun Cube: 2");
+  autorun.BatchTimerTimer();  // both run: nothing new
+  EXPECT_EQ(told, 3);
+
+  for (int i = 0; i < list.count(); ++i) list.entry(i).optimalManeuver = "R  (1f*)";
+  finishAll();
+  autorun.BatchTimerTimer();  // nothing left: the autorun switches itself off
+  EXPECT_FALSE(autorun.twoPhaseOn());
+  EXPECT_GE(told, 4);
+  EXPECT_EQ(caption, "");
+  EXPECT_EQ(autorun.twoPhaseItem.caption, Autorun::kStartTwoPhase);
+
+  told = 0;
+  autorun.StartAutomodusforOptimalSolver1Click();  // on, and off at once: nothing to do
+  autorun.StartAutomodusforOptimalSolver1Click();
+  EXPECT_GE(told, 2);
+  autorun.onChanged = nullptr;
 }
 
 }  // namespace

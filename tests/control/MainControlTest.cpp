@@ -299,5 +299,88 @@ TEST_F(MainControlTest, WebCamMessagesAreKeptForTheScanner) {
   EXPECT_EQ(ui.calls()[0].icon, MsgIcon::Warning);
 }
 
+// The window applies this state as it is: every item that depends on the list, the tables or
+// the options is decided here.
+TEST_F(MainControlTest, MenuStateFollowsTheListTheSelectionAndTheTables) {
+  touch("RawFlipSlice");
+  MainControl& c = create();
+  MenuState m = c.menuState();
+  // Nothing loaded yet, nothing in the list.
+  EXPECT_TRUE(m.loadManeuvers);
+  EXPECT_TRUE(m.exit);
+  EXPECT_FALSE(m.saveManeuvers || m.saveHtml || m.savePicturePage || m.printAll);
+  EXPECT_FALSE(m.printSelected || m.deleteSelected || m.stopSearchForSelected);
+  EXPECT_FALSE(m.clearMainWindow || m.listPopupClear);
+  EXPECT_FALSE(m.addRandomCubes || m.generateWcaScramble || m.startSearchForSelected);
+  EXPECT_FALSE(m.twoPhaseAutorun.enabled || m.optimalAutorun.enabled);
+  EXPECT_FALSE(m.createTables);
+  EXPECT_FALSE(m.editCenterTwists);
+
+  // While the tables load, every file item is off.
+  duringLoad = [&] {
+    const MenuState during = c.menuState();
+    EXPECT_FALSE(during.loadManeuvers || during.printerSetup || during.exit);
+  };
+  runStartUp();
+  m = c.menuState();
+  EXPECT_TRUE(m.loadManeuvers && m.printerSetup && m.exit);
+  EXPECT_TRUE(m.addRandomCubes && m.generateWcaScramble);
+  EXPECT_EQ(m.twoPhaseAutorun.caption, Autorun::kStartTwoPhase);
+  EXPECT_TRUE(m.twoPhaseAutorun.enabled);
+  EXPECT_EQ(m.optimalAutorun.caption, Autorun::kStartOptimal);
+  EXPECT_TRUE(m.optimalAutorun.enabled);
+  EXPECT_FALSE(m.startSearchForSelected);  // nothing selected
+
+  c.list.AddCube(FaceletCube("R U"), false, false, false, 0, false);
+  c.list.AddCube(FaceletCube("F"), false, false, false, 0, false);
+  m = c.menuState();
+  EXPECT_TRUE(m.saveManeuvers && m.saveHtml && m.savePicturePage && m.printAll);
+  EXPECT_TRUE(m.clearMainWindow && m.listPopupClear);
+  EXPECT_FALSE(m.printSelected || m.deleteSelected || m.startSearchForSelected);
+
+  c.list.entry(1).selected = true;
+  m = c.menuState();
+  EXPECT_TRUE(m.printSelected && m.deleteSelected && m.stopSearchForSelected);
+  EXPECT_TRUE(m.startSearchForSelected);
+
+  // The cube popup copies only a real maneuver.
+  const struct {
+    std::string solver, optimal;
+    bool copy;
+  } popups[] = {
+      {"", "", false},
+      {"", "Status: depth 9", false},
+      {"", "R U (2f*)", true},
+      {"U' R' (2f)", "", true},
+  };
+  for (const auto& p : popups) {
+    c.list.entry(0).solverManeuver = p.solver;
+    c.list.entry(0).optimalManeuver = p.optimal;
+    c.list.popupIndex = 0;
+    EXPECT_EQ(c.menuState().cubeCopy, p.copy) << p.solver << "|" << p.optimal;
+  }
+  c.list.popupIndex = 5;  // no such row
+  EXPECT_FALSE(c.menuState().cubeCopy);
+
+  // The options' check marks.
+  c.list.options.isomorphyIncludesInversion = true;
+  m = c.menuState();
+  EXPECT_TRUE(m.isomorphyIncludesInversionChecked);
+  EXPECT_FALSE(m.skipIsomorphicsChecked);
+  c.editor.cube.centerTwistMode = 1;
+  EXPECT_TRUE(c.menuState().editCenterTwists);
+}
+
+TEST_F(MainControlTest, MenuStateOffersToCreateTablesAfterAFailedStart) {
+  touch("RawFlipSlice");
+  MainControl& c = create();
+  duringLoad = [] { throw TableError("Cannot read \"phase2P.prun\": Input/output error"); };
+  runStartUp();
+  const MenuState m = c.menuState();
+  EXPECT_TRUE(m.createTables);
+  EXPECT_FALSE(m.addRandomCubes || m.twoPhaseAutorun.enabled || m.optimalAutorun.enabled);
+  c.list.modified = false;
+}
+
 }  // namespace
 }  // namespace qd

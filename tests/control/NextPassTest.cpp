@@ -110,5 +110,22 @@ TEST_F(NextPassTest, ACubeThatIsNoRealPositionGetsNoSearch) {
   EXPECT_FALSE(listDrivers.hasTwoPhase(e));
 }
 
+// A better maneuver marks the list modified without any action of the user: the window is told,
+// so that its title shows the mark at once.
+TEST_F(NextPassTest, ABetterManeuverTellsTheWindowTheListIsModified) {
+  int told = 0;
+  listDrivers.onListModified = [&] {
+    EXPECT_TRUE(list.modified);
+    ++told;
+  };
+  FaceletCube& e = addRandom(3);
+  e.running = true;
+  listDrivers.startTwoPhasePass(e);
+  ASSERT_TRUE(loop.runUntil([&] { return !e.running; }, std::chrono::minutes(2)));
+  EXPECT_TRUE(solves(e)) << e.solverManeuver;
+  EXPECT_GE(told, 1);
+  listDrivers.onListModified = nullptr;
+}
+
 }  // namespace
 }  // namespace qd::test

@@ -98,5 +98,17 @@ TEST_F(OptimalDriversTest, ATwoPhaseManeuverOfTheOptimalLengthIsPromotedAndTheSe
   EXPECT_FALSE(e.optimalSearch->searchRunning());
 }
 
+// A search that ends by itself stands still from then on, as a stopped one does: searching on
+// later counts the time in between as paused, not the time since some earlier stop (or since
+// the epoch when it was never stopped).
+TEST_F(OptimalDriversTest, ASearchThatEndsByItselfBeginsItsPause) {
+  double now = 45000.0;
+  list.clock = [&now] { return now; };
+  FaceletCube& e = solveOptimally("");
+  ASSERT_FALSE(e.running);
+  EXPECT_EQ(e.stopTime, 45000.0);
+  list.clock = [] { return 45000.0; };
+}
+
 }  // namespace
 }  // namespace qd::test

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cube/CubeDefs.h"
 #include "list/ListTestSupport.h"
+#include "list/RowCommands.h"
 #include "platform/Messages.h"
 
 namespace qd::test {
@@ -130,6 +133,41 @@ TEST_F(RunSetupTest, StopAsksTheRunningSolverOfEachSelectedCube) {
   EXPECT_EQ(display.glyphs, (std::vector<std::pair<int, bool>>{{0, false}, {1, false}}));
   // Only a request: the end handlers clear the flags.
   EXPECT_TRUE(opt.running);
+}
+
+// However an optimal search was stopped (row button or Run menu) and however it is resumed, the
+// time it stood still is counted once and only once.
+TEST_F(RunSetupTest, AnOptimalSearchPausedAndResumedCountsThePause) {
+  const auto rowButton = [this] { ToggleSearch(list, 0); };
+  const auto stopMenu = [this] { StopSearchForSelectedCubes(list); };
+  const auto startMenu = [this] { StartSearchForSelected(list, true, 0); };
+  const struct {
+    const char* name;
+    std::function<void()> stop, resume;
+  } cases[] = {
+      {"row stop, row resume", rowButton, rowButton},
+      {"menu stop, row resume", stopMenu, rowButton},
+      {"row stop, menu resume", rowButton, startMenu},
+      {"menu stop, menu resume", stopMenu, startMenu},
+  };
+  for (const auto& c : cases) {
+    list.ClearList(false);
+    FaceletCube& e = addEntry("o");
+    e.optimal = true;
+    double now = 100;
+    list.clock = [&now] { return now; };
+    ToggleSearch(list, 0);
+    ASSERT_TRUE(e.running) << c.name;
+    now = 101;
+    c.stop();
+    EXPECT_EQ(e.stopTime, 101) << c.name;
+    e.running = false;  // the search's end handler
+    now = 103.5;
+    c.resume();
+    EXPECT_TRUE(e.running) << c.name;
+    EXPECT_EQ(e.startTime, 100) << c.name;
+    EXPECT_EQ(e.stoppedTotal, 2.5) << c.name;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -14,17 +15,18 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <functional>
 #include <random>
 
-#include "gui/WindowFixture.h"
 #include "app/QtMainLoop.h"
 #include "control/OptBatch.h"
 #include "gui/CubeListView.h"
 #include "gui/FaceletEditorView.h"
+#include "gui/WindowFixture.h"
 #include "list/ListEntry.h"
 #include "search/Options.h"
 #include "support/CubeSetup.h"
@@ -37,7 +39,6 @@ namespace fs = std::filesystem;
 class MainWindowViewTest : public test::MainWindowFixture {};
 
 TEST_F(MainWindowViewTest, StartUpWithTheTablesReachesTheReadyState) {
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("untitled.txt - Quadrelle 4.64"));
   // Until the tables are there, nothing that starts a search can be chosen.
   QMenu* edit = window->menuBar()->actions()[1]->menu();
   emit edit->aboutToShow();
@@ -169,6 +170,46 @@ TEST_F(MainWindowViewTest, TheOptimalAutorunStartsTheNextCubeWhenASearchEnds) {
   ASSERT_TRUE(runUntil([&] { return !c.autorun.optimalOn(); }));
   for (int i = 0; i < c.list.count(); ++i)
     EXPECT_TRUE(isProvenOptimal(c.list.entry(i))) << c.list.entry(i).optimalManeuver;
+  // The autorun switched itself off: its line and its menu item follow at once.
+  EXPECT_FALSE(window->autorunStatus()->isVisible());
+  EXPECT_EQ(window->action("Start Autorun for Optimal Solver")->text().remove('&'),
+            QStringLiteral("Start Autorun for Optimal Solver"));
+  EXPECT_TRUE(window->action("Start Autorun for Two-Phase-Solver")->isEnabled());
+}
+
+TEST_F(MainWindowViewTest, ASearchResultMarksTheTitleWithoutAUserAction) {
+  ASSERT_TRUE(ready());
+  MainControl& c = window->control();
+  std::mt19937 rng(7);
+  FaceletCube cube;
+  cube.fromCubieCube(test::randomCube(rng));
+  ASSERT_TRUE(c.list.AddCube(cube, true, false, false, 0, false));
+  c.list.modified = false;
+  FaceletCube& e = c.list.entry(0);
+  window->listView().runButton(0)->click();
+  ASSERT_TRUE(e.running);
+  ASSERT_TRUE(runUntil([&] { return !e.running; }));
+  EXPECT_TRUE(c.list.modified) << e.solverManeuver << "|" << e.twoPhaseLength;
+  EXPECT_EQ(window->windowTitle().toStdString(), "*untitled.txt - Quadrelle 4.64");
+}
+
+TEST_F(MainWindowViewTest, EveryMenuItemHasAStatusTipThatTheStatusBarShows) {
+  ASSERT_TRUE(ready());
+  for (QAction* m : window->menuBar()->actions()) {
+    for (QAction* a : m->menu()->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      EXPECT_FALSE(a->statusTip().isEmpty()) << a->text().toStdString();
+    }
+  }
+  for (QMenu* popup : {window->listMenu(), window->cubeMenu()})
+    for (QAction* a : popup->actions()) {
+      if (!a->isSeparator()) {
+        EXPECT_FALSE(a->statusTip().isEmpty()) << a->text().toStdString();
+      }
+    }
+  QAction* load = window->action("Load Maneuvers...");
+  load->showStatusText(window.get());
+  EXPECT_EQ(window->statusBar()->currentMessage(), load->statusTip());
 }
 
 TEST_F(MainWindowViewTest, ClosingWithUnsavedCubesAsksTheSaveQuestion) {

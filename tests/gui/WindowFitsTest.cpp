@@ -24,10 +24,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "gui/WindowFixture.h"
 #include "control/TableProgress.h"
 #include "gui/DialogsView.h"
 #include "gui/FaceletEditorView.h"
+#include "gui/WindowFixture.h"
 #include "search/Options.h"
 
 namespace qd {
@@ -323,9 +323,11 @@ TEST_F(WindowFitsTest, TheAutorunLineCountsAndClears) {
   Autorun& a = window->control().autorun;
   a.autoRunIdxVisible = true;
   a.autoRunIdxCaption = "Autorun Cube: 2";
+  a.onChanged();  // as the autorun tells of its changes
   ASSERT_TRUE(runUntil([this] { return window->autorunStatus()->isVisible(); }));
   EXPECT_EQ(window->autorunStatus()->text(), QStringLiteral("Autorun Cube: 2 of 3"));
   a.autoRunIdxVisible = false;
+  a.onChanged();
   ASSERT_TRUE(runUntil([this] { return !window->autorunStatus()->isVisible(); }));
   EXPECT_TRUE(window->autorunStatus()->text().isEmpty());
 }

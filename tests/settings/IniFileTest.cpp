@@ -69,6 +69,16 @@ TEST(IniIntegerTest, ReadsDecimalAndHexadecimalAndRejectsTheRest) {
       {" 12 ", 12},
       {"2147483647", 2147483647},
       {"2147483648", {}},
+      {"-2147483648", -2147483647 - 1},
+      {"-2147483649", {}},
+      {"-4294967295", {}},
+      // The sign of a hexadecimal value negates its 32-bit reading.
+      {"-$FFFFFFFF", 1},
+      {"-0x7FFFFFFF", -2147483647},
+      {"0x80000000", -2147483647 - 1},
+      {"-0x80000000", {}},  // 2^31 fits no int
+      {"-$80000000", {}},
+      {"$100000000", {}},
       {"12a", {}},
       {"", {}},
       {"$", {}},

@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
-#include <memory>
 
 namespace qd::test {
 
@@ -20,19 +19,24 @@ inline QApplication& guiApp() {
   return *app;
 }
 
-// Runs `act` on the next message box as soon as it is up (the box is modal, so the test's
-// own code only goes on once it has been answered).
-inline void whenBoxOpens(std::function<void(QMessageBox&)> act) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [act, poll] {
+// Looks for the message box and, until it is up, asks the timer to look again with a copy of
+// itself: nothing refers back to the poll, so it and `act` are freed once the box is answered.
+struct BoxPoll {
+  std::function<void(QMessageBox&)> act;
+  void operator()() const {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) {
-      QTimer::singleShot(5, *poll);
+      QTimer::singleShot(5, BoxPoll{act});
       return;
     }
     act(*box);
-  };
-  QTimer::singleShot(0, *poll);
+  }
+};
+
+// Runs `act` on the next message box as soon as it is up (the box is modal, so the test's
+// own code only goes on once it has been answered).
+inline void whenBoxOpens(std::function<void(QMessageBox&)> act) {
+  QTimer::singleShot(0, BoxPoll{std::move(act)});
 }
 
 // Runs `act` on the next modal dialog of type T as soon as it is up.

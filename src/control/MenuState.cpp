@@ -1,0 +1,54 @@
+#include "control/MenuState.h"
+
+#include "control/MainControl.h"
+#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
+
+namespace qd {
+
+MenuState MainControl::menuState() const {
+  MenuState m;
+  const bool any = list.anySelected();
+  const bool notEmpty = !list.empty();
+  // Commands that start searches wait for the tables (the core would refuse them anyway).
+  const bool tables = startUp.state == TablesState::Ready;
+
+  const bool file = startUp.fileMenuEnabled;
+  m.loadManeuvers = file;
+  m.saveManeuvers = file && notEmpty;
+  m.saveHtml = file && notEmpty;
+  m.savePicturePage = file && notEmpty;
+  m.printerSetup = file;
+  m.printAll = file && notEmpty;
+  m.printSelected = file && any;
+  m.exit = file;
+
+  m.deleteSelected = any;
+  m.addRandomCubes = tables;
+  m.generateWcaScramble = tables;
+  m.clearMainWindow = notEmpty;
+
+  m.startSearchForSelected = any && tables;
+  m.stopSearchForSelected = any;
+  m.twoPhaseAutorun = {autorun.twoPhaseItem.caption, autorun.twoPhaseItem.enabled && tables};
+  m.optimalAutorun = {autorun.optimalItem.caption, autorun.optimalItem.enabled && tables};
+
+  m.editCenterTwists = editor.cube.centerTwistMode != 0;
+  m.freeThreadsEnabled = freeThreadsItemEnabled;
+  m.freeThreadsChecked = freeThreadsChecked();
+  m.skipIsomorphicsChecked = list.options.skipIsomorphicsWhenLoading;
+  m.isomorphyIncludesInversionChecked = list.options.isomorphyIncludesInversion;
+  m.createTables = startUp.createTablesEnabled();
+
+  m.listPopupSelection = list.selectionCommandsEnabled();
+  m.listPopupClear = notEmpty;
+  m.cubeTransforms = list.cubeMenuTransformsEnabled();
+  if (list.popupIndex >= 0 && list.popupIndex < list.count()) {
+    const FaceletCube& e = list.entry(list.popupIndex);
+    m.cubeCopy = !e.solverManeuver.empty() ||
+                 (!e.optimalManeuver.empty() && !isStatusText(e.optimalManeuver));
+  }
+  return m;
+}
+
+}  // namespace qd
