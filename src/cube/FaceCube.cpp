@@ -6,6 +6,7 @@
 #include "cube/CubeDefs.h"
 #include "cube/CubiCube.h"
 #include "cube/Notation.h"
+#include "platform/Messages.h"
 #include "platform/Ui.h"
 
 namespace qd {
@@ -48,8 +49,8 @@ void applySymmetryTo(Facelets& f, std::array<uint8_t, 6>& twists, int g) {
 }
 
 // Announces an automatic correction of the facelet editor.
-void warnFaceletEditor(Ui& ui, int message) {
-  ui.messageBox(std::string(messageText[message]), "Facelet Editor", MsgIcon::Warning,
+void warnFaceletEditor(Ui& ui, Message message) {
+  ui.messageBox(std::string(messageText(message)), "Facelet Editor", MsgIcon::Warning,
                 MsgButtons::Ok);
 }
 
@@ -500,7 +501,7 @@ bool FaceletCube::checkFacelet(int index, bool quiet, Ui& ui) {
 
   const CubiCube cube(*this);
   if (const int t = cube.twistSum(); t > 0) {
-    if (!quiet) warnFaceletEditor(ui, 0);
+    if (!quiet) warnFaceletEditor(ui, Message::kTwistError);
     for (int i = 0; i < t; ++i) {
       const uint8_t u = facelets[8];
       repair.set(8, facelets[9]);
@@ -509,7 +510,7 @@ bool FaceletCube::checkFacelet(int index, bool quiet, Ui& ui) {
     }
   }
   if (cube.flipSum() == 1) {
-    if (!quiet) warnFaceletEditor(ui, 1);
+    if (!quiet) warnFaceletEditor(ui, Message::kFlipError);
     const uint8_t s = facelets[7];
     repair.set(7, facelets[19]);
     repair.set(19, s);
@@ -520,7 +521,7 @@ bool FaceletCube::checkFacelet(int index, bool quiet, Ui& ui) {
   for (const auto& e : cube.edges) undefinedEdges += e.e == kNoEdge;
   if (undefinedCorners <= 1 && undefinedEdges <= 1 &&
       cube.edgeParityEven() != cube.cornerParityEven()) {
-    if (!quiet) warnFaceletEditor(ui, 2);
+    if (!quiet) warnFaceletEditor(ui, Message::kParityError);
     const uint8_t a = facelets[7];
     const uint8_t b = facelets[19];
     repair.set(7, facelets[28]);
