@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     qd::CubiCube cubie(cubes[i]);
     qd::CoordCube coord(cubie);
     qd::IDA ida(coord, loop);
-    ida.optimalMode = true;
+    ida.setMode(qd::SearchMode::kOptimal);
     bool ended = false;
     ida.setOnTerminate([&](qd::Thread&) { ended = true; });
     const auto start = Clock::now();
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
       if (n < 100 && n > 1) {
         std::printf("  cube %zu: length %2d done, %8.1f s, %llu nodes\n", i + 1,
                     static_cast<int>(n) - 1, secondsSince(start),
-                    static_cast<unsigned long long>(ida.records[n - 1].nodesAtDepth));
+                    static_cast<unsigned long long>(ida.record(n - 1).nodesAtDepth));
         std::fflush(stdout);
       }
     });
@@ -106,22 +106,22 @@ int main(int argc, char** argv) {
     }
     loop.removeMessageHandler(handler);
     totalSeconds += seconds;
-    totalNodes += ida.nodes;
-    const double rate = ida.nodes / seconds / 1e6;
-    if (ida.result >= 0) {
+    totalNodes += ida.nodes();
+    const double rate = ida.nodes() / seconds / 1e6;
+    if (ida.result().solved()) {
       const std::string text = ida.ManeuverText();
-      std::printf("%-6zu %-8d %10.2f %16llu %12.2f  %s\n", i + 1, ida.result, seconds,
-                  static_cast<unsigned long long>(ida.nodes), rate, text.c_str());
+      std::printf("%-6zu %-8d %10.2f %16llu %12.2f  %s\n", i + 1, ida.result().length, seconds,
+                  static_cast<unsigned long long>(ida.nodes()), rate, text.c_str());
       if (!qd::bench::solves(cubes[i], text)) {
         std::fprintf(stderr, "optimal_bench: cube %zu: wrong solution %s\n", i + 1, text.c_str());
         ++failures;
       }
     } else {
       char reached[32];
-      std::snprintf(reached, sizeof reached, ">%d", ida.depth);
+      std::snprintf(reached, sizeof reached, ">%d", ida.depth());
       std::printf("%-6zu %-8s %10.2f %16llu %12.2f  stopped by the time limit at length %d\n",
-                  i + 1, reached, seconds, static_cast<unsigned long long>(ida.nodes), rate,
-                  ida.depth + 1);
+                  i + 1, reached, seconds, static_cast<unsigned long long>(ida.nodes()), rate,
+                  ida.depth() + 1);
     }
     std::fflush(stdout);
   }

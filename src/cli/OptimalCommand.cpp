@@ -23,6 +23,7 @@
 #include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/OptSearch.h"
+#include "search/ProgressPayload.h"
 #include "search/Search.h"
 #include "search/SolutionCheck.h"
 #include "tables/StandardTables.h"
@@ -68,8 +69,8 @@ class OptimalSolver {
         return;
       const IDA& t = *search.thread;
       OptimalThreadView view;
-      for (int o = 0; o < 3; ++o) view.startDistances[o] = t.records[0].phase1Dist[o];
-      view.nodesAtDepth = t.records[n >= 100 ? n - 99 : n - 1].nodesAtDepth;
+      for (int o = 0; o < 3; ++o) view.startDistances[o] = t.record(0).phase1Dist[o];
+      view.nodesAtDepth = t.record(OptimalProgressPayload::decode(n).record()).nodesAtDepth;
       applyOptimalProgress(entry, static_cast<int>(n), view, nowDays());
       // The log separates its lines by carriage returns; a terminal wants line feeds.
       for (size_t i = printed; i < entry.searchLog.size(); ++i) {
@@ -102,9 +103,9 @@ class OptimalSolver {
     if (search.failure) std::rethrow_exception(search.failure);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const uint64_t nodes = search.thread ? search.thread->nodes : 0;
+    const uint64_t nodes = search.thread ? search.thread->nodes() : 0;
 
-    if (search.lastResult < 0) {
+    if (!search.lastResult.solved()) {
       interrupted_ = stopRequested;
       const std::string why = stopRequested
                                   ? "stopped by Ctrl-C while searching " +

@@ -6,6 +6,7 @@
 #include "cube/CubeDefs.h"
 #include "cube/FaceCube.h"
 #include "list/CubeList.h"
+#include "platform/Messages.h"
 #include "platform/Ui.h"
 
 namespace qd {
@@ -46,19 +47,19 @@ AddSolveOutcome ButtonAddSolveClick(AddSolveContext& ctx, bool solve) {
   }
   if (ctx.repaintEditor) ctx.repaintEditor();
   if (repaired) {
-    warn(ui, std::string(messageText[31]));
+    warn(ui, std::string(messageText(Message::kInconsistentColorsRemoved)));
     return AddSolveOutcome::Repaired;
   }
 
   for (const auto& corner : cornerFacelet) {
     if (partlyColoured(editor.facelets, corner)) {
-      warn(ui, std::string(messageText[12]));
+      warn(ui, std::string(messageText(Message::kColorsIncomplete)));
       return AddSolveOutcome::Incomplete;
     }
   }
   for (const auto& edge : edgeFacelet) {
     if (partlyColoured(editor.facelets, edge)) {
-      warn(ui, std::string(messageText[12]));
+      warn(ui, std::string(messageText(Message::kColorsIncomplete)));
       return AddSolveOutcome::Incomplete;
     }
   }

@@ -3,6 +3,7 @@
 #include "cube/CubeDefs.h"
 #include "list/CubeList.h"
 #include "list/ManeuverFiles.h"
+#include "platform/Messages.h"
 #include "platform/Ui.h"
 #include "tables/StandardTables.h"
 
@@ -11,7 +12,7 @@ namespace qd {
 bool FormCloseQuery(CubeList& list, bool busy, const CloseHooks& hooks) {
   Ui& ui = list.ui();
   if (busy) {
-    ui.messageBox(std::string(messageText[8]), "", MsgIcon::Warning, MsgButtons::Ok);
+    ui.messageBox(std::string(messageText(Message::kBusy)), "", MsgIcon::Warning, MsgButtons::Ok);
     return false;
   }
   if (hooks.captureRunning && hooks.captureRunning()) {
@@ -20,7 +21,7 @@ bool FormCloseQuery(CubeList& list, bool busy, const CloseHooks& hooks) {
     return false;
   }
   if (list.modified) {
-    switch (ui.messageBox(std::string(messageText[9]), "", MsgIcon::Question,
+    switch (ui.messageBox(std::string(messageText(Message::kSaveBeforeExit)), "", MsgIcon::Question,
                           MsgButtons::YesNoCancel)) {
       case MsgAnswer::Yes:
         // Closing after a save that failed or was cancelled would lose the cubes.
@@ -31,8 +32,8 @@ bool FormCloseQuery(CubeList& list, bool busy, const CloseHooks& hooks) {
         return false;
     }
   }
-  return ui.messageBox(std::string(messageText[24]), "", MsgIcon::Question, MsgButtons::YesNo) ==
-         MsgAnswer::Yes;
+  return ui.messageBox(std::string(messageText(Message::kReallyQuit)), "", MsgIcon::Question,
+                       MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
 void FormClose(CubeList& list, const CloseHooks& hooks) {

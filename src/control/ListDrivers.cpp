@@ -7,6 +7,7 @@
 #include "cube/CubeCheck.h"
 #include "cube/CubeDefs.h"
 #include "list/CubeList.h"
+#include "platform/Messages.h"
 #include "search/OptSearch.h"
 #include "search/Options.h"
 #include "search/Search.h"
@@ -63,7 +64,8 @@ void ListSearchDrivers::createTwoPhase(ListEntry& entry) {
   checkTablesReady();
   // The coordinates of a cube that is no real position would index outside the tables.
   if (const auto fault = cubeFault(entry))
-    throw std::invalid_argument(std::string(messageText[23]) + " (" + *fault + ")");
+    throw std::invalid_argument(std::string(messageText(Message::kCubeUnsolvable)) + " (" + *fault +
+                                ")");
   auto* search = new TripleSearch(entry, loop_);
   search->markModified = [this] { listModified(); };
   search->repaint = [this](ListEntry&) { list_.display().repaint(); };
@@ -125,7 +127,8 @@ void ListSearchDrivers::createOptimal(ListEntry& entry) {
   if (entry.optimalSearch) throw std::logic_error("The cube already has an optimal search.");
   checkTablesReady();
   if (const auto fault = cubeFault(entry))
-    throw std::invalid_argument(std::string(messageText[23]) + " (" + *fault + ")");
+    throw std::invalid_argument(std::string(messageText(Message::kCubeUnsolvable)) + " (" + *fault +
+                                ")");
   auto* search = new OptimalSearch(entry, loop_);
   search->markModified = [this] { listModified(); };
   search->repaint = [this] { list_.display().repaint(); };
@@ -156,8 +159,8 @@ std::optional<OptimalThreadView> ListSearchDrivers::threadOf(const ListEntry& en
     return std::nullopt;
   const IDA& t = *search->thread;
   OptimalThreadView view;
-  for (int o = 0; o < 3; ++o) view.startDistances[o] = t.records[0].phase1Dist[o];
-  view.nodesAtDepth = t.records[record].nodesAtDepth;
+  for (int o = 0; o < 3; ++o) view.startDistances[o] = t.record(0).phase1Dist[o];
+  view.nodesAtDepth = t.record(record).nodesAtDepth;
   return view;
 }
 

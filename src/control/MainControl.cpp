@@ -6,6 +6,7 @@
 #include "control/OptimalProgress.h"
 #include "control/Statistics.h"
 #include "cube/CubeDefs.h"
+#include "platform/Messages.h"
 #include "platform/Ui.h"
 #include "search/Options.h"
 
@@ -74,10 +75,11 @@ void MainControl::handleMessage(int msg, intptr_t wParam, intptr_t lParam) {
       if (selectCaptureDevice) selectCaptureDevice(static_cast<int>(wParam));
       break;
     case MsgWhiteCenterWarning:
-      ui.messageBox(std::string(messageText[22]), "Web Cam", MsgIcon::Warning, MsgButtons::Ok);
+      ui.messageBox(std::string(messageText(Message::kWhiteCenterNeeded)), "Web Cam",
+                    MsgIcon::Warning, MsgButtons::Ok);
       break;
     case MsgColorSampleCount:
-      if (lParam == 0)
+      if (lParam == static_cast<intptr_t>(SampleColor::kRed))
         sampleRedCaption = "Red: " + std::to_string(wParam);
       else
         sampleOrangeCaption = "Orange: " + std::to_string(wParam);

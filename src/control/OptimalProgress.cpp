@@ -6,13 +6,13 @@
 #include "list/CubeList.h"
 #include "list/ListEntry.h"
 #include "platform/Ui.h"
+#include "search/ProgressPayload.h"
 
 namespace qd {
 
 namespace {
 
 constexpr int kFirstLoggedDepth = 9;
-constexpr int kSolutionBase = 100;
 constexpr double kSecondsPerDay = 86400.0;
 
 // The length in the comment of a two-phase maneuver, e.g. 18 in "... (18f)"; nullopt when the
@@ -48,8 +48,10 @@ ProgressOutcome applyOptimalProgress(ListEntry& entry, int n, const OptimalThrea
                                      double nowDays) {
   if (entry.optimalManeuver.find("Status:") == std::string::npos || n < kFirstLoggedDepth)
     return ProgressOutcome::Ignored;
-  const bool solution = n >= kSolutionBase;
-  const int length = solution ? n - (kSolutionBase - 1) : n - 1;
+  const OptimalProgressPayload progress = OptimalProgressPayload::decode(n);
+  const bool solution = progress.isSolution();
+  // A length now searched logs the one just finished.
+  const int length = solution ? progress.length : progress.length - 1;
   const std::string label = depthLabel(length);
   if (entry.searchLog.find(label) == std::string::npos) {
     if (entry.searchLog.empty()) {
@@ -75,7 +77,7 @@ ProgressOutcome applyOptimalProgress(ListEntry& entry, int n, const OptimalThrea
 }
 
 void handleOptimalProgress(CubeList& list, OptimalThreads& threads, intptr_t thread, int n) {
-  const int record = n >= kSolutionBase ? n - (kSolutionBase - 1) : n - 1;
+  const int record = OptimalProgressPayload::decode(n).record();
   for (int i = 0; i < list.count(); ++i) {
     ListEntry& entry = list.entry(i);
     const auto view = threads.threadOf(entry, thread, record);

@@ -7,6 +7,7 @@
 #include "cube/CubeDefs.h"
 #include "list/CubeList.h"
 #include "list/EntrySearch.h"
+#include "platform/Messages.h"
 #include "platform/Ui.h"
 
 namespace qd {
@@ -28,7 +29,7 @@ StartSelectedResult StartSearchForSelected(CubeList& list, bool optimal, int len
   Ui& ui = list.ui();
   for (int i = 0; i < list.count(); ++i) {
     if (list.entry(i).selected && list.entry(i).running) {
-      showError(ui, std::string(messageText[28]));
+      showError(ui, std::string(messageText(Message::kSearchAlreadyRunning)));
       result.outcome = StartSelectedOutcome::AlreadyRunning;
       return result;
     }
@@ -41,7 +42,7 @@ StartSelectedResult StartSearchForSelected(CubeList& list, bool optimal, int len
       candidates.push_back(i);
   }
   if (candidates.size() > static_cast<size_t>(kMaxSelectedSearches)) {
-    showError(ui, std::string(messageText[29]));
+    showError(ui, std::string(messageText(Message::kTooManySearches)));
     result.outcome = StartSelectedOutcome::TooMany;
     return result;
   }

@@ -6,6 +6,7 @@
 #include "control/TableProgress.h"
 #include "cube/CubeDefs.h"
 #include "platform/MainLoop.h"
+#include "platform/Messages.h"
 #include "platform/ProgressSink.h"
 #include "platform/Ui.h"
 #include "tables/StandardTables.h"
@@ -55,8 +56,8 @@ StartUp::StartUp(std::filesystem::path dataDir, Ui& ui, MainLoop& loop, Progress
 void StartUp::MsgLoadTables() {
   loop_.processPendingMessages();
   if (!fileExists(dataDir_ / kFirstTableFile) &&
-      ui_.messageBox(std::string(messageText[6]), "", MsgIcon::Question, MsgButtons::YesNo) !=
-          MsgAnswer::Yes) {
+      ui_.messageBox(std::string(messageText(Message::kCreateTablesFirst)), "", MsgIcon::Question,
+                     MsgButtons::YesNo) != MsgAnswer::Yes) {
     state = TablesState::Declined;
     if (hooks_.requestClose) hooks_.requestClose();
     return;
@@ -66,7 +67,8 @@ void StartUp::MsgLoadTables() {
     return;
   }
   state = TablesState::Declined;
-  ui_.messageBox(std::string(messageText[7]), "", MsgIcon::Error, MsgButtons::Ok);
+  ui_.messageBox(std::string(messageText(Message::kDiskSpaceLow)), "", MsgIcon::Error,
+                 MsgButtons::Ok);
   if (hooks_.requestClose) hooks_.requestClose();
 }
 

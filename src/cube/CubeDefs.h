@@ -1,6 +1,6 @@
 // Numbering of faces, corners, edges and centres; the two-byte cubie records and the
 // products of arrangements; the constant turn and symmetry-generator arrangements; the
-// sticker tables of the facelet level; the user message texts.
+// sticker tables of the facelet level.
 #pragma once
 
 #include <array>
@@ -88,9 +88,5 @@ extern const uint8_t faceletMove[6][54];
 extern const uint8_t faceletSym[4][54];
 // Sticker positions of the 48 letters of the facelet-string form.
 extern const uint8_t faceletStringOrder[48];
-
-// ---- texts ----
-extern const std::array<std::string_view, 49> messageText;
-extern const std::array<std::string_view, 8> webcamHint;
 
 }  // namespace qd

@@ -6,6 +6,7 @@
 #include "cube/CubeDefs.h"
 #include "cube/CubiCube.h"
 #include "cube/Notation.h"
+#include "platform/Messages.h"
 #include "platform/Ui.h"
 
 namespace qd {
@@ -84,8 +85,8 @@ void fillSingleMissingPiece(Cubies& cubies, uint8_t none) {
 }
 
 // Announces an automatic correction of the facelet editor.
-void warnFaceletEditor(Ui& ui, int message) {
-  ui.messageBox(std::string(messageText[message]), "Facelet Editor", MsgIcon::Warning,
+void warnFaceletEditor(Ui& ui, Message message) {
+  ui.messageBox(std::string(messageText(message)), "Facelet Editor", MsgIcon::Warning,
                 MsgButtons::Ok);
 }
 
@@ -444,7 +445,7 @@ bool FaceletCube::checkFacelet(int index, bool quiet, Ui& ui) {
   // stickers the user is least likely to be looking at while editing the front.
   const CubiCube cube(*this);
   if (const int t = cube.twistSum(); t > 0) {
-    if (!quiet) warnFaceletEditor(ui, 0);
+    if (!quiet) warnFaceletEditor(ui, Message::kTwistError);
     for (int i = 0; i < t; ++i) {
       const uint8_t u = facelets[kU9];
       repair.set(kU9, facelets[kR1]);
@@ -453,7 +454,7 @@ bool FaceletCube::checkFacelet(int index, bool quiet, Ui& ui) {
     }
   }
   if (cube.flipSum() == 1) {
-    if (!quiet) warnFaceletEditor(ui, 1);
+    if (!quiet) warnFaceletEditor(ui, Message::kFlipError);
     const uint8_t s = facelets[kU8];
     repair.set(kU8, facelets[kF2]);
     repair.set(kF2, s);
@@ -464,7 +465,7 @@ bool FaceletCube::checkFacelet(int index, bool quiet, Ui& ui) {
   for (const auto& e : cube.edges) undefinedEdges += e.e == kNoEdge;
   if (undefinedCorners <= 1 && undefinedEdges <= 1 &&
       cube.edgeParityEven() != cube.cornerParityEven()) {
-    if (!quiet) warnFaceletEditor(ui, 2);
+    if (!quiet) warnFaceletEditor(ui, Message::kParityError);
     const uint8_t a = facelets[kU8];
     const uint8_t b = facelets[kF2];
     repair.set(kU8, facelets[kD2]);

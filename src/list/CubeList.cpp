@@ -9,6 +9,7 @@
 #include "list/ListEntry.h"
 #include "list/SearchDrivers.h"
 #include "platform/MainLoop.h"
+#include "platform/Messages.h"
 #include "platform/Ui.h"
 
 namespace qd {
@@ -245,8 +246,8 @@ void CubeList::afterRemoval(bool scrollToTopWhenEmpty, bool removedAny) {
 
 bool CubeList::ClearList(bool ask) {
   if (ask && modified &&
-      ui_.messageBox(std::string(messageText[10]), kListTitle, MsgIcon::Question,
-                     MsgButtons::YesNo) != MsgAnswer::Yes)
+      ui_.messageBox(std::string(messageText(Message::kDiscardMainWindow)), kListTitle,
+                     MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
     return false;
   selectAll();
   display_->scrollToTop();

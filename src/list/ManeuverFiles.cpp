@@ -13,6 +13,7 @@
 #include "list/ListEntry.h"
 #include "platform/AtomicFile.h"
 #include "platform/MainLoop.h"
+#include "platform/Messages.h"
 #include "platform/Ui.h"
 
 namespace qd {
@@ -128,15 +129,16 @@ FileLines readLines(std::FILE* in, const std::filesystem::path& file) {
 // Step 2 of loading: true when loading may go on.
 bool discardPresentCubes(CubeList& list) {
   if (list.empty()) return true;
-  const MsgAnswer answer = list.ui().messageBox(std::string(messageText[11]), "", MsgIcon::Question,
-                                                MsgButtons::YesNoCancel);
+  const MsgAnswer answer =
+      list.ui().messageBox(std::string(messageText(Message::kDiscardBeforeLoading)), "",
+                           MsgIcon::Question, MsgButtons::YesNoCancel);
   if (answer == MsgAnswer::Cancel) return false;
   if (answer == MsgAnswer::No) return true;
   for (int i = 0; i < list.count(); ++i) {
     const ListEntry& e = list.entry(i);
     if (!e.solverManeuver.empty() || !e.optimalManeuver.empty()) continue;
-    if (list.ui().messageBox(std::string(messageText[5]), kListTitle, MsgIcon::Question,
-                             MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (list.ui().messageBox(std::string(messageText(Message::kDiscardPatternsWithoutGenerators)),
+                             kListTitle, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
       return false;
   }
   list.CloseList();

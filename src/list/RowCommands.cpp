@@ -5,6 +5,7 @@
 #include "list/EntrySearch.h"
 #include "list/ListEntry.h"
 #include "list/SearchDrivers.h"
+#include "platform/Messages.h"
 #include "platform/Ui.h"
 
 namespace qd {
@@ -13,7 +14,8 @@ void ToggleSearch(CubeList& list, int index) {
   ListEntry& e = list.entry(index);
   Ui& ui = list.ui();
   if (hasUncolouredFacelet(e)) {
-    ui.messageBox(std::string(messageText[27]), kListTitle, MsgIcon::Warning, MsgButtons::Ok);
+    ui.messageBox(std::string(messageText(Message::kIncompleteCube)), kListTitle, MsgIcon::Warning,
+                  MsgButtons::Ok);
     return;
   }
   list.drivers();  // std::logic_error, before any question, when no solver is connected
@@ -25,12 +27,12 @@ void ToggleSearch(CubeList& list, int index) {
   }
 
   if (e.optimal && e.optimalManeuver.find('*') != std::string::npos &&
-      ui.messageBox(std::string(messageText[3]), kListTitle, MsgIcon::Question,
-                    MsgButtons::YesNo) != MsgAnswer::Yes)
+      ui.messageBox(std::string(messageText(Message::kAlreadyOptimal)), kListTitle,
+                    MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
     return;
   if (startEntrySearch(list, index, e.optimal ? Solver::Optimal : Solver::TwoPhase) ==
       EntryStart::Exhausted)
-    ui.messageBox(std::string(messageText[4]), kListTitle, MsgIcon::Information, MsgButtons::Ok);
+    ui.messageBox(std::string(messageText(Message::kNoBetterSolution)), kListTitle, MsgIcon::Information, MsgButtons::Ok);
 }
 
 void ToggleSolverShown(CubeList& list, int index) {

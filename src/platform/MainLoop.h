@@ -13,11 +13,14 @@ namespace qd {
 
 // The one numbering of thread-to-window and self-posted messages.
 constexpr int MsgNextPass = 33879;         // lParam: the TripleSearch wanting its next pass
-constexpr int MsgOptimalProgress = 33880;  // wParam: the IDA thread; lParam: depth or 99 + length
+constexpr int MsgOptimalProgress = 33880;  // wParam: the IDA thread; lParam: OptimalProgressPayload
 constexpr int MsgLoadTables = 33881;       // posted once by the main window to itself
 constexpr int MsgSelectCaptureDevice = 33882;  // wParam: capture device index
 constexpr int MsgWhiteCenterWarning = 33883;
-constexpr int MsgColorSampleCount = 33884;  // wParam: sample count; lParam: 0 red, 1 orange
+constexpr int MsgColorSampleCount = 33884;  // wParam: sample count; lParam: SampleColor
+
+// Which colour a MsgColorSampleCount counts.
+enum class SampleColor : intptr_t { kRed = 0, kOrange = 1 };
 
 class MainLoop {
  public:

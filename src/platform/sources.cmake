@@ -9,4 +9,5 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/HelpFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SvgCanvas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Messages.cpp
 )

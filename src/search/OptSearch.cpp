@@ -59,8 +59,8 @@ void OptimalSearch::StartOrResume() {
   thread->setOnTerminate([self = self_](Thread& t) {
     if (*self) (*self)->SearchDone(static_cast<IDA&>(t));
   });
-  thread->maxLength = IDA::kMaxLength;
-  thread->optimalMode = true;
+  thread->setMaxLength(IDA::kMaxLength);
+  thread->setMode(SearchMode::kOptimal);
   running_ = true;
   thread->resume();
 }
@@ -72,22 +72,22 @@ void OptimalSearch::Stop() {
 void OptimalSearch::SearchDone(IDA& sender) {
   running_ = false;
   if (sender.fatalException() && !failure) failure = sender.fatalException();
-  int a = sender.fatalException() ? -2 : sender.result;
+  SearchResult a = sender.fatalException() ? SearchResult::stopped() : sender.result();
   std::string text;
-  if (a >= 0) {
+  if (a.solved()) {
     text = sender.ManeuverText();
     try {
       checkSolution(start_, text);
     } catch (const UnverifiedSolution&) {
       if (!failure) failure = std::current_exception();
-      a = -2;  // the entry keeps what it had
+      a = SearchResult::stopped();  // the entry keeps what it had
     }
   }
   lastResult = a;
-  depthReached = a >= 0 ? a : sender.depth + 1;
-  if (a >= 0) {
-    if (a < entry.optimalLength) entry.optimalLength = a;
-    if (a <= entry.optimalLength) text.insert(text.size() - 1, "*");
+  depthReached = a.solved() ? a.length : sender.depth() + 1;
+  if (a.solved()) {
+    if (a.length < entry.optimalLength) entry.optimalLength = a.length;
+    if (a.length <= entry.optimalLength) text.insert(text.size() - 1, "*");
     entry.optimalManeuver = text;
     entry.facelets = entry.optimalSavedFacelets;
     if (markModified) markModified();

@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "list/ListEntry.h"
+#include "search/Search.h"
 
 namespace qd {
 
 class CoordCube;
-class IDA;
 class MainLoop;
 
 class OptimalSearch {
@@ -51,9 +51,9 @@ class OptimalSearch {
   // What escaped the thread's work, if anything. A maneuver that does not solve the cube is
   // such a failure (UnverifiedSolution), and is not stored in the entry.
   std::exception_ptr failure;
-  // The result of the last thread that ended: a length, -1 (nothing up to 31 moves) or -2
-  // (stopped); 0 before any.
-  int lastResult = 0;
+  // The result of the last thread that ended (stopped also when it failed or its maneuver did
+  // not check); a solution of 0 moves before any.
+  SearchResult lastResult = SearchResult::solution(0);
   // The length the last thread that ended had reached (its current length, or the solution's).
   int depthReached = 0;
 

@@ -32,7 +32,8 @@ struct LevelRecord {
   // all moves: solutions must bring the corners home in the moves left.
   uint16_t cornPerm = 0;
   int8_t cornerDist = 0;
-  // Brought up to date lazily from dirtyLevel on, when a phase-1 sequence reaches the subgroup.
+  // Brought up to date lazily from IDA::dirtyLevel_ on, when a phase-1 sequence reaches the
+  // subgroup.
   uint16_t sliceSorted[3] = {};
   // Phase 2 only.
   uint16_t udEdgePerm = 0;
@@ -48,6 +49,26 @@ struct LevelRecord {
   uint64_t nodesAtDepth = 0;
 };
 
+// How a run of the search ended.
+enum class SearchOutcome : uint8_t {
+  kSolved,     // a solution of `length` moves
+  kExhausted,  // no sequence within the length limit is left
+  kStopped     // termination was requested (or, for the drivers, the search failed)
+};
+
+struct SearchResult {
+  SearchOutcome outcome = SearchOutcome::kExhausted;
+  int length = 0;  // moves of the solution; 0 unless solved
+
+  static constexpr SearchResult solution(int length) { return {SearchOutcome::kSolved, length}; }
+  static constexpr SearchResult exhausted() { return {SearchOutcome::kExhausted, 0}; }
+  static constexpr SearchResult stopped() { return {SearchOutcome::kStopped, 0}; }
+  bool solved() const { return outcome == SearchOutcome::kSolved; }
+  bool operator==(const SearchResult&) const = default;
+};
+
+enum class SearchMode : uint8_t { kTwoPhase, kOptimal, kCoset };
+
 class IDA : public Thread {
  public:
   static constexpr int kLevels = 32;
@@ -58,42 +79,50 @@ class IDA : public Thread {
   // for a cube whose centre twists count (not supported yet).
   IDA(const CoordCube& cube, MainLoop& loop);
   // The continuation: a suspended search that goes on from the exact state in which `other`
-  // returned. Never frees itself; the mode flags are cleared, the owner sets the mode again.
+  // returned. Never frees itself; the mode is the two-phase one, the owner sets it again.
   // `other` must not be running.
   IDA(const IDA& other);
   IDA& operator=(const IDA&) = delete;
   ~IDA() override;
 
-  // Continues the enumeration and returns the length of the next solution of at most
-  // maxLength moves (also left in `result`), -1 when no sequence within maxLength is left, or
-  // -2 when termination was requested (checked only where a phase-1 sequence reaches the
-  // subgroup, before its phase 2).
-  int RunTwoPhase();
+  // Continues the enumeration and returns the next solution of at most maxLength() moves
+  // (also kept as result()): exhausted when no sequence within maxLength() is left, stopped when
+  // termination was requested (checked only where a phase-1 sequence reaches the subgroup,
+  // before its phase 2).
+  SearchResult RunTwoPhase();
 
-  // The optimal mode: continues the enumeration and returns the length of the first solution,
-  // which is optimal because every shorter length is exhausted first; -1 when every length up
-  // to `limit` is exhausted (result unchanged); -2 when termination was requested (checked at
-  // the leaves). Posts MsgOptimalProgress (wParam this object) with n = the length now searched
-  // at the start and at every finished length, and n = 99 + length at a solution; the record
-  // of the finished length (or of the solution) holds `nodes` in nodesAtDepth by then.
-  // A cube that is already solved returns 0 at once.
-  int RunOptimal(int limit);
+  // The optimal mode: continues the enumeration and returns the first solution, which is
+  // optimal because every shorter length is exhausted first; exhausted when every length up to
+  // `limit` is done (result unchanged); stopped when termination was requested (checked at the
+  // leaves). Posts MsgOptimalProgress (wParam this object, lParam an OptimalProgressPayload):
+  // the length now searched at the start and at every finished length, and the solution's
+  // length when one is found; the record of the finished length (or of the solution) holds
+  // `nodes` in nodesAtDepth by then. A cube that is already solved returns 0 moves at once.
+  SearchResult RunOptimal(int limit);
 
-  // The solution in records 0 .. result - 1, e.g. "R U' F2  (3f)". Valid when result >= 1.
+  // The solution in records 0 .. length - 1, e.g. "R U' F2  (3f)". Valid when result() is a
+  // solution of at least one move.
   std::string ManeuverText() const;
 
-  LevelRecord records[kLevels];
-
-  uint64_t nodes = 0;          // moves applied: in phase 1 (two-phase mode) or in the whole search
-  uint64_t symmetryMask = 1;   // bit s: the start cube is unchanged by conjugation with s
-  int depth = 0;               // index of the last phase-1 move of the current sequence
-  int phase2Depth = 0;         // index of the last phase-2 move; negative: phase-2 return codes
-  int maxLength = kMaxLength;  // largest total length a solution may have
-  int dirtyLevel = 0;          // lowest level whose move changed since the lazy update
-  int result = -1;             // last solution length; -1 nothing within maxLength; -2 stopped
-  bool optimalMode = false;    // set by the optimal solver before resume
-  bool cosetMode = false;      // set by the coset explorer before resume
-  bool centerTwistMode = false;
+  // Level record i (0 .. kLevels - 1) of the current sequence.
+  const LevelRecord& record(int i) const { return records_[i]; }
+  // Moves applied: in phase 1 (two-phase mode) or in the whole search.
+  uint64_t nodes() const { return nodes_; }
+  // Bit s: the start cube is unchanged by conjugation with symmetry s.
+  uint64_t symmetryMask() const { return symmetryMask_; }
+  void setSymmetryMask(uint64_t mask) { symmetryMask_ = mask; }
+  // Index of the last phase-1 move (two-phase mode) or of the last move (optimal mode) of the
+  // current sequence: depth() + 1 is the length being searched.
+  int depth() const { return depth_; }
+  // The largest total length a solution may have.
+  int maxLength() const { return maxLength_; }
+  void setMaxLength(int length) { maxLength_ = length; }
+  // The last solution, or why there is none.
+  SearchResult result() const { return result_; }
+  // Set by the driver before resume; a continuation starts in the two-phase mode.
+  SearchMode mode() const { return mode_; }
+  void setMode(SearchMode mode) { mode_ = mode; }
+  bool centerTwistMode() const { return centerTwistMode_; }
 
  protected:
   // The thread body: the chosen mode; in the two-phase mode RunTwoPhase again and again while
@@ -101,14 +130,34 @@ class IDA : public Thread {
   void execute() override;
 
  private:
+  // What phase 2 made of the position after the last phase-1 move.
+  enum class Phase2Code : uint8_t {
+    kSolution,       // phase2Depth_ is the index of its last phase-2 move
+    kSolvedCube,     // phase 1 alone solved the cube
+    kNextPower,      // too far within the length: try the next power of the last phase-1 move
+    kNextAxis,       // farther still: no other power of that face can do
+    kLevelExhausted  // farther still: nothing else on that level can do
+  };
+  // The code for a phase 2 that needs at least `bound` moves when `avail` are left.
+  static Phase2Code beyondReach(int bound, int avail) {
+    return bound > avail + 2   ? Phase2Code::kLevelExhausted
+           : bound > avail + 1 ? Phase2Code::kNextAxis
+                               : Phase2Code::kNextPower;
+  }
+
   // Fills in the corner coordinates of n, the position after move m from r, and returns a
   // lower bound on the moves that any solution through n still needs (above `left` as soon as
   // that is clear, without finishing the work).
   int boundBeyond(const LevelRecord& r, LevelRecord& n, int m, int left);
-  // Phase 2 on the position after the last phase-1 move; leaves its code in phase2Depth:
-  // -4 the level is exhausted, -3 next axis, -2 next power, -1 phase 1 solved the cube,
-  // >= 0 index of the last phase-2 move of a solution.
-  void phase2();
+  // Phase 2 on the position after the last phase-1 move.
+  Phase2Code phase2();
+  // Brings the lazily kept sliceSorted coordinates up to date from dirtyLevel_ to the position
+  // after the last phase-1 move (defined in SearchCore.h, where both modes inline it).
+  void updateSliceSorted();
+  SearchResult finish(SearchResult result) {
+    result_ = result;
+    return result;
+  }
 
   // The optimal mode keeps, for each level on the current path, the coordinates of the
   // position after each of the 18 moves in the three orientations, with the index of its
@@ -127,7 +176,21 @@ class IDA : public Thread {
   // The leaf test, with the lazily kept coordinates brought up to date first.
   bool optimalLeafSolved();
 
+  LevelRecord records_[kLevels];
+  uint64_t nodes_ = 0;
+  uint64_t symmetryMask_ = 1;
+  int depth_ = 0;
+  int phase2Depth_ = 0;  // index of the last phase-2 move of the current phase-2 sequence
+  int maxLength_ = kMaxLength;
+  int dirtyLevel_ = 0;  // lowest level whose move changed since the lazy update
+  SearchResult result_ = SearchResult::exhausted();
+  SearchMode mode_ = SearchMode::kTwoPhase;
+  bool centerTwistMode_ = false;
+
   OptimalChild optimalChild_[kLevels][18];
+
+  // Tests fake a finished search through it.
+  friend class IDATestAccess;
 
   MainLoop& loop_;
 };

@@ -82,7 +82,7 @@ void TripleSearch::StartPass() {
     thread[i]->setOnTerminate([self = self_](Thread& t) {
       if (*self) (*self)->ThreadDone(static_cast<IDA&>(t));
     });
-    thread[i]->maxLength = bound;
+    thread[i]->setMaxLength(bound);
   }
   passRunning_ = true;
   for (int i = 0; i < count; ++i) thread[i]->resume();
@@ -101,10 +101,10 @@ void TripleSearch::ThreadDone(IDA& sender) {
 
   const int k = ended++;
   if (k == 0) {
-    found = sender.fatalException() ? -2 : sender.result;
-    if (found == -1) bound = -1;
+    found = sender.fatalException() ? SearchResult::stopped() : sender.result();
+    if (found.outcome == SearchOutcome::kExhausted) bound = -1;
     std::string text;
-    if (found >= 0 && bound >= found) {
+    if (found.solved() && bound >= found.length) {
       // Thread i solved the entry conjugated i times: turn its maneuver back.
       text = sender.ManeuverText();
       for (int i = 0; i < index; ++i) text = transformManeuverText(text, 0);
@@ -112,14 +112,14 @@ void TripleSearch::ThreadDone(IDA& sender) {
         checkSolution(start_, text);
       } catch (const UnverifiedSolution&) {
         if (!failure) failure = std::current_exception();
-        found = -2;  // the solve ends here, and the entry keeps what it had
+        found = SearchResult::stopped();  // the solve ends here, and the entry keeps what it had
       }
     }
-    if (found >= 0 && bound >= found) {
+    if (found.solved() && bound >= found.length) {
       if (markModified) markModified();
-      bound = found - 1;
+      bound = found.length - 1;
       entry.solverManeuver = text;
-      entry.twoPhaseLength = found;
+      entry.twoPhaseLength = found.length;
       entry.facelets = entry.savedFacelets;
       if (repaint) repaint(entry);
     }
@@ -138,7 +138,7 @@ void TripleSearch::ThreadDone(IDA& sender) {
       for (IDA*& t : thread) t = nullptr;
     }
     passRunning_ = false;
-    if (stopAt.load(std::memory_order_relaxed) < found) {
+    if (found.solved() && stopAt.load(std::memory_order_relaxed) < found.length) {
       loop_.postMessage(MsgNextPass, 0, reinterpret_cast<intptr_t>(this));
     } else {
       entry.running = false;

@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "list/ListEntry.h"
+#include "search/Search.h"
 
 namespace qd {
 
 class CoordCube;
-class IDA;
 class MainLoop;
 
 class TripleSearch {
@@ -53,7 +53,8 @@ class TripleSearch {
   int ended = 0;
   // Largest length the next pass may return; -1 once no shorter solution can exist.
   int bound;
-  int found = 0;
+  // What the last pass found; stopped also when its thread failed or its maneuver did not check.
+  SearchResult found;
   // The first failure that escaped a thread's work, if any; the solve ends with it. A
   // maneuver that does not solve the cube is such a failure (UnverifiedSolution), and is not
   // stored in the entry.

@@ -6,6 +6,7 @@
 
 #include "cube/CubeDefs.h"
 #include "list/ListTestSupport.h"
+#include "platform/Messages.h"
 
 namespace qd::test {
 namespace {
@@ -47,7 +48,8 @@ TEST_F(AddSolveTest, AddsACompleteCubeAndStartsItsSearch) {
 TEST_F(AddSolveTest, InconsistentColoursAreRemovedAndTheUserIsAskedToCheck) {
   editor.facelets[cornerFacelet[URF][1]] = editor.facelets[cornerFacelet[URF][0]];
   EXPECT_EQ(click(true), AddSolveOutcome::Repaired);
-  EXPECT_EQ(ui.messages(), std::vector<std::string>{std::string(messageText[31])});
+  EXPECT_EQ(ui.messages(), std::vector<std::string>{
+                               std::string(messageText(Message::kInconsistentColorsRemoved))});
   EXPECT_EQ(ui.calls()[0].title, "Facelet Editor");
   EXPECT_EQ(ui.calls()[0].icon, MsgIcon::Warning);
   EXPECT_EQ(list.count(), 0);
@@ -61,7 +63,8 @@ TEST_F(AddSolveTest, APartlyColouredPieceIsIncomplete) {
     std::swap(cube, editor);
     ui.clearCalls();
     EXPECT_EQ(click(true), AddSolveOutcome::Incomplete) << int(sticker);
-    EXPECT_EQ(ui.messages(), std::vector<std::string>{std::string(messageText[12])});
+    EXPECT_EQ(ui.messages(),
+              std::vector<std::string>{std::string(messageText(Message::kColorsIncomplete))});
     std::swap(cube, editor);
   }
   EXPECT_EQ(list.count(), 0);

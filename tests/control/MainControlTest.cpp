@@ -7,6 +7,7 @@
 
 #include "cube/CubeDefs.h"
 #include "platform/HeadlessMainLoop.h"
+#include "platform/Messages.h"
 #include "platform/ProgressSink.h"
 #include "platform/ScriptedUi.h"
 #include "search/Options.h"
@@ -102,8 +103,9 @@ TEST_F(MainControlTest, DecliningTheFirstRunAsksToQuitAndLoadsNothing) {
     ui.queueAnswer(MsgAnswer::No);
     ui.queueAnswer(quit ? MsgAnswer::Yes : MsgAnswer::No);
     runStartUp();
-    EXPECT_EQ(ui.messages(), (std::vector<std::string>{std::string(messageText[6]),
-                                                       std::string(messageText[24])}));
+    EXPECT_EQ(ui.messages(),
+              (std::vector<std::string>{std::string(messageText(Message::kCreateTablesFirst)),
+                                        std::string(messageText(Message::kReallyQuit))}));
     EXPECT_EQ(closes, quit ? 1 : 0);
     EXPECT_EQ(control->closed, quit);
     EXPECT_EQ(tableLoads, 0);
@@ -142,8 +144,9 @@ TEST_F(MainControlTest, TablesLoadWhenTheDiskHasRoomOrTheBigFileIsThere) {
       EXPECT_TRUE(ui.messages().empty());
       EXPECT_EQ(control->startUp.state, TablesState::Ready);
     } else {
-      EXPECT_EQ(ui.messages(), (std::vector<std::string>{std::string(messageText[7]),
-                                                         std::string(messageText[24])}));
+      EXPECT_EQ(ui.messages(),
+                (std::vector<std::string>{std::string(messageText(Message::kDiskSpaceLow)),
+                                          std::string(messageText(Message::kReallyQuit))}));
       EXPECT_EQ(ui.calls()[0].icon, MsgIcon::Error);
       EXPECT_FALSE(control->closed);
     }
@@ -160,7 +163,7 @@ TEST_F(MainControlTest, WhileTablesLoadTheWindowIsBusyAndCannotClose) {
     EXPECT_FALSE(c.Close());
   };
   runStartUp();
-  EXPECT_EQ(ui.messages(), std::vector<std::string>{std::string(messageText[8])});
+  EXPECT_EQ(ui.messages(), std::vector<std::string>{std::string(messageText(Message::kBusy))});
   EXPECT_EQ(ui.calls()[0].icon, MsgIcon::Warning);
   EXPECT_FALSE(c.closed);
   EXPECT_FALSE(c.startUp.busy);
@@ -222,7 +225,8 @@ TEST_F(MainControlTest, ClosingWithUnsavedCubesOffersToSave) {
     ui.queueAnswer(c.answer);
     EXPECT_EQ(m.Close(), c.closes);
     EXPECT_EQ(saves, c.saves);
-    EXPECT_EQ(ui.messages(), std::vector<std::string>{std::string(messageText[9])});
+    EXPECT_EQ(ui.messages(),
+              std::vector<std::string>{std::string(messageText(Message::kSaveBeforeExit))});
     EXPECT_EQ(ui.calls()[0].buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(m.list.empty(), c.closes);
   }
@@ -247,7 +251,8 @@ TEST_F(MainControlTest, ClosingChecksComeInTheirOrderAndTheShutdownFollowsIt) {
   ui.clearCalls();
   ui.queueAnswer(MsgAnswer::No);
   EXPECT_FALSE(c.Close());
-  EXPECT_EQ(ui.messages(), std::vector<std::string>{std::string(messageText[24])});
+  EXPECT_EQ(ui.messages(),
+            std::vector<std::string>{std::string(messageText(Message::kReallyQuit))});
   EXPECT_TRUE(steps.empty());
 
   c.list.isomorphismCheck = false;

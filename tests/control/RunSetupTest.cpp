@@ -7,6 +7,7 @@
 #include "cube/CubeDefs.h"
 #include "list/ListTestSupport.h"
 #include "list/RowCommands.h"
+#include "platform/Messages.h"
 
 namespace qd::test {
 namespace {
@@ -67,7 +68,8 @@ TEST_F(RunSetupTest, RefusesWhileASelectedCubeRunsOrWhenThereAreMoreThan500) {
   addEntry("b").running = true;
   StartSelectedResult r = StartSearchForSelected(list, false, 0);
   EXPECT_EQ(r.outcome, StartSelectedOutcome::AlreadyRunning);
-  EXPECT_EQ(ui.messages(), std::vector<std::string>{std::string(messageText[28])});
+  EXPECT_EQ(ui.messages(),
+            std::vector<std::string>{std::string(messageText(Message::kSearchAlreadyRunning))});
   EXPECT_EQ(ui.calls().back().title, "Error");
 
   list.entry(1).running = false;
@@ -75,7 +77,8 @@ TEST_F(RunSetupTest, RefusesWhileASelectedCubeRunsOrWhenThereAreMoreThan500) {
   ui.clearCalls();
   r = StartSearchForSelected(list, true, 0);
   EXPECT_EQ(r.outcome, StartSelectedOutcome::TooMany);
-  EXPECT_EQ(ui.messages(), std::vector<std::string>{std::string(messageText[29])});
+  EXPECT_EQ(ui.messages(),
+            std::vector<std::string>{std::string(messageText(Message::kTooManySearches))});
   EXPECT_TRUE(drivers.log.empty());
   for (int i = 0; i < list.count(); ++i) EXPECT_FALSE(list.entry(i).running);
 

@@ -2,6 +2,7 @@
 
 #include "cube/CubeDefs.h"
 #include "cube/MathFuncs.h"
+#include "platform/Messages.h"
 #include "support/CubeSetup.h"
 
 namespace qd {
@@ -149,9 +150,11 @@ TEST(MathFuncs, SortAscending) {
 }
 
 TEST(Messages, TablesAreComplete) {
-  EXPECT_EQ(messageText[0], "Twist Error. The twist of the URF-Corner will be changed.");
-  EXPECT_EQ(messageText[12], "The definition of the facelet colors is incomplete!");
-  EXPECT_EQ(messageText[48], "Not enough red and orange facelets");
+  EXPECT_EQ(messageText(Message::kTwistError),
+            "Twist Error. The twist of the URF-Corner will be changed.");
+  EXPECT_EQ(messageText(Message::kColorsIncomplete),
+            "The definition of the facelet colors is incomplete!");
+  EXPECT_EQ(messageText(Message::kNotEnoughRedOrange), "Not enough red and orange facelets");
   EXPECT_EQ(webcamHint[7], "3. Read the help file for more details!");
 }
 

@@ -10,6 +10,7 @@
 
 #include "list/ListEntry.h"
 #include "platform/Canvas.h"
+#include "platform/Messages.h"
 #include "platform/ScriptedUi.h"
 #include "support/CubeSetup.h"
 
@@ -385,7 +386,7 @@ TEST_F(FaceCube, CheckFaceletRepairs) {
     Stickers edits;  // applied before the check; the last one is the checked sticker
     bool quiet;
     Stickers expect;
-    std::vector<int> messages;
+    std::vector<Message> messages;
     bool result;
   } cases[] = {
       {"consistent change", false, {{8, U}}, false, {{8, U}}, {}, true},
@@ -402,7 +403,7 @@ TEST_F(FaceCube, CheckFaceletRepairs) {
        {{18, R}, {38, F}},
        false,
        {{38, F}, {8, 6}, {9, 6}, {20, 6}},
-       {2},
+       {Message::kParityError},
        false},
       {"no such corner, quiet", false, {{18, U}}, true, {{18, 6}, {6, U}, {38, L}}, {}, false},
       {"no such corner", false, {{18, U}}, false, {{18, U}, {6, 6}, {38, 6}}, {}, false},
@@ -431,14 +432,26 @@ TEST_F(FaceCube, CheckFaceletRepairs) {
        {{8, U + 7}, {20, F + 7}},
        {},
        false},
-      {"twisted corner", false, {{6, L}, {18, U}, {38, F}}, false, {}, {0}, false},
-      {"flipped edge", false, {{5, R}, {10, U}}, false, {{7, F}, {19, U}}, {1}, false},
+      {"twisted corner",
+       false,
+       {{6, L}, {18, U}, {38, F}},
+       false,
+       {},
+       {Message::kTwistError},
+       false},
+      {"flipped edge",
+       false,
+       {{5, R}, {10, U}},
+       false,
+       {{7, F}, {19, U}},
+       {Message::kFlipError},
+       false},
       {"swapped edges",
        false,
        {{10, L}, {37, R}},
        false,
        {{7, D}, {19, F}, {28, U}, {25, F}},
-       {2},
+       {Message::kParityError},
        false},
       {"a twisted corner quietly at the last sticker",
        false,
@@ -464,7 +477,7 @@ TEST_F(FaceCube, CheckFaceletRepairs) {
     EXPECT_EQ(f.checkFacelet(c.edits.back().first, c.quiet, ui), c.result);
     for (auto [i, v] : c.expect) EXPECT_EQ(f.facelets[i], v) << "sticker " << i;
     std::vector<std::string> expected;
-    for (int m : c.messages) expected.emplace_back(messageText[m]);
+    for (Message m : c.messages) expected.emplace_back(messageText(m));
     EXPECT_EQ(ui.messages(), expected);
     for (const UiCall& call : ui.calls()) {
       EXPECT_EQ(call.title, "Facelet Editor");

@@ -15,6 +15,7 @@
 #include "cube/ManeuverEntry.h"
 #include "cube/RandomSource.h"
 #include "platform/Canvas.h"
+#include "platform/Messages.h"
 #include "platform/ScriptedUi.h"
 #include "support/CubeSetup.h"
 #include "support/TestDir.h"
@@ -156,7 +157,8 @@ TEST_F(FaceletEditorTest, AutoFixCompletesACornerAndRepairsATwist) {
   ui.clearCalls();
   editor->selectedColor = U;
   click(0);
-  EXPECT_EQ(ui.messages(), std::vector<std::string>{std::string(messageText[0])});
+  EXPECT_EQ(ui.messages(),
+            std::vector<std::string>{std::string(messageText(Message::kTwistError))});
   EXPECT_TRUE(cube.twistValid());
 }
 

@@ -19,12 +19,27 @@
 #include "platform/HeadlessMainLoop.h"
 #include "search/OptSearch.h"
 #include "search/Options.h"
+#include "search/ProgressPayload.h"
 #include "search/Search.h"
 #include "search/SolutionCheck.h"
 #include "support/CubeSetup.h"
 #include "tables/CordCube.h"
 
 namespace qd {
+
+// Fakes a finished search for the tests of what the driver does with its result.
+class IDATestAccess {
+ public:
+  // The given moves (3 * face + power - 1) as the solution held.
+  static void hold(IDA& done, const std::vector<int>& moves) {
+    for (size_t i = 0; i < moves.size(); ++i) {
+      done.records_[i].axis = static_cast<uint8_t>(moves[i] / 3);
+      done.records_[i].power = static_cast<uint8_t>(moves[i] % 3 + 1);
+    }
+    done.result_ = SearchResult::solution(static_cast<int>(moves.size()));
+  }
+};
+
 namespace {
 
 using test::applyManeuver;
@@ -108,7 +123,7 @@ class OptimalModeTest : public ::testing::Test {
     CubiCube scratch = cube;
     CoordCube coord(scratch);
     auto ida = std::make_unique<IDA>(coord, loop_);
-    ida->optimalMode = true;
+    ida->setMode(SearchMode::kOptimal);
     return ida;
   }
 
@@ -139,7 +154,7 @@ TEST_F(OptimalModeTest, LengthsAgreeWithBreadthFirstReference) {
     const int expected = referenceDistance(solvedBall, cube);
     ASSERT_GE(expected, 1) << scramble;
     auto ida = searchFor(cube);
-    EXPECT_EQ(ida->RunOptimal(IDA::kMaxLength), expected) << scramble;
+    EXPECT_EQ(ida->RunOptimal(IDA::kMaxLength), SearchResult::solution(expected)) << scramble;
     const std::string text = ida->ManeuverText();
     EXPECT_EQ(moveCount(text), expected) << text;
     EXPECT_TRUE(solvesPieces(cube, text)) << scramble << " / " << text;
@@ -150,31 +165,31 @@ TEST_F(OptimalModeTest, ProgressMessagesCarryEveryLengthAndTheSolutionWithNodeCo
   const CubiCube cube = applyManeuver(CubiCube(), "R U F' L2 D B' R2 U'");
   auto ida = searchFor(cube);
   const std::vector<int> messages = runThread(*ida);
-  ASSERT_EQ(ida->result, 8);
+  ASSERT_EQ(ida->result(), SearchResult::solution(8));
   EXPECT_EQ(messages, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 107}));
   uint64_t last = 0;
   for (int length = 1; length <= 8; ++length) {
-    EXPECT_GE(ida->records[length].nodesAtDepth, last) << length;
-    last = ida->records[length].nodesAtDepth;
+    EXPECT_GE(ida->record(length).nodesAtDepth, last) << length;
+    last = ida->record(length).nodesAtDepth;
   }
-  EXPECT_EQ(ida->records[8].nodesAtDepth, ida->nodes);
-  EXPECT_GT(ida->nodes, ida->records[7].nodesAtDepth);
+  EXPECT_EQ(ida->record(8).nodesAtDepth, ida->nodes());
+  EXPECT_GT(ida->nodes(), ida->record(7).nodesAtDepth);
 }
 
 TEST_F(OptimalModeTest, LimitExhaustedReturnsMinusOneAndAnUnchangedResult) {
   const CubiCube cube = applyManeuver(CubiCube(), "R U F' L2 D B' R2 U'");
   auto ida = searchFor(cube);
-  EXPECT_EQ(ida->RunOptimal(6), -1);
-  EXPECT_EQ(ida->result, -1);
+  EXPECT_EQ(ida->RunOptimal(6), SearchResult::exhausted());
+  EXPECT_EQ(ida->result(), SearchResult::exhausted());
   // A continuation with a larger limit goes on from length 6 (all shorter ones are done).
   IDA next(*ida);
-  next.optimalMode = true;
-  EXPECT_EQ(next.RunOptimal(IDA::kMaxLength), 8);
+  next.setMode(SearchMode::kOptimal);
+  EXPECT_EQ(next.RunOptimal(IDA::kMaxLength), SearchResult::solution(8));
 }
 
 TEST_F(OptimalModeTest, SolvedCubeNeedsNoMoves) {
   auto ida = searchFor(CubiCube());
-  EXPECT_EQ(ida->RunOptimal(IDA::kMaxLength), 0);
+  EXPECT_EQ(ida->RunOptimal(IDA::kMaxLength), SearchResult::solution(0));
 }
 
 // The cube of `maneuver` has a symmetry group of at least four elements; the reduction must
@@ -183,11 +198,13 @@ TEST_F(OptimalModeTest, SymmetricCubesKeepTheirLengthAndStartWithTheSmallestImag
   for (const char* maneuver : {"U2 D2 R2 L2 F2 B2", "U D' R2 L2 U D'", "U R2 L2 U D' R2 L2 D"}) {
     const CubiCube cube = applyManeuver(CubiCube(), maneuver);
     auto reduced = searchFor(cube);
-    ASSERT_GE(std::popcount(reduced->symmetryMask), 4) << maneuver;
+    ASSERT_GE(std::popcount(reduced->symmetryMask()), 4) << maneuver;
     auto full = searchFor(cube);
-    full->symmetryMask = 1;
-    const int length = full->RunOptimal(IDA::kMaxLength);
-    EXPECT_EQ(reduced->RunOptimal(IDA::kMaxLength), length) << maneuver;
+    full->setSymmetryMask(1);
+    const SearchResult found = full->RunOptimal(IDA::kMaxLength);
+    ASSERT_TRUE(found.solved()) << maneuver;
+    const int length = found.length;
+    EXPECT_EQ(reduced->RunOptimal(IDA::kMaxLength), found) << maneuver;
     const std::string text = reduced->ManeuverText();
     EXPECT_TRUE(solvesPieces(cube, text)) << text;
 
@@ -195,13 +212,13 @@ TEST_F(OptimalModeTest, SymmetricCubesKeepTheirLengthAndStartWithTheSmallestImag
     // way, but it is just as far from solved.
     CubiCube turned = cube;
     conjugateCube(turned, 16);
-    EXPECT_EQ(searchFor(turned)->RunOptimal(IDA::kMaxLength), length) << maneuver;
+    EXPECT_EQ(searchFor(turned)->RunOptimal(IDA::kMaxLength), found) << maneuver;
 
     const int shown = std::min(3, length);
     for (int s = 1; s < 48; ++s) {
-      if (!((reduced->symmetryMask >> s) & 1)) continue;
+      if (!((reduced->symmetryMask() >> s) & 1)) continue;
       for (int j = 0; j < shown; ++j) {
-        const LevelRecord& r = reduced->records[j];
+        const LevelRecord& r = reduced->record(j);
         const int m = 3 * r.axis + r.power - 1;
         const int image = moveConj[s][m];
         if (m == image) continue;
@@ -215,8 +232,10 @@ TEST_F(OptimalModeTest, SymmetricCubesKeepTheirLengthAndStartWithTheSmallestImag
 TEST_F(OptimalModeTest, StopThenResumeGoesOnWithoutRepeatingLengths) {
   const CubiCube cube = applyManeuver(CubiCube(), "D L2 D2 F L2 U2 R L' D R' F R' B' U R2");
   auto whole = searchFor(cube);
-  const int length = whole->RunOptimal(IDA::kMaxLength);
+  const SearchResult found = whole->RunOptimal(IDA::kMaxLength);
+  const int length = found.length;
   const std::string solution = whole->ManeuverText();
+  ASSERT_TRUE(found.solved());
   ASSERT_GE(length, 14);
 
   auto ida = searchFor(cube);
@@ -231,22 +250,22 @@ TEST_F(OptimalModeTest, StopThenResumeGoesOnWithoutRepeatingLengths) {
   ida->resume();
   loop_.runUntil([&] { return ended; });
   loop_.removeMessageHandler(handler);
-  ASSERT_EQ(ida->result, -2);
-  const int reached = ida->depth + 1;
+  ASSERT_EQ(ida->result(), SearchResult::stopped());
+  const int reached = ida->depth() + 1;
   EXPECT_GE(reached, length - 1);
   EXPECT_EQ(first.back(), reached);
 
   IDA next(*ida);
-  EXPECT_FALSE(next.optimalMode);
-  next.optimalMode = true;
+  EXPECT_EQ(next.mode(), SearchMode::kTwoPhase);
+  next.setMode(SearchMode::kOptimal);
   const std::vector<int> second = runThread(next);
   ASSERT_FALSE(second.empty());
   EXPECT_EQ(second.front(), reached);  // the stopped length again, not length 1
   for (int n : second) EXPECT_GE(n, reached);
   EXPECT_EQ(second.back(), 99 + length);
-  EXPECT_EQ(next.result, length);
+  EXPECT_EQ(next.result(), found);
   EXPECT_EQ(next.ManeuverText(), solution);
-  EXPECT_GT(next.nodes, ida->nodes);
+  EXPECT_GT(next.nodes(), ida->nodes());
 }
 
 // ---- the driver ----
@@ -283,13 +302,7 @@ TEST_F(OptimalSearchTest, SolutionIsStoredMarkedOptimalAndTheCubeRestored) {
 }
 
 // A finished thread whose result is the given moves (3 * face + power - 1).
-void holdResult(IDA& done, const std::vector<int>& moves) {
-  for (size_t i = 0; i < moves.size(); ++i) {
-    done.records[i].axis = static_cast<uint8_t>(moves[i] / 3);
-    done.records[i].power = static_cast<uint8_t>(moves[i] % 3 + 1);
-  }
-  done.result = static_cast<int>(moves.size());
-}
+void holdResult(IDA& done, const std::vector<int>& moves) { IDATestAccess::hold(done, moves); }
 
 // The cube that the moves solve.
 CubiCube solvedBy(const std::vector<int>& moves) {
@@ -333,7 +346,7 @@ TEST_F(OptimalSearchTest, AManeuverThatDoesNotSolveIsNeverStored) {
   EXPECT_EQ(entry.optimalManeuver, "Status: Not running");
   EXPECT_EQ(entry.optimalLength, 30);
   EXPECT_EQ(modified, 0);
-  EXPECT_EQ(search.lastResult, -2);
+  EXPECT_EQ(search.lastResult, SearchResult::stopped());
   ASSERT_TRUE(search.failure);
   try {
     std::rethrow_exception(search.failure);
@@ -372,7 +385,7 @@ TEST_F(OptimalSearchTest, StoppedSearchShowsNotRunningAndResumesWhereItStopped) 
     search.StartOrResume();
     loop_.runUntil([&] { return !entry.running; });
     EXPECT_EQ(entry.optimalManeuver, "Status: Not running");
-    EXPECT_EQ(search.lastResult, -2);
+    EXPECT_EQ(search.lastResult, SearchResult::stopped());
     const int reached = search.depthReached;
     EXPECT_GE(reached, 13);
     EXPECT_EQ(search.coord == nullptr, !freeThreads);
@@ -385,8 +398,10 @@ TEST_F(OptimalSearchTest, StoppedSearchShowsNotRunningAndResumesWhereItStopped) 
     ASSERT_FALSE(depths.empty());
     // Kept threads continue at the length reached; self-freeing ones start again at length 1.
     EXPECT_EQ(depths.front(), freeThreads ? 1 : reached);
-    EXPECT_GE(search.lastResult, 14);
-    EXPECT_TRUE(entry.optimalManeuver.ends_with(" (" + std::to_string(search.lastResult) + "f*)"))
+    EXPECT_TRUE(search.lastResult.solved());
+    EXPECT_GE(search.lastResult.length, 14);
+    EXPECT_TRUE(
+        entry.optimalManeuver.ends_with(" (" + std::to_string(search.lastResult.length) + "f*)"))
         << entry.optimalManeuver;
   }
 }
@@ -397,8 +412,7 @@ TEST_F(OptimalSearchTest, StoppedSearchShowsNotRunningAndResumesWhereItStopped) 
 TEST_F(OptimalSearchTest, TwoPhaseManeuverIsProvenOptimalByTheProgress) {
   const std::string scramble = "D L2 D2 F L2 U2 R L' D R' F R' B'";
   const CubiCube cube = applyManeuver(CubiCube(), scramble);
-  const int length = searchFor(cube)->RunOptimal(IDA::kMaxLength);
-  ASSERT_EQ(length, 13);
+  ASSERT_EQ(searchFor(cube)->RunOptimal(IDA::kMaxLength), SearchResult::solution(13));
   ListEntry entry = faceletCubeOf(cube);
   entry.solverManeuver = "B R F' R D' R' L U2 L2 F' D2 L2 D'  (13f)";
   entry.optimalManeuver = "Status: Not Running";
@@ -407,10 +421,10 @@ TEST_F(OptimalSearchTest, TwoPhaseManeuverIsProvenOptimalByTheProgress) {
     if (msg != MsgOptimalProgress || !search.thread ||
         w != reinterpret_cast<intptr_t>(search.thread))
       return;
-    const int record = n >= 100 ? static_cast<int>(n) - 99 : static_cast<int>(n) - 1;
+    const int record = OptimalProgressPayload::decode(n).record();
     OptimalThreadView view;
-    for (int o = 0; o < 3; ++o) view.startDistances[o] = search.thread->records[0].phase1Dist[o];
-    view.nodesAtDepth = search.thread->records[record].nodesAtDepth;
+    for (int o = 0; o < 3; ++o) view.startDistances[o] = search.thread->record(0).phase1Dist[o];
+    view.nodesAtDepth = search.thread->record(record).nodesAtDepth;
     if (applyOptimalProgress(entry, static_cast<int>(n), view, 0.0) ==
         ProgressOutcome::ProvenByTwoPhase)
       search.Stop();
@@ -421,7 +435,7 @@ TEST_F(OptimalSearchTest, TwoPhaseManeuverIsProvenOptimalByTheProgress) {
   loop_.removeMessageHandler(handler);
   EXPECT_EQ(entry.optimalManeuver, "B R F' R D' R' L U2 L2 F' D2 L2 D'  (13f*)");
   EXPECT_EQ(entry.optimalLength, 30);  // proven by the two-phase maneuver: not changed
-  EXPECT_EQ(search.lastResult, -2);
+  EXPECT_EQ(search.lastResult, SearchResult::stopped());
   EXPECT_EQ(entry.searchLog.rfind("Pruning Table Start Values: ", 0), 0u) << entry.searchLog;
   EXPECT_NE(entry.searchLog.find("\rdepth 12: "), std::string::npos) << entry.searchLog;
   EXPECT_EQ(entry.searchLog.find("depth 13: "), std::string::npos) << entry.searchLog;

@@ -48,27 +48,28 @@ bool inSubgroup(const CubiCube& c) {
 // obeys the neighbour rule (the phase boundary included), phase 1 reaches the subgroup only
 // with its last move and phase 2 uses only phase-2 moves.
 void expectValidSolution(const IDA& ida, const CubiCube& start) {
-  const int n = ida.result;
+  ASSERT_TRUE(ida.result().solved());
+  const int n = ida.result().length;
   ASSERT_GE(n, 1);
-  ASSERT_LE(n, ida.maxLength);
+  ASSERT_LE(n, ida.maxLength());
   const std::string text = ida.ManeuverText();
   EXPECT_EQ(commentLength(text), n) << text;
   EXPECT_EQ(moveCount(text), n) << text;
   EXPECT_TRUE(test::solvesPieces(start, text)) << text;
 
   for (int i = 1; i < n; ++i) {
-    const int a = ida.records[i - 1].axis, b = ida.records[i].axis;
+    const int a = ida.record(i - 1).axis, b = ida.record(i).axis;
     EXPECT_TRUE(b != a && b + 3 != a) << text << " move " << i;
   }
-  ASSERT_LT(ida.depth, n);
+  ASSERT_LT(ida.depth(), n);
   CubiCube c = start;
-  for (int i = 0; i <= ida.depth; ++i) {
-    const LevelRecord& r = ida.records[i];
+  for (int i = 0; i <= ida.depth(); ++i) {
+    const LevelRecord& r = ida.record(i);
     for (int p = 0; p < r.power; ++p) c.move(r.axis);
-    EXPECT_EQ(inSubgroup(c), i == ida.depth) << text << " after phase-1 move " << i;
+    EXPECT_EQ(inSubgroup(c), i == ida.depth()) << text << " after phase-1 move " << i;
   }
-  for (int i = ida.depth + 1; i < n; ++i) {
-    EXPECT_TRUE(isPhase2Move(moveOf(ida.records[i]))) << text << " move " << i;
+  for (int i = ida.depth() + 1; i < n; ++i) {
+    EXPECT_TRUE(isPhase2Move(moveOf(ida.record(i)))) << text << " move " << i;
   }
 }
 
@@ -90,7 +91,7 @@ TEST_F(IDATest, FirstSolutionsOfShortCubes) {
   };
   for (const Case& c : cases) {
     auto ida = searchFor(c.cube);
-    EXPECT_EQ(ida->RunTwoPhase(), moveCount(c.solution)) << c.cube;
+    EXPECT_EQ(ida->RunTwoPhase(), SearchResult::solution(moveCount(c.solution))) << c.cube;
     EXPECT_EQ(ida->ManeuverText(), c.solution) << c.cube;
   }
 }
@@ -99,24 +100,24 @@ TEST_F(IDATest, SubgroupCubeKeepsOnePhase1Move) {
   const CubiCube start = applyManeuver(CubiCube(), "U R2 D' F2 L2 U2 B2 D R2 U'");
   ASSERT_TRUE(inSubgroup(start));
   auto ida = searchFor(start);
-  ASSERT_GE(ida->RunTwoPhase(), 1);
-  EXPECT_EQ(ida->depth, 0);
+  ASSERT_GE(ida->RunTwoPhase().length, 1);
+  EXPECT_EQ(ida->depth(), 0);
   expectValidSolution(*ida, start);
 }
 
 TEST_F(IDATest, LimitBelowTheDistanceExhausts) {
   auto ida = searchFor("R U F");  // three moves from solved
-  ida->maxLength = 2;
-  EXPECT_EQ(ida->RunTwoPhase(), -1);
-  EXPECT_EQ(ida->result, -1);
+  ida->setMaxLength(2);
+  EXPECT_EQ(ida->RunTwoPhase(), SearchResult::exhausted());
+  EXPECT_EQ(ida->result(), SearchResult::exhausted());
   // An exhausted enumeration stays exhausted, also in a continuation.
-  EXPECT_EQ(ida->RunTwoPhase(), -1);
+  EXPECT_EQ(ida->RunTwoPhase(), SearchResult::exhausted());
   IDA continuation(*ida);
-  EXPECT_EQ(continuation.RunTwoPhase(), -1);
+  EXPECT_EQ(continuation.RunTwoPhase(), SearchResult::exhausted());
 
   auto exact = searchFor("R U F");
-  exact->maxLength = 3;
-  EXPECT_EQ(exact->RunTwoPhase(), 3);
+  exact->setMaxLength(3);
+  EXPECT_EQ(exact->RunTwoPhase(), SearchResult::solution(3));
   EXPECT_EQ(exact->ManeuverText(), "F' U' R'  (3f)");
 }
 
@@ -125,17 +126,19 @@ TEST_F(IDATest, SolutionsOfRandomCubesAreValidAndShrink) {
   for (int n = 0; n < 250; ++n) {
     const CubiCube start = test::randomCube(rng);
     auto ida = searchFor(start);
-    ida->maxLength = 30;
+    ida->setMaxLength(30);
     // Each further call, with the limit below the last length, must do better or give up.
     for (int round = 0; round < 4; ++round) {
-      const int limit = ida->maxLength;
-      const int r = ida->RunTwoPhase();
-      if (r == -1) break;
+      const int limit = ida->maxLength();
+      const SearchResult result = ida->RunTwoPhase();
+      if (result == SearchResult::exhausted()) break;
+      ASSERT_TRUE(result.solved());
+      const int r = result.length;
       ASSERT_GE(r, 1);
       ASSERT_LE(r, limit);
       ASSERT_NO_FATAL_FAILURE(expectValidSolution(*ida, start)) << "cube " << n;
       if (r <= 21) break;
-      ida->maxLength = r - 1;
+      ida->setMaxLength(r - 1);
     }
   }
 }
@@ -160,16 +163,17 @@ TEST_F(IDATest, ThreadSkipsSolutionsLongerThanStopAtPlusTwo) {
     auto reference = searchFor(start);
     std::vector<std::string> order;
     do {
-      ASSERT_GE(reference->RunTwoPhase(), 1);
+      ASSERT_GE(reference->RunTwoPhase().length, 1);
       order.push_back(reference->ManeuverText());
-    } while (reference->result > 22);
+    } while (reference->result().length > 22);
     if (order.size() < 2) continue;  // want a cube whose first solution is too long
 
     auto thread = searchFor(start);
     thread->resume();
     thread->waitFor();
     EXPECT_EQ(thread->ManeuverText(), order.back());
-    EXPECT_LE(thread->result, 22);
+    EXPECT_TRUE(thread->result().solved());
+    EXPECT_LE(thread->result().length, 22);
     break;
   }
   EXPECT_LT(tried, 60) << "no random cube had a first solution over 22 moves";
@@ -181,28 +185,30 @@ TEST_F(IDATest, StopRequestSkipsThePhase2OfThatSequence) {
   for (int n = 0; n < 12; ++n) {
     const CubiCube start = n == 0 ? applyManeuver(CubiCube(), "U R") : test::randomCube(rng);
     auto reference = searchFor(start);
-    const int first = reference->RunTwoPhase();
-    ASSERT_GE(first, 1);
+    const SearchResult first = reference->RunTwoPhase();
+    ASSERT_TRUE(first.solved());
+    ASSERT_GE(first.length, 1);
     const std::string firstText = reference->ManeuverText();
-    const int firstDepth = reference->depth;
+    const int firstDepth = reference->depth();
     std::vector<int> firstPhase1;
-    for (int i = 0; i <= firstDepth; ++i) firstPhase1.push_back(moveOf(reference->records[i]));
+    for (int i = 0; i <= firstDepth; ++i) firstPhase1.push_back(moveOf(reference->record(i)));
 
     auto stopped = searchFor(start);
     stopped->terminate();
-    ASSERT_EQ(stopped->RunTwoPhase(), -2);
-    EXPECT_EQ(stopped->result, -2);
+    ASSERT_EQ(stopped->RunTwoPhase(), SearchResult::stopped());
+    EXPECT_EQ(stopped->result(), SearchResult::stopped());
     std::vector<int> leaf;  // the phase-1 sequence whose phase 2 was not searched
-    for (int i = 0; i <= stopped->depth; ++i) leaf.push_back(moveOf(stopped->records[i]));
+    for (int i = 0; i <= stopped->depth(); ++i) leaf.push_back(moveOf(stopped->record(i)));
 
     IDA continuation(*stopped);
     ASSERT_FALSE(continuation.terminated());
-    const int r = continuation.RunTwoPhase();
-    ASSERT_GE(r, 1);
+    const SearchResult r = continuation.RunTwoPhase();
+    ASSERT_TRUE(r.solved());
+    ASSERT_GE(r.length, 1);
     if (leaf == firstPhase1) {
       // The reference found its first solution at that very leaf; the continuation must not.
       ++skippedASolution;
-      ASSERT_GE(reference->RunTwoPhase(), 1);
+      ASSERT_GE(reference->RunTwoPhase().length, 1);
     }
     EXPECT_EQ(continuation.ManeuverText(), reference->ManeuverText()) << "cube " << n;
     expectValidSolution(continuation, start);
@@ -212,20 +218,21 @@ TEST_F(IDATest, StopRequestSkipsThePhase2OfThatSequence) {
 
 TEST_F(IDATest, ContinuationCopiesTheStateAndNotTheMode) {
   auto ida = searchFor("R U R' U' F2 D L");
-  ida->maxLength = 25;
-  ASSERT_GE(ida->RunTwoPhase(), 1);
-  ida->optimalMode = true;
+  ida->setMaxLength(25);
+  ASSERT_TRUE(ida->RunTwoPhase().solved());
+  ASSERT_GE(ida->result().length, 1);
+  ida->setMode(SearchMode::kOptimal);
   IDA copy(*ida);
-  EXPECT_FALSE(copy.optimalMode);
-  EXPECT_FALSE(copy.cosetMode);
+  EXPECT_EQ(copy.mode(), SearchMode::kTwoPhase);
   EXPECT_FALSE(copy.freeOnTerminate());
-  EXPECT_EQ(copy.result, ida->result);
-  EXPECT_EQ(copy.maxLength, 25);
+  EXPECT_EQ(copy.result(), ida->result());
+  EXPECT_EQ(copy.maxLength(), 25);
   EXPECT_EQ(copy.ManeuverText(), ida->ManeuverText());
   // Both go on to the same next solution.
-  ida->maxLength = copy.maxLength = ida->result - 1;
+  ida->setMaxLength(ida->result().length - 1);
+  copy.setMaxLength(ida->result().length - 1);
   EXPECT_EQ(copy.RunTwoPhase(), ida->RunTwoPhase());
-  if (copy.result > 0) {
+  if (copy.result().solved()) {
     EXPECT_EQ(copy.ManeuverText(), ida->ManeuverText());
   }
 }

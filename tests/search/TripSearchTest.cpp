@@ -171,7 +171,7 @@ TEST_F(TripleSearchEdgeTest, BoundBelowTheDistanceEndsWithNoBetterSolution) {
   EXPECT_EQ(solve.search->bound, 2);
   solve.start();
   solve.runToEnd();
-  EXPECT_EQ(solve.search->found, -1);
+  EXPECT_EQ(solve.search->found, SearchResult::exhausted());
   EXPECT_EQ(solve.search->bound, -1);
   EXPECT_EQ(solve.passes, 1);
   EXPECT_TRUE(solve.stored.empty());
@@ -201,7 +201,7 @@ TEST_F(TripleSearchEdgeTest, StopEndsTheSolveAndStartPassResumes) {
       solve.search->StopThreads();
       solve.runToEnd();
       EXPECT_FALSE(solve.search->passRunning());
-      EXPECT_EQ(solve.search->found, -2);
+      EXPECT_EQ(solve.search->found, SearchResult::stopped());
       EXPECT_EQ(solve.search->bound, 19);
       EXPECT_EQ(entry.twoPhaseLength, 20);
       EXPECT_TRUE(solve.stored.empty());
@@ -240,7 +240,7 @@ TEST_F(TripleSearchEdgeTest, AManeuverThatDoesNotSolveIsNeverStored) {
       solve.runToEnd();
       EXPECT_TRUE(solve.stored.empty());
       EXPECT_EQ(solve.modified, 0);
-      EXPECT_EQ(solve.search->found, -2);
+      EXPECT_EQ(solve.search->found, SearchResult::stopped());
       EXPECT_TRUE(solve.search->failure);
     }
     EXPECT_TRUE(entry.solverManeuver.empty()) << entry.solverManeuver;

@@ -1,0 +1,81 @@
+// The parts of the IDA search that its two modes share: the move order of a level, the rules
+// between neighbouring moves and the lazy update of the sliceSorted coordinates. Only the
+// search's own source files include this.
+#pragma once
+
+#include <cstdint>
+
+#include "cube/Symmetries.h"
+#include "search/Search.h"
+#include "tables/CordCube.h"
+#include "tables/StandardTables.h"
+
+namespace qd {
+namespace search_core {
+
+constexpr int kUrf3 = 16;  // the symmetry that carries orientation o to o + 1
+
+inline int moveOf(const LevelRecord& r) { return 3 * r.axis + r.power - 1; }
+
+// A move may not turn the face of the move before it, and U, R, F may not follow D, L, B.
+// prev = -1: no move before it.
+inline bool followsLegally(int prev, int axis) { return axis != prev && axis + 3 != prev; }
+
+// Marks a level exhausted in a way that advancing it again keeps it exhausted, so that a
+// continuation of a finished search finds nothing left either.
+inline void exhaust(LevelRecord& r) {
+  r.axis = 6;
+  r.power = 3;
+}
+
+// The next phase-1 move of a level in move-number order; false when the level is exhausted.
+inline bool nextPhase1Move(LevelRecord& r, int prev) {
+  if (r.power == 1 || r.power == 2) {
+    ++r.power;
+    return true;
+  }
+  for (int a = r.power == 0 ? r.axis : r.axis + 1; a < 6; ++a) {
+    if (followsLegally(prev, a)) {
+      r.axis = static_cast<uint8_t>(a);
+      r.power = 1;
+      return true;
+    }
+  }
+  exhaust(r);
+  return false;
+}
+
+inline void startLevel(LevelRecord& r) {
+  r.axis = 0;
+  r.power = 0;
+}
+
+// Where the five-per-byte pruning value k of a table lives (see fiveTritValue).
+inline const uint8_t* tritByte(const uint8_t* table, uint32_t bytes, uint32_t k) {
+  return k >= 4 * bytes ? table + (k - 4 * bytes) : table + (k >> 2);
+}
+
+// Builds what the two-phase mode needs beyond the standard tables, once; the constructor calls
+// it.
+void prepareTwoPhase();
+
+}  // namespace search_core
+
+// Both modes call this where a sequence reaches a leaf; always inlined there, as it was when
+// each of them had a copy of it.
+[[gnu::always_inline]] inline void IDA::updateSliceSorted() {
+  using search_core::kUrf3;
+  using search_core::moveOf;
+  LevelRecord* const rec = records_;
+  for (int j = dirtyLevel_; j <= depth_; ++j) {
+    const int m0 = moveOf(rec[j]);
+    const int m1 = moveConj[kUrf3][m0];
+    const int m2 = moveConj[kUrf3][m1];
+    rec[j + 1].sliceSorted[0] = sliceSortedMove[rec[j].sliceSorted[0]][m0];
+    rec[j + 1].sliceSorted[1] = sliceSortedMove[rec[j].sliceSorted[1]][m1];
+    rec[j + 1].sliceSorted[2] = sliceSortedMove[rec[j].sliceSorted[2]][m2];
+  }
+  dirtyLevel_ = depth_;
+}
+
+}  // namespace qd

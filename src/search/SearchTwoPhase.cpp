@@ -1,0 +1,282 @@
+// The two-phase mode of the IDA search: phase 1 enumerates sequences that reach the subgroup
+// <U, D, R2, F2, L2, B2>; at each such sequence phase 2 looks for the shortest way home inside
+// the subgroup within the length still allowed.
+#include <algorithm>
+#include <mutex>
+
+#include "cube/Symmetries.h"
+#include "search/Search.h"
+#include "search/SearchCore.h"
+#include "tables/CordCube.h"
+#include "tables/StandardTables.h"
+
+namespace qd {
+
+using namespace search_core;
+
+namespace {
+
+// Phase 2 turns U and D with every power, R, F, L and B only by half turns.
+inline bool nextPhase2Move(LevelRecord& r, int prev) {
+  const bool quarterTurns = r.axis == 0 || r.axis == 3;
+  if ((r.power == 1 || r.power == 2) && quarterTurns) {
+    ++r.power;
+    return true;
+  }
+  for (int a = r.power == 0 ? r.axis : r.axis + 1; a < 6; ++a) {
+    if (followsLegally(prev, a)) {
+      r.axis = static_cast<uint8_t>(a);
+      r.power = (a == 0 || a == 3) ? 1 : 2;
+      return true;
+    }
+  }
+  exhaust(r);
+  return false;
+}
+
+// The phase-1 step is bound by memory latency: nearly every child's pruning value is a cache
+// miss in a 27 MB table. Asking for all of them when a level starts lets the misses overlap.
+// Always inlined: as a function of its own the compiler finds it free of side effects and drops
+// the call.
+[[gnu::always_inline]] inline void prefetchPhase1Children(const LevelRecord& r, int prev) {
+  const uint32_t* row = &flipUDsliceSymMove[static_cast<size_t>(r.flipSliceClass[0]) * 18];
+  const int fss = r.flipSliceSym[0];
+  for (int m = 0; m < 18; ++m) {
+    if (!followsLegally(prev, m / 3)) continue;
+    const int tw = twistMove[r.twist[0]][m];
+    const uint32_t x = row[moveConj[fss][m]];
+    const int sym = symMult[x & 15][fss];
+    __builtin_prefetch(
+        tritByte(phase1PF.data(), kPhase1PFBytes, (x >> 4) * kTwists + twistConj[tw][sym]));
+  }
+}
+
+// The exact phase-2 distance, as phase2Distance finds it (walking down the table, one move
+// at a time, to a position one closer), but with the look-ups of all ten neighbours asked for
+// at once so that their cache misses overlap.
+[[gnu::always_inline]] inline uint32_t phase2Index(int cp, int ue) {
+  const int32_t cc = cornPermClassOf[cp];
+  return static_cast<uint32_t>(udEdgePermConj[ue][cc & 15]) * kCornPermClasses + (cc >> 4);
+}
+
+int exactPhase2Distance(int cp, int ue) {
+  int count = 0;
+  int w = phase2PValue(phase2Index(cp, ue));
+  while (cp != 0 || ue != 0) {
+    int ncp[10], nue[10];
+    uint32_t idx[10];
+    for (int i = 0; i < 10; ++i) {
+      const int m = kPhase2Moves[i];
+      ncp[i] = cornPermMove[cp][m];
+      nue[i] = udEdgePermMove[ue][m];
+      idx[i] = phase2Index(ncp[i], nue[i]);
+      __builtin_prefetch(tritByte(phase2P.data(), kPhase2PBytes, idx[i]));
+    }
+    const int closer = (w + 2) % 3;
+    int i = 0;
+    while (i < 10 && phase2PValue(idx[i]) != closer) ++i;
+    if (i == 10) break;  // only a damaged table gets here
+    cp = ncp[i];
+    ue = nue[i];
+    w = closer;
+    ++count;
+  }
+  return count;
+}
+
+// cornerLookahead[t - 1][cp]: the fewest phase-2 moves that bring home the corner permutation
+// cp after any t further moves: a lower bound on phase 2 after the t phase-1 moves still to come.
+constexpr int kLookahead = 4;
+uint8_t cornerLookahead[kLookahead][kCornPerms];
+std::once_flag lookaheadBuilt;
+
+void buildCornerLookahead() {
+  const uint8_t* prev = cornPermPhase2Dist;
+  for (int t = 0; t < kLookahead; ++t) {
+    for (int cp = 0; cp < kCornPerms; ++cp) {
+      int best = 255;
+      for (int m = 0; m < 18; ++m) best = std::min<int>(best, prev[cornPermMove[cp][m]]);
+      cornerLookahead[t][cp] = static_cast<uint8_t>(best);
+    }
+    prev = cornerLookahead[t];
+  }
+}
+}  // namespace
+
+int IDA::boundBeyond(const LevelRecord& r, LevelRecord& n, int m, int left) {
+  // The corners with all moves, including their twist; then the phase 2 that the corner
+  // permutation needs after the phase-1 moves still to come.
+  const int cp = cornPermMove[r.cornPerm][m];
+  const int32_t cc = cornPermClassOf[cp];
+  const int dc = distFromMod3[r.cornerDist][fullCornerFValue(
+      static_cast<uint32_t>(twistConj[n.twist[0]][cc & 15]) * kCornPermClasses + (cc >> 4))];
+  if (dc > left) return dc;
+  const int togo = depth_ - (&n - records_) + 1;
+  if (togo <= kLookahead && cornerLookahead[togo - 1][cp] > maxLength_ - depth_ - 1) return 99;
+  n.cornPerm = static_cast<uint16_t>(cp);
+  n.cornerDist = static_cast<int8_t>(dc);
+  return dc;
+}
+
+SearchResult IDA::RunTwoPhase() {
+  maxLength_ = std::min(maxLength_, kMaxLength);
+  // Sequences only grow longer, so once the current length is beyond the limit nothing is left.
+  if (depth_ + 1 > maxLength_) return finish(SearchResult::exhausted());
+  LevelRecord* const rec = records_;
+  int k = depth_;  // the last phase-1 move: a call after a solution goes on with the next one
+  for (;;) {
+    LevelRecord& r = rec[k];
+    if (!nextPhase1Move(r, k > 0 ? rec[k - 1].axis : -1)) {
+      if (k > 0) {
+        --k;
+        dirtyLevel_ = std::min(dirtyLevel_, k);
+        continue;
+      }
+      // Every sequence of this length is done.
+      nodes_ = 0;
+      if (maxLength_ - 1 <= depth_) return finish(SearchResult::exhausted());
+      ++depth_;
+      startLevel(r);
+      continue;
+    }
+
+    // Phase-1 step, orientation 0.
+    const int m = moveOf(r);
+    LevelRecord& n = rec[k + 1];
+    const int togo = depth_ - k;
+    const int tw = twistMove[r.twist[0]][m];
+    const uint32_t x = flipUDsliceSymMoveAt(r.flipSliceClass[0], moveConj[r.flipSliceSym[0]][m]);
+    const int sym = symMult[x & 15][r.flipSliceSym[0]];
+    const int32_t cls = static_cast<int32_t>(x >> 4);
+    const int d =
+        distFromMod3[r.phase1Dist[0]]
+                    [phase1PFValue(static_cast<uint32_t>(cls) * kTwists + twistConj[tw][sym])];
+    n.twist[0] = static_cast<uint16_t>(tw);
+    n.flipSliceSym[0] = static_cast<uint8_t>(sym);
+    n.flipSliceClass[0] = cls;
+    n.phase1Dist[0] = static_cast<int8_t>(d);
+    ++nodes_;
+
+    if (d > togo + 1) {
+      r.power = 3;  // no other power of this face can do better
+      continue;
+    }
+    if (d > togo) continue;
+    if (togo > 0) {
+      // A phase-1 sequence never passes through the subgroup before its last move.
+      if (d == 0) continue;
+      // Every solution through this position still has to bring the corners home. A subtree
+      // that cannot do so within maxLength holds no solution, and no phase-2 call in it has an
+      // outcome that reaches beyond it: skipping it changes nothing but the time taken.
+      const int left = maxLength_ - k - 1;
+      const int bound = boundBeyond(r, n, m, left);
+      if (bound > left) {
+        if (bound > left + 1) r.power = 3;  // one more turn of this face cannot make up for it
+        continue;
+      }
+      ++k;
+      startLevel(rec[k]);
+      prefetchPhase1Children(n, r.axis);
+      continue;
+    }
+    n.cornPerm = cornPermMove[r.cornPerm][m];
+
+    // The sequence of depth + 1 moves ends in the subgroup.
+    if (terminated()) return finish(SearchResult::stopped());
+    const Phase2Code code = phase2();
+    if (code == Phase2Code::kLevelExhausted) {
+      exhaust(r);
+      continue;
+    }
+    if (code == Phase2Code::kNextAxis) {
+      r.power = 3;
+      continue;
+    }
+    if (code == Phase2Code::kNextPower) continue;
+    // The solved cube: the first solution is U U'.
+    if (depth_ == 0 && code == Phase2Code::kSolution && phase2Depth_ == 0 && r.axis == 0 &&
+        r.power == 1 && rec[1].axis == 0 && rec[1].power == 3) {
+      return finish(SearchResult::solution(2));
+    }
+    if (code == Phase2Code::kSolution) {
+      // The phase boundary obeys the same rule as any two neighbouring moves.
+      const int first2 = rec[depth_ + 1].axis;
+      if (!followsLegally(r.axis, first2)) continue;
+    }
+    // Phase 1 alone solving the cube counts as a phase 2 of no moves ending at index -1.
+    const int last2 = code == Phase2Code::kSolution ? phase2Depth_ : -1;
+    return finish(SearchResult::solution(depth_ + last2 + 2));
+  }
+}
+
+IDA::Phase2Code IDA::phase2() {
+  LevelRecord* const rec = records_;
+  const int p = depth_ + 1;
+  const int avail = maxLength_ - p;
+
+  // The corner permutation (kept up to date by phase 1) bounds phase 2 from below and costs
+  // one small look-up.
+  const int lb = cornPermPhase2Dist[rec[p].cornPerm];
+  if (lb > avail) return beyondReach(lb, avail);
+
+  updateSliceSorted();
+
+  LevelRecord& start = rec[p];
+  // Inside the subgroup the slices of the other two orientations fix the U/D edges.
+  start.udEdgePerm = udEdgePermFromSlices[start.sliceSorted[1]][start.sliceSorted[2] % 24];
+  if (start.udEdgePerm == 0 && start.sliceSorted[0] == 0 && start.cornPerm == 0) {
+    return Phase2Code::kSolvedCube;
+  }
+
+  const int d0 = exactPhase2Distance(start.cornPerm, start.udEdgePerm);
+  start.phase2Dist = static_cast<int8_t>(d0);
+  if (d0 > avail) return beyondReach(d0, avail);
+
+  // d0 is exact, so no phase 2 shorter than d0 moves exists: begin the deepening there.
+  phase2Depth_ = std::max(0, d0 - 1);
+  for (;;) {
+    const int last = p + phase2Depth_;  // level of the last phase-2 move
+    int j = p;
+    startLevel(rec[p]);
+    for (;;) {
+      LevelRecord& r = rec[j];
+      if (!nextPhase2Move(r, j > p ? rec[j - 1].axis : -1)) {
+        if (j == p) break;
+        --j;
+        continue;
+      }
+      const int m = moveOf(r);
+      LevelRecord& n = rec[j + 1];
+      const int cp = cornPermMove[r.cornPerm][m];
+      const int ue = udEdgePermMove[r.udEdgePerm][m];
+      const int togo2 = last - j;
+      const int32_t cc = cornPermClassOf[cp];
+      const int d = distFromMod3[r.phase2Dist][phase2PValue(
+          static_cast<uint32_t>(udEdgePermConj[ue][cc & 15]) * kCornPermClasses + (cc >> 4))];
+      if (d > togo2 + 1) {
+        r.power = 3;
+        continue;
+      }
+      if (d > togo2) continue;
+      n.cornPerm = static_cast<uint16_t>(cp);
+      n.udEdgePerm = static_cast<uint16_t>(ue);
+      n.phase2Dist = static_cast<int8_t>(d);
+      if (togo2 > 0) {
+        ++j;
+        startLevel(rec[j]);
+        continue;
+      }
+      // Corners and U/D edges are home; the slice edges must be too.
+      int slice = start.sliceSorted[0];
+      for (int i = p; i <= last; ++i) slice = sliceSortedMove[slice][moveOf(rec[i])];
+      if (slice == 0) return Phase2Code::kSolution;
+    }
+    nodes_ = 0;
+    if (maxLength_ - depth_ - 2 <= phase2Depth_) return Phase2Code::kNextPower;
+    ++phase2Depth_;
+  }
+}
+
+void search_core::prepareTwoPhase() { std::call_once(lookaheadBuilt, buildCornerLookahead); }
+
+}  // namespace qd
