@@ -54,9 +54,6 @@ TEST(SolveInputTest, ReadsTheThreeFormsAsTheSameCube) {
     const CubeInput in = readCubeInput(text);
     ASSERT_TRUE(in.cube) << text << ": " << in.fault;
     EXPECT_EQ(in.cube->facelets, expected.facelets) << text;
-    // Only the position is taken: no solution or length bound from a maneuver line.
-    EXPECT_EQ(in.cube->twoPhaseLength, 31) << text;
-    EXPECT_TRUE(in.cube->solverManeuver.empty()) << text;
   }
   // The 54 letters may also come as six faces of nine.
   std::string grouped;

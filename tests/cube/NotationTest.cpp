@@ -19,13 +19,10 @@ TEST(Notation, BothReadingsGiveOneCubeForTextBothAccept) {
     const FaceletCube lenient = readManeuverLine(text).cube;
     if (strict.cube) {
       EXPECT_EQ(strict.cube->facelets, lenient.facelets);
-      // The strict reading keeps only the position: no list fields narrow a search.
-      EXPECT_EQ(strict.cube->solverManeuver, "");
-      EXPECT_EQ(strict.cube->name, "");
     } else {
       // A facelet line that is no position: read as written by the file reading, refused here.
       EXPECT_NE(strict.fault, "");
-      EXPECT_EQ(lenient.twoPhaseLength, 31);
+      EXPECT_EQ(readManeuverLine(text).twoPhaseLength, 31);
     }
   }
   EXPECT_FALSE(readCubeInput(texts[3]).cube);
