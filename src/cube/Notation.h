@@ -30,15 +30,19 @@ CubeInput readCubeInput(std::string_view text);
 // readManeuverLine skips what it does not know; here it is an error.
 std::string maneuverFault(std::string_view text);
 
-// What one line of a maneuver file says: the cube and the list fields that come with it.
-struct ManeuverLine {
-  FaceletCube cube;
+// The texts that come with a cube in a maneuver file and stay with it in the list.
+struct ManeuverTexts {
   std::string name;
   std::string solverManeuver;
   std::string optimalManeuver = "Status: Not Running";
   int twoPhaseLength = 31;  // 31: none
   int optimalLength = 30;   // 30: none
   bool optimal = false;
+};
+
+// What one line of a maneuver file says: the cube and its texts.
+struct ManeuverLine : ManeuverTexts {
+  FaceletCube cube;
 };
 
 // One line of a maneuver file or a typed maneuver: a facelet line (see

@@ -10,13 +10,7 @@ namespace qd {
 ListEntry::ListEntry(std::string_view text) : ListEntry(readManeuverLine(text)) {}
 
 ListEntry::ListEntry(const ManeuverLine& line)
-    : FaceletCube(line.cube),
-      name(line.name),
-      solverManeuver(line.solverManeuver),
-      optimalManeuver(line.optimalManeuver),
-      twoPhaseLength(line.twoPhaseLength),
-      optimalLength(line.optimalLength),
-      optimal(line.optimal) {}
+    : FaceletCube(line.cube), ManeuverTexts(line) {}
 
 ListEntry::ListEntry(const ListEntry& source, const CubePlacement& at) : placement(at) {
   facelets = source.facelets;

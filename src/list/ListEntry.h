@@ -7,16 +7,17 @@
 #include <string_view>
 
 #include "cube/FaceCube.h"
+#include "cube/Notation.h"
 
 namespace qd {
 
 class TripleSearch;
 class OptimalSearch;
-struct ManeuverLine;
 
 // The entry is-a FaceletCube so that every cube operation (turns, symmetries, isomorphy,
-// drawing) applies to it unchanged; the list fields below are its own.
-class ListEntry : public FaceletCube {
+// drawing) applies to it unchanged; its texts are those a maneuver file line carries, the
+// fields below are its own.
+class ListEntry : public FaceletCube, public ManeuverTexts {
  public:
   ListEntry() = default;
   // An entry with the cube and no texts.
@@ -45,12 +46,6 @@ class ListEntry : public FaceletCube {
 
   CubePlacement placement;
 
-  std::string name;
-  std::string solverManeuver;
-  std::string optimalManeuver = "Status: Not Running";
-  int twoPhaseLength = 31;  // 31: none
-  int optimalLength = 30;   // 30: none
-  bool optimal = false;
   bool showSolver = false;
   bool running = false;
   bool selected = false;
