@@ -1,8 +1,9 @@
-# Entry points: `make run` builds and starts the program, `make check` builds and runs the tests,
+# Entry points: `make run` builds and starts the program, `make check` builds and runs the tests
+# (and refuses sources that differ from .clang-format), `make format` formats the sources,
 # `make bench` builds and runs the benchmarks, `make sanitize` runs the core tests under
-# AddressSanitizer and UBSan, `make fuzz` runs each fuzz harness for a while. Each installs missing Debian packages first and
-# configures the build tree only when it has no CMake cache yet, so repeat runs go straight to
-# the (incremental) build.
+# AddressSanitizer and UBSan, `make fuzz` runs each fuzz harness for a while.
+# Each installs missing Debian packages first and configures the build tree only when it has no
+# CMake cache yet, so repeat runs go straight to the (incremental) build.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
@@ -19,7 +20,7 @@ FUZZ_FLAGS ?=
 OPTIMAL_RANDOM_MINUTES ?= 30
 DEMO_SCRAMBLE ?= R U2 F' L D' B2 R' U F2 D L' B U' R2
 
-.PHONY: all deps configure build run check bench bench-optimal-random sanitize fuzz clean
+.PHONY: all deps configure build run check format bench bench-optimal-random sanitize fuzz clean
 
 all: build
 
@@ -45,7 +46,11 @@ run: build
 	fi
 
 check: build
+	scripts/format --check
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
+
+format: deps
+	scripts/format
 
 bench: build
 	cmake --build $(BUILD_DIR) --target run_benchmarks

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "app/QtMainLoop.h"
-#include "list/CubeList.h"
 #include "gui/CubeListView.h"
+#include "list/CubeList.h"
 #include "list/ManeuverFiles.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"

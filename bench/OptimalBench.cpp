@@ -22,7 +22,7 @@
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ProgressSink.h"
 #include "search/Search.h"
-#include "tables/CordCube.h"
+#include "tables/CoordCube.h"
 #include "tables/StandardTables.h"
 
 namespace {

@@ -11,17 +11,17 @@
 #include "cli/BuiltinCommands.h"
 #include "cli/LoadReport.h"
 #include "cli/OutputFile.h"
-#include "settings/CubeIni.h"
-#include "settings/IniFile.h"
 #include "cube/FaceCube.h"
 #include "list/CubeList.h"
 #include "list/HtmlExport.h"
-#include "platform/AtomicFile.h"
 #include "list/ManeuverFiles.h"
 #include "list/PicturePage.h"
+#include "platform/AtomicFile.h"
 #include "platform/DataDir.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
+#include "settings/CubeIni.h"
+#include "settings/IniFile.h"
 
 namespace qd::cli {
 

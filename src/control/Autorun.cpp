@@ -119,8 +119,7 @@ void Autorun::StartAutorunforTFSClick() {
 namespace {
 
 // The entry is marked in `marks`; a mark for another cube at the same address does not count.
-bool marked(const std::unordered_map<const ListEntry*, Facelets>& marks,
-            const ListEntry& entry) {
+bool marked(const std::unordered_map<const ListEntry*, Facelets>& marks, const ListEntry& entry) {
   const auto it = marks.find(&entry);
   return it != marks.end() && it->second == entry.facelets;
 }

@@ -2,13 +2,13 @@
 
 #include <exception>
 
-#include "settings/CubeIni.h"
 #include "control/OptimalProgress.h"
 #include "control/Statistics.h"
 #include "cube/CubeDefs.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
 #include "search/Options.h"
+#include "settings/CubeIni.h"
 
 namespace qd {
 

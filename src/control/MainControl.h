@@ -14,16 +14,16 @@
 #include "control/AddSolve.h"
 #include "control/Autorun.h"
 #include "control/Closing.h"
-#include "settings/IniFile.h"
 #include "control/ListDrivers.h"
 #include "control/MenuState.h"
 #include "control/OptBatch.h"
 #include "control/RunSetup.h"
 #include "control/StartUp.h"
 #include "control/TwoPhaseOptions.h"
-#include "list/CubeList.h"
 #include "editor/FaceletEditor.h"
+#include "list/CubeList.h"
 #include "platform/MainLoop.h"
+#include "settings/IniFile.h"
 
 namespace qd {
 

@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "search/Options.h"
 #include "settings/CubeIni.h"
 #include "settings/IniFile.h"
-#include "search/Options.h"
 
 namespace qd {
 

@@ -107,6 +107,9 @@ static constexpr CenterCubes centerTurn(uint8_t face) {
   return a;
 }
 
+// The piece tables stay one cube per line (each line is a move or a symmetry generator, in
+// face or generator order), which the formatter would break into one piece per line.
+// clang-format off
 const std::array<CornerCubes, 6> basicMoveCorner = {{
     {{{UBR, 0}, {URF, 0}, {UFL, 0}, {ULB, 0}, {DFR, 0}, {DLF, 0}, {DBL, 0}, {DRB, 0}}},
     {{{DFR, 2}, {UFL, 0}, {ULB, 0}, {URF, 1}, {DRB, 1}, {DLF, 0}, {DBL, 0}, {UBR, 2}}},
@@ -159,18 +162,11 @@ const std::array<CenterCubes, 4> symGenCenter = {{
     {{{U, 4}, {L, 4}, {F, 4}, {D, 4}, {R, 4}, {B, 4}}},
 }};
 
-const std::array<std::array<uint8_t, 2>, 12> edgeCorners = {{{URF, UBR},
-                                                             {UFL, URF},
-                                                             {ULB, UFL},
-                                                             {UBR, ULB},
-                                                             {DRB, DFR},
-                                                             {DFR, DLF},
-                                                             {DLF, DBL},
-                                                             {DBL, DRB},
-                                                             {URF, DFR},
-                                                             {DLF, UFL},
-                                                             {DBL, ULB},
-                                                             {UBR, DRB}}};
+const std::array<std::array<uint8_t, 2>, 12> edgeCorners = {{
+    {URF, UBR}, {UFL, URF}, {ULB, UFL}, {UBR, ULB},
+    {DRB, DFR}, {DFR, DLF}, {DLF, DBL}, {DBL, DRB},
+    {URF, DFR}, {DLF, UFL}, {DBL, ULB}, {UBR, DRB}}};
+// clang-format on
 
 std::array<CornerCubes, 18> moveCubeCorner;
 std::array<EdgeCubes, 18> moveCubeEdge;

@@ -12,11 +12,11 @@ uint8_t symMult[48][48];
 uint8_t moveConj[48][18];
 
 const std::array<std::string_view, 35> symGroupName = {
-    "Oh",        "O",         "Td",        "D3d",       "Th",       "C3v",       "T",
-    "D4h",       "D3",        "D4",        "D2d(face)", "C4v",      "C4h",       "D2h(edge)",
-    "D2d(edge)", "S6",        "D2h(face)", "C2v(a1)",   "C2v(b)",   "C2h(b)",    "D2(edge)",
-    "C4",        "D2(face)",  "S4",        "C2h(a)",    "C2v(a2)",  "C3",        "Cs(b)",
-    "C2(b)",     "C2(a)",     "Cs(a)",     "Ci",        "C1",       "Cs(a)",     "Cs(b)"};
+    "Oh",        "O",        "Td",        "D3d",       "Th",      "C3v",    "T",
+    "D4h",       "D3",       "D4",        "D2d(face)", "C4v",     "C4h",    "D2h(edge)",
+    "D2d(edge)", "S6",       "D2h(face)", "C2v(a1)",   "C2v(b)",  "C2h(b)", "D2(edge)",
+    "C4",        "D2(face)", "S4",        "C2h(a)",    "C2v(a2)", "C3",     "Cs(b)",
+    "C2(b)",     "C2(a)",    "Cs(a)",     "Ci",        "C1",      "Cs(a)",  "Cs(b)"};
 
 namespace {
 constexpr uint64_t bits(std::initializer_list<int> syms) {
@@ -39,11 +39,11 @@ constexpr uint64_t evens() {
 const std::array<uint64_t, 35> symGroupSet = {
     range(0, 47),
     evens(),
-    bits({0, 3, 4, 7, 8, 11, 12, 15, 16, 19, 20, 23, 24, 27, 28, 31, 32, 35, 36, 39, 40, 43, 44,
-          47}),
+    bits({0,  3,  4,  7,  8,  11, 12, 15, 16, 19, 20, 23,
+          24, 27, 28, 31, 32, 35, 36, 39, 40, 43, 44, 47}),
     bits({0, 3, 10, 13, 16, 19, 26, 29, 32, 35, 42, 45}),
-    bits({0, 1, 4, 5, 8, 9, 12, 13, 16, 17, 20, 21, 24, 25, 28, 29, 32, 33, 36, 37, 40, 41, 44,
-          45}),
+    bits(
+        {0, 1, 4, 5, 8, 9, 12, 13, 16, 17, 20, 21, 24, 25, 28, 29, 32, 33, 36, 37, 40, 41, 44, 45}),
     bits({0, 3, 16, 19, 32, 35}),
     bits({0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44}),
     range(0, 15),
@@ -80,8 +80,7 @@ const std::array<uint64_t, 35> symGroupSet = {
 // fix the symmetry.
 static int symmetryByCorners(const CornerCubes& c) {
   for (int k = 0; k < 48; ++k)
-    if (symCorner[k][0].c == c[0].c && symCorner[k][1].c == c[1].c &&
-        symCorner[k][2].c == c[2].c)
+    if (symCorner[k][0].c == c[0].c && symCorner[k][1].c == c[1].c && symCorner[k][2].c == c[2].c)
       return k;
   return -1;
 }

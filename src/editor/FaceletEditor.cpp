@@ -4,7 +4,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "settings/CubeIni.h"
 #include "cube/CubeDefs.h"
 #include "cube/CubiCube.h"
 #include "cube/FaceCube.h"
@@ -12,6 +11,7 @@
 #include "cube/RandomCube.h"
 #include "platform/Canvas.h"
 #include "platform/Ui.h"
+#include "settings/CubeIni.h"
 
 namespace qd {
 

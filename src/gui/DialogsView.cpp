@@ -15,10 +15,10 @@
 #include <exception>
 #include <optional>
 
-#include "gui/DialogFit.h"
 #include "control/OptBatch.h"
 #include "control/RunSetup.h"
 #include "control/TwoPhaseOptions.h"
+#include "gui/DialogFit.h"
 #include "platform/Ui.h"
 
 namespace qd {

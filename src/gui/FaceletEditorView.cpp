@@ -15,10 +15,10 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "gui/DialogFit.h"
-#include "gui/QtCanvas.h"
 #include "control/MainControl.h"
 #include "cube/FaceCube.h"
+#include "gui/DialogFit.h"
+#include "gui/QtCanvas.h"
 #include "platform/Ui.h"
 
 namespace qd {

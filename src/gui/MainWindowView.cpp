@@ -15,9 +15,9 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QSet>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -26,10 +26,10 @@
 
 #include "control/Statistics.h"
 #include "gui/CubeListView.h"
-#include "list/CubeMenu.h"
 #include "gui/DialogsView.h"
-#include "list/EditCommands.h"
 #include "gui/FaceletEditorView.h"
+#include "list/CubeMenu.h"
+#include "list/EditCommands.h"
 #include "list/HtmlExport.h"
 #include "list/ListEntry.h"
 #include "list/ListGeometry.h"

@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "gui/QtUi.h"
 #include "control/MainControl.h"
+#include "gui/QtUi.h"
 #include "platform/ProgressSink.h"
 
 class QAction;

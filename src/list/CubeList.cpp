@@ -112,8 +112,9 @@ bool CubeList::passesIsomorphismCheck(FaceletCube& probe, bool ask) {
 bool CubeList::AddCube(const ListEntry& source, bool showSolver, bool startSearch,
                        bool askIfIsomorphic, int displayMask, bool useCenterTwists) {
   if (startSearch) drivers();  // fail before anything changes when there is no solver
-  // The entry is made first: source may be an entry itself, and the clean-up of step 2 may
-  // free it. The isomorphism tests compare source as it is, through a copy of their own.
+  // The entry is made first: source may be an entry itself, and the web server's clean-up of
+  // a full list may free it. The isomorphism tests compare source as it is, through a copy of their
+  // own.
   std::optional<FaceletCube> probe;
   if (isomorphismCheck) probe.emplace(source);
   const CubePlacement at{kEntryLeft, 0, kEntryFaceletSize, displayMask};

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cube/ManeuverText.h"
-#include "list/CubeList.h"
 #include "cube/RandomCube.h"
+#include "list/CubeList.h"
 #include "list/SearchDrivers.h"
 #include "platform/MainLoop.h"
 #include "platform/Ui.h"

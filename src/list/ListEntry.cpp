@@ -9,8 +9,7 @@ namespace qd {
 
 ListEntry::ListEntry(std::string_view text) : ListEntry(readManeuverLine(text)) {}
 
-ListEntry::ListEntry(const ManeuverLine& line)
-    : FaceletCube(line.cube), ManeuverTexts(line) {}
+ListEntry::ListEntry(const ManeuverLine& line) : FaceletCube(line.cube), ManeuverTexts(line) {}
 
 ListEntry::ListEntry(const ListEntry& source, const CubePlacement& at) : placement(at) {
   facelets = source.facelets;

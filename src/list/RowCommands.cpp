@@ -32,7 +32,8 @@ void ToggleSearch(CubeList& list, int index) {
     return;
   if (startEntrySearch(list, index, e.optimal ? Solver::Optimal : Solver::TwoPhase) ==
       EntryStart::Exhausted)
-    ui.messageBox(std::string(messageText(Message::kNoBetterSolution)), kListTitle, MsgIcon::Information, MsgButtons::Ok);
+    ui.messageBox(std::string(messageText(Message::kNoBetterSolution)), kListTitle,
+                  MsgIcon::Information, MsgButtons::Ok);
 }
 
 void ToggleSolverShown(CubeList& list, int index) {

@@ -6,7 +6,7 @@
 #include "cube/ManeuverText.h"
 #include "search/Options.h"
 #include "search/SearchCore.h"
-#include "tables/CordCube.h"
+#include "tables/CoordCube.h"
 #include "tables/StandardTables.h"
 
 namespace qd {

@@ -1,11 +1,11 @@
 // The optimal mode of the IDA search: one IDA* over whole solutions, pruned with the phase-1
 // table in three orientations at once and with the corners' exact distance.
+#include "cube/Symmetries.h"
 #include "platform/MainLoop.h"
 #include "search/ProgressPayload.h"
-#include "cube/Symmetries.h"
 #include "search/Search.h"
 #include "search/SearchCore.h"
-#include "tables/CordCube.h"
+#include "tables/CoordCube.h"
 #include "tables/StandardTables.h"
 
 namespace qd {

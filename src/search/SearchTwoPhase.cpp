@@ -7,7 +7,7 @@
 #include "cube/Symmetries.h"
 #include "search/Search.h"
 #include "search/SearchCore.h"
-#include "tables/CordCube.h"
+#include "tables/CoordCube.h"
 #include "tables/StandardTables.h"
 
 namespace qd {

@@ -11,7 +11,7 @@
 #include "search/Options.h"
 #include "search/Search.h"
 #include "search/SolutionCheck.h"
-#include "tables/CordCube.h"
+#include "tables/CoordCube.h"
 
 namespace qd {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "settings/IniFile.h"
 #include "cube/FaceCube.h"
+#include "settings/IniFile.h"
 
 namespace qd {
 

@@ -1,5 +1,6 @@
+#include "tables/CoordCube.h"
+
 #include "cube/Symmetries.h"
-#include "tables/CordCube.h"
 
 namespace qd {
 

@@ -1,6 +1,6 @@
 // Raw-coordinate move tables and the small derived tables.
 #include "cube/Symmetries.h"
-#include "tables/CordCube.h"
+#include "tables/CoordCube.h"
 #include "tables/StandardTables.h"
 
 namespace qd {
@@ -80,19 +80,24 @@ uint16_t keyOf(const CubiCube& cube) {
 
 void buildMoveTables(TableContext& ctx) {
   ProgressSink* p = &ctx.progress;
-  fillMoveTable<Pieces::Corners>(twistMove, [](CubiCube& c, uint16_t v) { c.setTwist(v); },
-                [](const CubiCube& c) { return c.getTwist(); }, p);
+  fillMoveTable<Pieces::Corners>(
+      twistMove, [](CubiCube& c, uint16_t v) { c.setTwist(v); },
+      [](const CubiCube& c) { return c.getTwist(); }, p);
   p->setPosition(30);
-  fillMoveTable<Pieces::Edges>(flipMove, [](CubiCube& c, uint16_t v) { c.setFlip(v); },
-                [](const CubiCube& c) { return c.getFlip(); }, nullptr);
-  fillMoveTable<Pieces::Corners>(cornSliceMove, [](CubiCube& c, uint16_t v) { c.setCornSlice(v); },
-                [](const CubiCube& c) { return c.getCornSlice(); }, nullptr);
+  fillMoveTable<Pieces::Edges>(
+      flipMove, [](CubiCube& c, uint16_t v) { c.setFlip(v); },
+      [](const CubiCube& c) { return c.getFlip(); }, nullptr);
+  fillMoveTable<Pieces::Corners>(
+      cornSliceMove, [](CubiCube& c, uint16_t v) { c.setCornSlice(v); },
+      [](const CubiCube& c) { return c.getCornSlice(); }, nullptr);
   loadOrCreateFlipUDsliceMove(ctx);
-  fillMoveTable<Pieces::Edges>(sliceSortedMove, [](CubiCube& c, uint16_t v) { c.setSliceSorted(v); },
-                [](const CubiCube& c) { return c.getSliceSorted(); }, p);
+  fillMoveTable<Pieces::Edges>(
+      sliceSortedMove, [](CubiCube& c, uint16_t v) { c.setSliceSorted(v); },
+      [](const CubiCube& c) { return c.getSliceSorted(); }, p);
   p->setPosition(50);
-  fillMoveTable<Pieces::Corners>(cornPermMove, [](CubiCube& c, uint16_t v) { c.setCornPerm(v); },
-                [](const CubiCube& c) { return c.getCornPerm(); }, p);
+  fillMoveTable<Pieces::Corners>(
+      cornPermMove, [](CubiCube& c, uint16_t v) { c.setCornPerm(v); },
+      [](const CubiCube& c) { return c.getCornPerm(); }, p);
   p->setPosition(60);
   {
     CubiCube cube;
@@ -101,14 +106,17 @@ void buildMoveTables(TableContext& ctx) {
       cornPermKey[i] = keyOf(cube);
     }
   }
-  fillMoveTable<Pieces::Edges>(udEdgePermMove, [](CubiCube& c, uint16_t v) { c.setUdEdgePerm(v); },
-                [](const CubiCube& c) { return c.getUdEdgePerm(); }, p, true);
+  fillMoveTable<Pieces::Edges>(
+      udEdgePermMove, [](CubiCube& c, uint16_t v) { c.setUdEdgePerm(v); },
+      [](const CubiCube& c) { return c.getUdEdgePerm(); }, p, true);
   p->setPosition(70);
   buildSliceSortedSymMove();
-  fillMoveTable<Pieces::Centers>(centerTwistMove, [](CubiCube& c, uint16_t v) { c.setCenterTwist(v); },
-                [](const CubiCube& c) { return c.getCenterTwist(); }, p);
-  fillMoveTable<Pieces::Centers>(centerParityMove, [](CubiCube& c, uint16_t v) { c.setCenterParity(v); },
-                [](const CubiCube& c) { return c.getCenterParity(); }, nullptr);
+  fillMoveTable<Pieces::Centers>(
+      centerTwistMove, [](CubiCube& c, uint16_t v) { c.setCenterTwist(v); },
+      [](const CubiCube& c) { return c.getCenterTwist(); }, p);
+  fillMoveTable<Pieces::Centers>(
+      centerParityMove, [](CubiCube& c, uint16_t v) { c.setCenterParity(v); },
+      [](const CubiCube& c) { return c.getCenterParity(); }, nullptr);
   {
     CubiCube cube;
     for (int v = 0; v < kCenterTwists; ++v) {
@@ -121,8 +129,9 @@ void buildMoveTables(TableContext& ctx) {
       slicePermParity[v] = edges.sliceParityEven() ? 0 : 1;
     }
   }
-  fillMoveTable<Pieces::Edges>(sliceMove, [](CubiCube& c, uint16_t v) { c.setSlice(v); },
-                [](const CubiCube& c) { return c.getSlice(); }, nullptr);
+  fillMoveTable<Pieces::Edges>(
+      sliceMove, [](CubiCube& c, uint16_t v) { c.setSlice(v); },
+      [](const CubiCube& c) { return c.getSlice(); }, nullptr);
   p->processPendingMessages();
 }
 

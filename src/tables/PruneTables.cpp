@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cube/Symmetries.h"
-#include "tables/CordCube.h"
+#include "tables/CoordCube.h"
 #include "tables/StandardTables.h"
 #include "tables/TableFile.h"
 
@@ -151,8 +151,8 @@ struct FullCornerSpace {
 };
 
 template <typename Space>
-void generate(TableContext& ctx, TwoBitTable& table, const int* moves, int moveCount,
-              int passes, const std::string& caption) {
+void generate(TableContext& ctx, TwoBitTable& table, const int* moves, int moveCount, int passes,
+              const std::string& caption) {
   ProgressSink& progress = ctx.progress;
   // Self-symmetries of each class representative: the conjugate second coordinates of such
   // a class all have the same distance and are filled together.

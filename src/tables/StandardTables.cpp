@@ -7,7 +7,7 @@
 
 #include "cube/CubeDefs.h"
 #include "cube/Symmetries.h"
-#include "tables/CordCube.h"
+#include "tables/CoordCube.h"
 #include "tables/TableFile.h"
 
 namespace qd {

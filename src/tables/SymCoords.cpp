@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "cube/Symmetries.h"
-#include "tables/CordCube.h"
+#include "tables/CoordCube.h"
 #include "tables/StandardTables.h"
 #include "tables/TableFile.h"
 
@@ -199,7 +199,8 @@ void buildSliceSortedSymMove() {
     for (int f = 0; f < 6; ++f)
       for (int k = 0; k < 4; ++k) {
         cube.move(f);
-        if (k < 3) sliceSortedSymMove[c][3 * f + k] = static_cast<uint32_t>(getSliceSortedSym(cube));
+        if (k < 3)
+          sliceSortedSymMove[c][3 * f + k] = static_cast<uint32_t>(getSliceSortedSym(cube));
       }
   }
 }
@@ -236,18 +237,24 @@ void conjZ(CubiCube& c, int s) { conjugateCenters(c.centers, s, c.centers); }
 }  // namespace
 
 void buildConjTables() {
-  fillConj(twistConj, [](CubiCube& c, uint16_t v) { c.setTwist(v); }, conjC,
-           [](const CubiCube& c) { return c.getTwist(); });
-  fillConj(cornSliceConj, [](CubiCube& c, uint16_t v) { c.setCornSlice(v); }, conjC,
-           [](const CubiCube& c) { return c.getCornSlice(); });
-  fillConj(udEdgePermConj, [](CubiCube& c, uint16_t v) { c.setUdEdgePerm(v); }, conjEdgePieces,
-           [](const CubiCube& c) { return c.getUdEdgePerm(); });
-  fillConj(sliceSortedConj, [](CubiCube& c, uint16_t v) { c.setSliceSorted(v); }, conjE,
-           [](const CubiCube& c) { return c.getSliceSorted(); });
-  fillConj(cornPermConj, [](CubiCube& c, uint16_t v) { c.setCornPerm(v); }, conjCornerPieces,
-           [](const CubiCube& c) { return c.getCornPerm(); });
-  fillConj(centerParityConj, [](CubiCube& c, uint16_t v) { c.setCenterParity(v); }, conjZ,
-           [](const CubiCube& c) { return c.getCenterParity(); });
+  fillConj(
+      twistConj, [](CubiCube& c, uint16_t v) { c.setTwist(v); }, conjC,
+      [](const CubiCube& c) { return c.getTwist(); });
+  fillConj(
+      cornSliceConj, [](CubiCube& c, uint16_t v) { c.setCornSlice(v); }, conjC,
+      [](const CubiCube& c) { return c.getCornSlice(); });
+  fillConj(
+      udEdgePermConj, [](CubiCube& c, uint16_t v) { c.setUdEdgePerm(v); }, conjEdgePieces,
+      [](const CubiCube& c) { return c.getUdEdgePerm(); });
+  fillConj(
+      sliceSortedConj, [](CubiCube& c, uint16_t v) { c.setSliceSorted(v); }, conjE,
+      [](const CubiCube& c) { return c.getSliceSorted(); });
+  fillConj(
+      cornPermConj, [](CubiCube& c, uint16_t v) { c.setCornPerm(v); }, conjCornerPieces,
+      [](const CubiCube& c) { return c.getCornPerm(); });
+  fillConj(
+      centerParityConj, [](CubiCube& c, uint16_t v) { c.setCenterParity(v); }, conjZ,
+      [](const CubiCube& c) { return c.getCenterParity(); });
 }
 
 }  // namespace qd

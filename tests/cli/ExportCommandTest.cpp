@@ -185,8 +185,7 @@ TEST_F(ExportCommandTest, LinesWithoutACubeAreReportedOnStderr) {
   EXPECT_EQ(run({in.string(), "-o", (dir / "out.txt").string()}), ExitOk) << err;
   // Each is kept as it reads: the solved cube, with the text of an unclosed comment.
   const std::string solved = faceletLine(ListEntry().facelets);
-  EXPECT_EQ(read("out.txt"),
-            "R  \r\n" + solved + "\r\n" + solved + "\r\n (R U \r\nU  \r\n");
+  EXPECT_EQ(read("out.txt"), "R  \r\n" + solved + "\r\n" + solved + "\r\n (R U \r\nU  \r\n");
   EXPECT_NE(err.find("quadrelle export: " + in.string() +
                      ": 2 lines held no cube and were read as the solved cube: lines 2, 4\n"),
             std::string::npos)

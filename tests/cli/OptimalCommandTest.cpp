@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "search/SearchSetup.h"
 #include "cli/BuiltinCommands.h"
 #include "cli/Cli.h"
 #include "cli/CommandRegistry.h"
+#include "search/SearchSetup.h"
 #include "support/TableSetup.h"
 
 namespace qd::cli {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "search/SearchSetup.h"
 #include "cli/Cli.h"
 #include "cli/CommandRegistry.h"
+#include "search/SearchSetup.h"
 #include "support/CubeSetup.h"
 #include "support/TableSetup.h"
 

@@ -46,8 +46,7 @@ class OptimalProgressTest : public testing::Test {
   void TearDown() override { loop.removeMessageHandler(handler); }
 
   // An entry whose optimal search runs thread `id`, started 1.5 s ago.
-  ListEntry& addSearching(const std::string& name, intptr_t id,
-                            const std::string& twoPhase = "") {
+  ListEntry& addSearching(const std::string& name, intptr_t id, const std::string& twoPhase = "") {
     ListEntry c;
     c.name = name;
     list.AddCube(c, false, false, false, 0, false);

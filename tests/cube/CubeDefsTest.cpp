@@ -1,6 +1,7 @@
+#include "cube/CubeDefs.h"
+
 #include <gtest/gtest.h>
 
-#include "cube/CubeDefs.h"
 #include "cube/MathFuncs.h"
 #include "platform/Messages.h"
 #include "support/CubeSetup.h"
@@ -15,8 +16,8 @@ CornerCubes applyCornerMoves(CornerCubes c, std::initializer_list<int> faces) {
 
 TEST(CubieProducts, IdentityIsNeutralForNormalAndMirroredArrangements) {
   const CornerCubes id = identityCorners();
-  for (const CornerCubes& x : {basicMoveCorner[R], basicMoveCorner[F], symGenCorner[S_LR2],
-                               symGenCorner[S_URF3]}) {
+  for (const CornerCubes& x :
+       {basicMoveCorner[R], basicMoveCorner[F], symGenCorner[S_LR2], symGenCorner[S_URF3]}) {
     CornerCubes out;
     cornerMultiply(id, x, out);
     EXPECT_EQ(out, x);
@@ -115,15 +116,15 @@ TEST(CubieProducts, MoveCubesArePowersOfTheBasicTurns) {
 TEST(MathFuncs, Binomial) {
   struct Case {
     int n, k, expect;
-  } cases[] = {{11, 3, 165}, {3, 4, 0}, {7, 0, 1}, {8, 5, 56}, {8, 3, 56}, {12, 4, 495},
-               {5, -1, 1}};
+  } cases[] = {{11, 3, 165}, {3, 4, 0},    {7, 0, 1}, {8, 5, 56},
+               {8, 3, 56},   {12, 4, 495}, {5, -1, 1}};
   for (const Case& c : cases) EXPECT_EQ(binomial(c.n, c.k), c.expect) << c.n << " " << c.k;
 }
 
 TEST(MathFuncs, RgbToHlsAndHueDistance) {
   struct Case {
     int r, g, b, h, s, l;
-  } cases[] = {{255, 0, 0, 0, 240, 120},  {0, 0, 255, 160, 240, 120}, {0, 255, 0, 80, 240, 120},
+  } cases[] = {{255, 0, 0, 0, 240, 120},   {0, 0, 255, 160, 240, 120}, {0, 255, 0, 80, 240, 120},
                {128, 128, 128, 0, 0, 120}, {0, 0, 0, 0, 0, 0},         {255, 0, 255, 200, 240, 120},
                {255, 128, 0, 20, 240, 120}};
   for (const Case& c : cases) {

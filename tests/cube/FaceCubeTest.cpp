@@ -172,7 +172,8 @@ TEST_F(FaceCube, AFaceletLineNeedsItsShape) {
     EXPECT_EQ(FaceletCube::isFaceletLine(c.text), c.faceletLine);
     EXPECT_EQ(ListEntry(c.text).twoPhaseLength == 31, c.faceletLine);
   }
-  const FaceletCube uncoloured("nf UR UB UL DF DR DB DL FR FL BR BL NNN URB UBL ULF DRF DFL DLB DBR");
+  const FaceletCube uncoloured(
+      "nf UR UB UL DF DR DB DL FR FL BR BL NNN URB UBL ULF DRF DFL DLB DBR");
   FaceletCube expected;
   for (int i : {7, 8, 9, 20}) expected.facelets[i] = kFreeFacelet;
   EXPECT_EQ(uncoloured.facelets, expected.facelets);

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "settings/IniFile.h"
 #include "cube/CubeDefs.h"
 #include "cube/CubiCube.h"
 #include "cube/FaceCube.h"
@@ -17,6 +16,7 @@
 #include "platform/Canvas.h"
 #include "platform/Messages.h"
 #include "platform/ScriptedUi.h"
+#include "settings/IniFile.h"
 #include "support/CubeSetup.h"
 #include "support/TestDir.h"
 

@@ -11,11 +11,11 @@
 #include <QRadioButton>
 #include <string>
 
-#include "gui/WindowFixture.h"
-#include "gui/QtCanvas.h"
 #include "cube/CubeDefs.h"
 #include "cube/FaceCube.h"
 #include "cube/ManeuverEntry.h"
+#include "gui/QtCanvas.h"
+#include "gui/WindowFixture.h"
 
 namespace qd {
 namespace {

@@ -1,8 +1,8 @@
 #include "list/CubeList.h"
 
-#include "list/ListTestSupport.h"
 #include "cube/CubeDefs.h"
 #include "cube/RandomCube.h"
+#include "list/ListTestSupport.h"
 
 namespace qd::test {
 namespace {

@@ -2,12 +2,12 @@
 #include <climits>
 #include <functional>
 
-#include "list/ListTestSupport.h"
 #include "cube/CubeDefs.h"
+#include "cube/RandomCube.h"
 #include "list/CubeMenu.h"
 #include "list/EditCommands.h"
 #include "list/ListSort.h"
-#include "cube/RandomCube.h"
+#include "list/ListTestSupport.h"
 #include "list/RowCommands.h"
 
 namespace qd::test {

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "cube/CubeDefs.h"
+#include "cube/RandomCube.h"
 #include "list/ListEntry.h"
 #include "list/ListTestSupport.h"
-#include "cube/CubeDefs.h"
 #include "platform/AtomicFile.h"
-#include "cube/RandomCube.h"
 #include "support/TestDir.h"
 
 namespace qd::test {

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "list/ListTestSupport.h"
 #include "cube/CubeDefs.h"
+#include "list/ListTestSupport.h"
 #include "platform/AtomicFile.h"
 #include "platform/SvgCanvas.h"
 #include "support/TestDir.h"

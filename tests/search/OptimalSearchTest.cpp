@@ -13,7 +13,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "search/SearchSetup.h"
 #include "control/OptimalProgress.h"
 #include "cube/Symmetries.h"
 #include "platform/HeadlessMainLoop.h"
@@ -21,9 +20,10 @@
 #include "search/Options.h"
 #include "search/ProgressPayload.h"
 #include "search/Search.h"
+#include "search/SearchSetup.h"
 #include "search/SolutionCheck.h"
 #include "support/CubeSetup.h"
-#include "tables/CordCube.h"
+#include "tables/CoordCube.h"
 
 namespace qd {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "search/SearchSetup.h"
 #include "cube/Symmetries.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/Options.h"
+#include "search/SearchSetup.h"
 #include "support/CubeSetup.h"
-#include "tables/CordCube.h"
+#include "tables/CoordCube.h"
 
 namespace qd {
 namespace {

@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "search/SearchSetup.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/Options.h"
+#include "search/SearchSetup.h"
 #include "search/SolutionCheck.h"
 #include "search/TwoPhaseSolver.h"
 #include "support/CubeSetup.h"

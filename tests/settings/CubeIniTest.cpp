@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "settings/IniFile.h"
 #include "control/OptBatch.h"
 #include "control/TwoPhaseOptions.h"
 #include "cube/FaceCube.h"
 #include "search/Options.h"
+#include "settings/IniFile.h"
 #include "support/TestDir.h"
 
 namespace qd {

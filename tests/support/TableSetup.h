@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/ProgressSink.h"
-#include "tables/CordCube.h"
+#include "tables/CoordCube.h"
 #include "tables/StandardTables.h"
 
 namespace qd::test {

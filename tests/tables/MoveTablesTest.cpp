@@ -4,7 +4,7 @@
 
 #include "support/CubeSetup.h"
 #include "support/TableSetup.h"
-#include "tables/CordCube.h"
+#include "tables/CoordCube.h"
 
 namespace qd {
 namespace {
@@ -86,8 +86,7 @@ TEST_F(MoveTables, UdEdgePermFromSlicesInPhase2Subgroup) {
     CoordCube cc(scratch);
     EXPECT_EQ(scratch, c);  // back in its starting state
     EXPECT_EQ(cc.udEdgePerm, c.getUdEdgePerm());
-    EXPECT_EQ(udEdgePermFromSlices[cc.sliceSorted[1]][cc.sliceSorted[2] % 24],
-              c.getUdEdgePerm());
+    EXPECT_EQ(udEdgePermFromSlices[cc.sliceSorted[1]][cc.sliceSorted[2] % 24], c.getUdEdgePerm());
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include "support/CubeSetup.h"
 #include "support/TableSetup.h"
-#include "tables/CordCube.h"
+#include "tables/CoordCube.h"
 
 namespace qd {
 namespace {
@@ -24,8 +24,10 @@ TEST_F(PruneTables, FilesHaveExactSizesAndDecodeToTheLookups) {
   struct File {
     const char* name;
     size_t bytes;
-  } files[] = {{"RawFlipSlice", 257720},      {"flipUDslice.move", 4638960},
-               {"phase1PF.prun", 28181682},   {"phase2P.prun", 22321152},
+  } files[] = {{"RawFlipSlice", 257720},
+               {"flipUDslice.move", 4638960},
+               {"phase1PF.prun", 28181682},
+               {"phase2P.prun", 22321152},
                {"fullCornerF.prun", 1513408}};
   for (const File& f : files)
     EXPECT_EQ(std::filesystem::file_size(test::testDataDir() / f.name), f.bytes) << f.name;
@@ -44,7 +46,8 @@ TEST_F(PruneTables, FilesHaveExactSizesAndDecodeToTheLookups) {
     EXPECT_EQ((fc[k / 4] >> (2 * (k % 4))) & 3, fullCornerFValue(k));
 
   const std::vector<uint8_t> raw = readFile("RawFlipSlice");
-  EXPECT_EQ(raw[4] | raw[5] << 8 | raw[6] << 16 | raw[7] << 24, static_cast<int>(flipUDsliceRep[1]));
+  EXPECT_EQ(raw[4] | raw[5] << 8 | raw[6] << 16 | raw[7] << 24,
+            static_cast<int>(flipUDsliceRep[1]));
 }
 
 TEST_F(PruneTables, SolvedAndOneMoveDistances) {

@@ -4,7 +4,7 @@
 
 #include "support/CubeSetup.h"
 #include "support/TableSetup.h"
-#include "tables/CordCube.h"
+#include "tables/CoordCube.h"
 
 namespace qd {
 namespace {
@@ -17,7 +17,8 @@ class SymCoords : public ::testing::Test {
 TEST_F(SymCoords, RepresentativeLists) {
   ASSERT_EQ(flipUDsliceRep.size(), 64430u);
   EXPECT_EQ(flipUDsliceRep[0], 0u);
-  for (size_t i = 1; i < flipUDsliceRep.size(); ++i) ASSERT_LT(flipUDsliceRep[i - 1], flipUDsliceRep[i]);
+  for (size_t i = 1; i < flipUDsliceRep.size(); ++i)
+    ASSERT_LT(flipUDsliceRep[i - 1], flipUDsliceRep[i]);
   for (int i = 1; i < kSliceSortedClasses; ++i) ASSERT_LT(sliceSortedRep[i - 1], sliceSortedRep[i]);
   EXPECT_EQ(cornPermRep[0], 0);
   for (int i = 1; i < kCornPermClasses; ++i) ASSERT_LT(cornPermRep[i - 1], cornPermRep[i]);

@@ -12,7 +12,7 @@
 #include "support/ChildProcess.h"
 #include "support/TableSetup.h"
 #include "support/TestDir.h"
-#include "tables/CordCube.h"
+#include "tables/CoordCube.h"
 #include "tables/TableFile.h"
 
 namespace qd {

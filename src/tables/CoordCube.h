@@ -79,8 +79,8 @@ bool isSliceSortedRep(const CubiCube& cube);
 void setCornPermByKey(CubiCube& cube, uint16_t key);
 
 // ---- pruning tables (distance mod 3; five base-3 digits per byte) ----
-constexpr uint32_t kPhase1PFEntries = 140908410;  // 64430 * 2187
-constexpr uint32_t kPhase2PEntries = 111605760;   // 40320 * 2768
+constexpr uint32_t kPhase1PFEntries = 140908410;   // 64430 * 2187
+constexpr uint32_t kPhase2PEntries = 111605760;    // 40320 * 2768
 constexpr uint32_t kFullCornerFEntries = 6053616;  // 2187 * 2768
 constexpr uint32_t kPhase1PFBytes = kPhase1PFEntries / 5;
 constexpr uint32_t kPhase2PBytes = kPhase2PEntries / 5;
