@@ -1,28 +1,29 @@
-// `quadrelle demo`: a look at the cube model without a window: a short maneuver applied to the
-// solved cube, its pieces and its coordinates.
-#include <array>
+// `quadrelle demo [CUBE]`: the cube model without a window. A cube (a maneuver or a facelet
+// string; R U R' U' when none is given) is shown as its pieces and its coordinates, which is
+// what one needs to see when a typed cube does not behave as expected.
 #include <utility>
 
 #include "cli/BuiltinCommands.h"
 #include "cube/CubiCube.h"
+#include "cube/Notation.h"
 
 namespace qd::cli {
 
 namespace {
 
 // The sexy move: short, familiar, and it moves pieces of every kind.
-constexpr std::array<std::pair<Face, int>, 4> kManeuver{{{R, 1}, {U, 1}, {R, 3}, {U, 3}}};
+constexpr const char* kDefaultCube = "R U R' U'";
 
 int runDemo(CommandContext& ctx) {
   std::ostream& out = ctx.out;
-  CubiCube cube;
-  std::string text;
-  for (auto [face, power] : kManeuver) {
-    for (int i = 0; i < power; ++i) cube.move(face);
-    if (!text.empty()) text += ' ';
-    text += std::string(faceName[face]) + (power == 2 ? "2" : power == 3 ? "'" : "");
+  const std::string text = ctx.args.operands().empty() ? kDefaultCube : ctx.args.operands()[0];
+  const CubeInput input = readCubeInput(text);
+  if (!input.cube) {
+    ctx.err << "quadrelle demo: " << input.fault << '\n';
+    return ExitUsage;
   }
-  out << "Maneuver " << text << " applied to the solved cube:\n";
+  const CubiCube cube(*input.cube);
+  out << "Cube " << text << ":\n";
   out << "corners (position=piece,twist):";
   for (int i = 0; i < 8; ++i) {
     out << ' ' << cornerName[i] << '=' << cornerName[cube.corners[i].c] << ','
@@ -42,7 +43,9 @@ int runDemo(CommandContext& ctx) {
 Command demoCommand() {
   Command c;
   c.name = "demo";
-  c.summary = "Show the cube model at work: R U R' U' applied to the solved cube";
+  c.summary = "Show a cube's pieces and coordinates (default: R U R' U' on the solved cube)";
+  c.operands = "[CUBE]";
+  c.maxOperands = 1;
   c.run = runDemo;
   return c;
 }

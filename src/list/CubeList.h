@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "list/ListDisplay.h"
 #include "cube/RandomSource.h"
+#include "list/ListDisplay.h"
 #include "list/ListEntry.h"
 
 namespace qd {
@@ -65,8 +65,9 @@ class CubeList {
   MainLoop& loop() const { return loop_; }
   RandomSource& random() { return random_; }
 
-  // Step 2 of AddCube: the web server's clean-up of a full list. It decides whether the server
-  // is active and over its maxCubes, waits, selects everything and calls DeleteSelected.
+  // Called by AddCube before a cube is added: the web server's clean-up of a full list. It
+  // decides whether the server is active and over its maxCubes, waits, selects everything and
+  // calls DeleteSelected.
   std::function<void(CubeList&)> webServerCleanup;
   // Now, in days, for the optimal solver's elapsed time.
   std::function<double()> clock;

@@ -126,7 +126,8 @@ FileLines readLines(std::FILE* in, const std::filesystem::path& file) {
   return r;
 }
 
-// Step 2 of loading: true when loading may go on.
+// Asks whether the cubes in the list may be discarded before a file is loaded; true when
+// loading may go on.
 bool discardPresentCubes(CubeList& list) {
   if (list.empty()) return true;
   const MsgAnswer answer =

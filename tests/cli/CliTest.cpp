@@ -205,7 +205,20 @@ TEST(BuiltinCommands, DemoShowsATurnedCube) {
   EXPECT_EQ(text.find("\ntwist 0\n"), std::string::npos) << text;
   EXPECT_EQ(err.str(), "");
   std::ostringstream out2, err2;
-  EXPECT_EQ(runCli({"demo", "extra"}, builtinCommands(), out2, err2), ExitUsage);
+  EXPECT_EQ(runCli({"demo", "R", "extra"}, builtinCommands(), out2, err2), ExitUsage);
+}
+
+TEST(BuiltinCommands, DemoShowsTheCubeItIsGiven) {
+  // A half turn of F flips no edge and twists no corner, but swaps UF with DF.
+  std::ostringstream out, err;
+  ASSERT_EQ(runCli({"demo", "F2"}, builtinCommands(), out, err), ExitOk) << err.str();
+  EXPECT_NE(out.str().find(" UF=DF,0"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\ntwist 0\nflip 0\n"), std::string::npos) << out.str();
+  // A text that is no cube is refused with the reader's reason.
+  std::ostringstream out2, err2;
+  EXPECT_EQ(runCli({"demo", "R Q"}, builtinCommands(), out2, err2), ExitUsage);
+  EXPECT_EQ(out2.str(), "");
+  EXPECT_NE(err2.str().find("quadrelle demo: "), std::string::npos);
 }
 
 }  // namespace
