@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     qd::CubeList list(ui, loop);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* view = new qd::CubeListView(list, &window);
+    auto* view = new qd::CubeListView(list, qd::kDefaultColorScheme, &window);
     layout->addWidget(view);
     QObject::connect(view, &qd::CubeListView::captionChanged, &window, &QWidget::setWindowTitle);
     window.resize(857, 503);

@@ -22,6 +22,7 @@
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ProgressSink.h"
 #include "search/Search.h"
+#include "settings/Options.h"
 #include "tables/CoordCube.h"
 #include "tables/StandardTables.h"
 
@@ -66,13 +67,14 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   qd::HeadlessMainLoop loop;
+  const qd::Options options;
   int failures = 0;
   double totalSeconds = 0;
   uint64_t totalNodes = 0;
   for (size_t i = 0; i < cubes.size(); ++i) {
     qd::CubiCube cubie(cubes[i]);
     qd::CoordCube coord(cubie);
-    qd::IDA ida(coord, loop);
+    qd::IDA ida(coord, loop, options);
     ida.setMode(qd::SearchMode::kOptimal);
     bool ended = false;
     ida.setOnTerminate([&](qd::Thread&) { ended = true; });

@@ -19,8 +19,8 @@
 #include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ProgressSink.h"
-#include "search/Options.h"
 #include "search/TwoPhaseSolver.h"
+#include "settings/Options.h"
 #include "tables/StandardTables.h"
 
 namespace {
@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
   std::printf("%-22s %10s %10s %10s %12s\n", "", "mean ms", "median ms", "max ms", "mean length");
 
   qd::HeadlessMainLoop loop;
-  qd::TwoPhaseSolver solver(loop);
+  qd::Options options;
+  qd::TwoPhaseSolver solver(loop, options);
   struct Config {
     int stopAt;
     bool triple;
@@ -56,8 +57,8 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const Config config :
        {Config{21, false}, Config{20, false}, Config{21, true}, Config{20, true}}) {
-    qd::stopAt = config.stopAt;
-    qd::useTripleSearch = config.triple;
+    options.stopAt = config.stopAt;
+    options.useTripleSearch = config.triple;
     std::vector<double> ms;
     double lengthSum = 0;
     for (const qd::ListEntry& source : cubes) {

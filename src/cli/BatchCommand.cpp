@@ -13,6 +13,7 @@
 
 #include "cli/BuiltinCommands.h"
 #include "cli/CommonOptions.h"
+#include "cli/IniOptions.h"
 #include "cli/Interrupt.h"
 #include "cli/LoadReport.h"
 #include "cli/OutputFile.h"
@@ -30,7 +31,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
-#include "search/Options.h"
 #include "search/SolutionCheck.h"
 #include "tables/StandardTables.h"
 
@@ -42,22 +42,6 @@ constexpr char kWho[] = "quadrelle batch";
 // How often the command looks at the list and at Ctrl-C while the searches run.
 constexpr std::chrono::milliseconds kPollInterval{100};
 
-// The options the command changes, restored for callers in the same process (the tests).
-class OptionScope {
- public:
-  OptionScope() : stopAt_(stopAt.load()), triple_(useTripleSearch), threads_(maxAutorunThreads) {}
-  ~OptionScope() {
-    stopAt = stopAt_;
-    useTripleSearch = triple_;
-    maxAutorunThreads = threads_;
-  }
-
- private:
-  int stopAt_;
-  bool triple_;
-  int threads_;
-};
-
 // Why the entry cannot be solved, or nullopt.
 std::optional<std::string> unsolvable(const ListEntry& entry) {
   if (hasUncolouredFacelet(entry)) return "the cube has stickers without colour";
@@ -66,12 +50,14 @@ std::optional<std::string> unsolvable(const ListEntry& entry) {
 
 class Batch {
  public:
-  Batch(CommandContext& ctx, bool optimal)
+  // The searches and the autorun read `options`, which must outlive the batch.
+  Batch(CommandContext& ctx, bool optimal, const Options& options)
       : ctx_(ctx),
         optimal_(optimal),
+        options_(options),
         list_(ui_, loop_),
-        drivers_(list_, loop_),
-        autorun_(list_, loop_) {
+        drivers_(list_, loop_, options),
+        autorun_(list_, loop_, options) {
     ui_.setEcho(&ctx.err);
     handler_ = loop_.addMessageHandler([this](int msg, intptr_t, intptr_t lParam) {
       if (msg != MsgNextPass) return;
@@ -138,7 +124,7 @@ class Batch {
 
   bool solved(const ListEntry& e) const {
     if (optimal_) return isProvenOptimal(e);
-    return e.twoPhaseLength <= stopAt.load() || isProvenOptimal(e);
+    return e.twoPhaseLength <= options_.stopAt.load() || isProvenOptimal(e);
   }
 
   // The length of the entry's best maneuver.
@@ -171,6 +157,7 @@ class Batch {
 
   CommandContext& ctx_;
   const bool optimal_;
+  const Options& options_;
   HeadlessMainLoop loop_;
   ScriptedUi ui_;
   CubeList list_;
@@ -194,12 +181,13 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
   if (optimal && !ListSearchDrivers::optimalAvailable())
     throw std::runtime_error("the optimal solver is not part of this build yet");
 
-  OptionScope restore;
-  stopAt = ctx.args.intValue("stop-at", kDefaultStopAt, 1, 30);
-  useTripleSearch = false;
-  maxAutorunThreads = threadsFrom(ctx.args);
+  // The two-phase options of the data folder's cube.ini, as the window's autorun has them; the
+  // command line's win.
+  Options options = optionsFrom(ctx, kWho);
+  options.stopAt = ctx.args.intValue("stop-at", options.stopAt.load(), 1, 30);
+  options.maxAutorunThreads = threadsFrom(ctx.args);
 
-  Batch batch(ctx, optimal);
+  Batch batch(ctx, optimal, options);
   CubeList& list = batch.list();
   try {
     const LoadResult loaded = loadManeuverFile(list, in);
@@ -294,7 +282,8 @@ Command batchCommand() {
       {"output", 'o', "OUT.txt", "Maneuver file to write ('-': standard output)"},
       {"optimal", 0, "", "Use the optimal solver instead of the two-phase algorithm"},
       {"stop-at", 0, "N",
-       "Two-phase solver: a solution of at most N moves is good enough (default 20)"},
+       "Two-phase solver: a solution of at most N moves is good enough (default: stopAt of "
+       "the data folder's cube.ini, else 20); cube.ini's TripleSearch applies too"},
       threadsOption(),
       dataDirOption(),
   };

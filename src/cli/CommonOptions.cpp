@@ -8,8 +8,9 @@ namespace qd::cli {
 
 OptionSpec dataDirOption() {
   return {"data-dir", 0, "DIR",
-          "Directory of the table files (default: $QUADRELLE_DATA_DIR, else the program's "
-          "folder, else ~/.cache/quadrelle)"};
+          "Directory of the table files and of cube.ini, which is only read (default: "
+          "$QUADRELLE_DATA_DIR, else the program's folder, else ~/.cache/quadrelle and "
+          "~/.config/quadrelle)"};
 }
 
 OptionSpec threadsOption() {

@@ -7,7 +7,7 @@
 
 namespace qd::cli {
 
-// --data-dir DIR: where the table files live.
+// --data-dir DIR: where the table files and cube.ini live.
 OptionSpec dataDirOption();
 // -t/--threads N: worker threads, by default one per core.
 OptionSpec threadsOption();

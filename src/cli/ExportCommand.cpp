@@ -2,26 +2,23 @@
 // Maneuvers..." does and writes the list again, as a maneuver file or, for an OUT ending in
 // .htm or .html, as the HTML page; with --pictures as the web page with pictures.
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "cli/BuiltinCommands.h"
+#include "cli/CommonOptions.h"
+#include "cli/IniOptions.h"
 #include "cli/LoadReport.h"
 #include "cli/OutputFile.h"
-#include "cube/FaceCube.h"
 #include "list/CubeList.h"
 #include "list/HtmlExport.h"
 #include "list/ManeuverFiles.h"
 #include "list/PicturePage.h"
 #include "platform/AtomicFile.h"
-#include "platform/DataDir.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
-#include "settings/CubeIni.h"
-#include "settings/IniFile.h"
 
 namespace qd::cli {
 
@@ -62,28 +59,18 @@ int runExport(CommandContext& ctx) {
   }
 
   const bool pictures = ctx.args.has("pictures");
-  // The scheme is the program's; callers in the same process (the tests) get theirs back.
-  struct SchemeScope {
-    ~SchemeScope() { colorScheme = saved; }
-    std::array<uint32_t, 7> saved = colorScheme;
-  } schemeScope;
-  if (pictures || isHtmlName(out)) {
-    // Pages show the cubes in the window's colours: the scheme of cube.ini, or its defaults.
-    try {
-      readColorScheme(IniFile(resolveConfigDir() / kCubeIniName));
-    } catch (const DataDirError& e) {
-      ctx.err << "quadrelle export: " << e.what() << "; the default colours are used\n";
-      readColorScheme(IniFile({}));
-    }
-  }
+  // Pages show the cubes in the window's colours: the scheme of the data folder's cube.ini, or
+  // its defaults.
+  const Options options =
+      pictures || isHtmlName(out) ? optionsFrom(ctx, "quadrelle export") : Options{};
 
   try {
     if (pictures)
-      exportPicturePageFile(list, out);
+      exportPicturePageFile(list, out, options.colorScheme);
     else if (isStdoutName(out))
       writeToStdout(ctx, maneuverFileText(list));
     else if (isHtmlName(out))
-      exportHtmlFile(list, out);
+      exportHtmlFile(list, out, options.colorScheme);
     else
       saveManeuverFile(list, out);
   } catch (const FileError& e) {
@@ -110,6 +97,7 @@ Command exportCommand() {
       {"iso-inverse", 0, "", "A cube also counts as isomorphic when its inverse is"},
       {"pictures", 0, "",
        "Write a web page that draws every cube (inline SVG), whatever OUT's name"},
+      dataDirOption(),
   };
   c.run = runExport;
   return c;

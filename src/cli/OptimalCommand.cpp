@@ -13,6 +13,7 @@
 
 #include "cli/BuiltinCommands.h"
 #include "cli/CommonOptions.h"
+#include "cli/IniOptions.h"
 #include "cli/Interrupt.h"
 #include "cli/Json.h"
 #include "cli/SolveCommand.h"
@@ -43,7 +44,9 @@ double nowDays() {
 
 class OptimalSolver {
  public:
-  explicit OptimalSolver(CommandContext& ctx) : ctx_(ctx), json_(ctx.args.has("json")) {}
+  // The searches read `options`, which must outlive the solver.
+  OptimalSolver(CommandContext& ctx, const Options& options)
+      : ctx_(ctx), json_(ctx.args.has("json")), options_(options) {}
 
   bool interrupted() const { return interrupted_; }
 
@@ -61,7 +64,7 @@ class OptimalSolver {
     const auto start = std::chrono::steady_clock::now();
     entry.startTime = nowDays();
     entry.stoppedTotal = 0;
-    OptimalSearch search(entry, loop_);
+    OptimalSearch search(entry, loop_, options_);
     size_t printed = 0;  // characters of the search log already on stderr
     const auto handler = loop_.addMessageHandler([&](int msg, intptr_t w, intptr_t n) {
       if (msg != MsgOptimalProgress || !search.thread ||
@@ -138,6 +141,7 @@ class OptimalSolver {
  private:
   CommandContext& ctx_;
   const bool json_;
+  const Options& options_;
   HeadlessMainLoop loop_;
   bool interrupted_ = false;
 };
@@ -151,7 +155,10 @@ int runOptimal(CommandContext& ctx, std::istream& in) {
     if (op == "-" && !fromStdin) throw UsageError("'-' (read stdin) must be the only operand");
   }
   InterruptScope interrupt;
-  OptimalSolver solver(ctx);
+  // The data folder's cube.ini, as for every command; none of its keys concerns this solver
+  // today, but the window's rules apply the same way.
+  const Options options = optionsFrom(ctx, kWho);
+  OptimalSolver solver(ctx, options);
   bool bad = false;
   int number = 0;
   const auto one = [&](std::string_view text) {

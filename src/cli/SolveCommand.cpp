@@ -11,6 +11,7 @@
 
 #include "cli/BuiltinCommands.h"
 #include "cli/CommonOptions.h"
+#include "cli/IniOptions.h"
 #include "cli/Json.h"
 #include "cli/TableLoading.h"
 #include "cube/CubeDefs.h"
@@ -19,7 +20,6 @@
 #include "cube/Notation.h"
 #include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
-#include "search/Options.h"
 #include "search/SolutionCheck.h"
 #include "search/TwoPhaseSolver.h"
 #include "tables/StandardTables.h"
@@ -46,24 +46,11 @@ bool readLine(std::istream& in, std::string& line) {
   return !line.empty();
 }
 
-// Restores the solver options that the command changes, so that callers in the same process
-// (the tests) see them as before.
-class OptionScope {
- public:
-  OptionScope() : stopAt_(stopAt.load()), triple_(useTripleSearch) {}
-  ~OptionScope() {
-    stopAt = stopAt_;
-    useTripleSearch = triple_;
-  }
-
- private:
-  int stopAt_;
-  bool triple_;
-};
-
 class Solver {
  public:
-  Solver(CommandContext& ctx) : ctx_(ctx), json_(ctx.args.has("json")) {}
+  // The solves read `options`, which must outlive the solver.
+  Solver(CommandContext& ctx, const Options& options)
+      : ctx_(ctx), json_(ctx.args.has("json")), options_(options) {}
 
   // Solves one CUBE and prints its line; false for bad input (reported on stderr).
   bool solveOne(int number, std::string_view text) {
@@ -95,11 +82,12 @@ class Solver {
   void loadTables() {
     if (solver_) return;
     ensureTablesLoaded(ctx_, kWho);
-    solver_ = std::make_unique<TwoPhaseSolver>(loop_);
+    solver_ = std::make_unique<TwoPhaseSolver>(loop_, options_);
   }
 
   CommandContext& ctx_;
   const bool json_;
+  const Options& options_;
   HeadlessMainLoop loop_;
   std::unique_ptr<TwoPhaseSolver> solver_;
 };
@@ -116,16 +104,18 @@ void reportBadCube(CommandContext& ctx, std::string_view who, int number, std::s
 }
 
 int runSolve(CommandContext& ctx, std::istream& in) {
-  OptionScope restore;
-  stopAt = ctx.args.intValue("stop-at", stopAt.load(), 1, 30);
-  useTripleSearch = ctx.args.has("triple");
+  // The two-phase options of the data folder's cube.ini, as the window has them; the command
+  // line's win.
+  Options options = optionsFrom(ctx, kWho);
+  options.stopAt = ctx.args.intValue("stop-at", options.stopAt.load(), 1, 30);
+  if (ctx.args.has("triple")) options.useTripleSearch = true;
   const std::vector<std::string>& operands = ctx.args.operands();
   const bool fromStdin = operands.size() == 1 && operands[0] == "-";
   for (const std::string& op : operands) {
     if (op == "-" && !fromStdin) throw UsageError("'-' (read stdin) must be the only operand");
   }
 
-  Solver solver(ctx);
+  Solver solver(ctx, options);
   bool bad = false;
   int number = 0;
   if (fromStdin) {
@@ -155,9 +145,11 @@ Command solveCommand() {
   c.maxOperands = -1;
   c.options = {
       {"stop-at", 0, "N",
-       "Stop at the first solution of at most N moves (default 20; below 18 a solve can take "
-       "very long)"},
-      {"triple", 0, "", "Search the three orientations of each cube at once (triple search)"},
+       "Stop at the first solution of at most N moves (default: stopAt of the data folder's "
+       "cube.ini, else 20; below 18 a solve can take very long)"},
+      {"triple", 0, "",
+       "Search the three orientations of each cube at once (triple search; also when the "
+       "data folder's cube.ini has TripleSearch on)"},
       dataDirOption(),
       jsonOption(),
   };

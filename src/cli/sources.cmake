@@ -4,6 +4,7 @@ list(APPEND QD_CLI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CommandRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Cli.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommonOptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IniOptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Interrupt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Json.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoadReport.cpp

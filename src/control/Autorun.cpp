@@ -3,14 +3,13 @@
 #include <exception>
 #include <string>
 
-#include "control/OptBatch.h"
 #include "control/ThreadCount.h"
 #include "list/CubeList.h"
 #include "list/EntrySearch.h"
 #include "list/ListEntry.h"
 #include "list/SearchDrivers.h"
 #include "platform/Ui.h"
-#include "search/Options.h"
+#include "settings/Options.h"
 
 namespace qd {
 
@@ -49,11 +48,12 @@ bool unproven(const ListEntry& e) { return e.optimalManeuver.find('*') == std::s
 
 }  // namespace
 
-Autorun::Autorun(CubeList& list, MainLoop& loop)
+Autorun::Autorun(CubeList& list, MainLoop& loop, const Options& options)
     : timer(loop, [this] { BatchTimerTimer(); }),
       threadCount(processThreadCount),
       list_(list),
-      loop_(loop) {}
+      loop_(loop),
+      options_(options) {}
 
 Autorun::~Autorun() {
   *alive_ = false;
@@ -96,7 +96,7 @@ void Autorun::StartAutorunforTFSClick() {
     twoPhaseOn_ = true;
     failed_.clear();
     twoPhaseItem.caption = kStopTwoPhase;
-    timer.setInterval(autoTime);
+    timer.setInterval(options_.autoTime);
     timer.setEnabled(true);
     const int first = firstSelected();
     timer.tag = first < 0 ? -1 : first - 1;
@@ -182,7 +182,7 @@ bool Autorun::startTwoPhase(int index, bool& exhausted) {
 bool Autorun::candidate(const ListEntry& e) {
   if (e.running || !unproven(e) || !startable(e)) return false;
   if (optimalOn_) return true;
-  if (e.twoPhaseLength <= stopAt.load()) return false;
+  if (e.twoPhaseLength <= options_.stopAt.load()) return false;
   // No shorter maneuver can exist: nothing left to do for this entry.
   return !(list_.searchDriversConnected() && list_.drivers().twoPhaseExhausted(e));
 }
@@ -239,7 +239,7 @@ Autorun::Step Autorun::step() {
     finish();
     return Step::Ended;
   }
-  if (!(threads - 1 < maxAutorunThreads)) return Step::ThreadLimit;
+  if (!(threads - 1 < options_.maxAutorunThreads)) return Step::ThreadLimit;
 
   // An entry that fails to start is reported, left out, and the walk goes on.
   for (int k = 0; k < n; ++k) {

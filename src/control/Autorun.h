@@ -18,6 +18,7 @@
 namespace qd {
 
 class CubeList;
+struct Options;
 
 // The main window's batch timer: disabled at start, 5000 ms, tag -1. Its tag holds the index
 // of the entry an autorun started last.
@@ -61,7 +62,8 @@ class Autorun {
   static constexpr int kQuickTries = 25;
   static constexpr int kQuickInterval = 20;
 
-  Autorun(CubeList& list, MainLoop& loop);
+  // Reads autoTime, stopAt and maxAutorunThreads from `options`, which must outlive it.
+  Autorun(CubeList& list, MainLoop& loop, const Options& options);
   ~Autorun();
   Autorun(const Autorun&) = delete;
   Autorun& operator=(const Autorun&) = delete;
@@ -122,6 +124,7 @@ class Autorun {
 
   CubeList& list_;
   MainLoop& loop_;
+  const Options& options_;
   bool optimalOn_ = false;
   // A quick step is posted and has not run yet.
   bool quickPosted_ = false;

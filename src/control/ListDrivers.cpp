@@ -9,14 +9,14 @@
 #include "list/CubeList.h"
 #include "platform/Messages.h"
 #include "search/OptSearch.h"
-#include "search/Options.h"
 #include "search/Search.h"
 #include "search/TripSearch.h"
 #include "tables/StandardTables.h"
 
 namespace qd {
 
-ListSearchDrivers::ListSearchDrivers(CubeList& list, MainLoop& loop) : list_(list), loop_(loop) {
+ListSearchDrivers::ListSearchDrivers(CubeList& list, MainLoop& loop, const Options& options)
+    : list_(list), loop_(loop), options_(options) {
   list_.setSearchDrivers(this);
 }
 
@@ -66,7 +66,7 @@ void ListSearchDrivers::createTwoPhase(ListEntry& entry) {
   if (const auto fault = cubeFault(entry))
     throw std::invalid_argument(std::string(messageText(Message::kCubeUnsolvable)) + " (" + *fault +
                                 ")");
-  auto* search = new TripleSearch(entry, loop_);
+  auto* search = new TripleSearch(entry, loop_, options_);
   search->markModified = [this] { listModified(); };
   search->repaint = [this](ListEntry&) { list_.display().repaint(); };
   search->showRunGlyph = [this](ListEntry& e) { solveOver(e); };
@@ -129,7 +129,7 @@ void ListSearchDrivers::createOptimal(ListEntry& entry) {
   if (const auto fault = cubeFault(entry))
     throw std::invalid_argument(std::string(messageText(Message::kCubeUnsolvable)) + " (" + *fault +
                                 ")");
-  auto* search = new OptimalSearch(entry, loop_);
+  auto* search = new OptimalSearch(entry, loop_, options_);
   search->markModified = [this] { listModified(); };
   search->repaint = [this] { list_.display().repaint(); };
   search->showRunGlyph = [this](ListEntry& e) {
@@ -178,7 +178,5 @@ void ListSearchDrivers::freeSearches(ListEntry& entry) {
     delete search;
   }
 }
-
-void ListSearchDrivers::setStopAt(int length) { stopAt = length; }
 
 }  // namespace qd

@@ -18,11 +18,12 @@ namespace qd {
 class CubeList;
 class MainLoop;
 class TripleSearch;
+struct Options;
 
 class ListSearchDrivers final : public SearchDrivers, public OptimalThreads {
  public:
-  // Connects itself to the list.
-  ListSearchDrivers(CubeList& list, MainLoop& loop);
+  // Connects itself to the list. The searches it makes read `options`, which must outlive it.
+  ListSearchDrivers(CubeList& list, MainLoop& loop, const Options& options);
   ListSearchDrivers(const ListSearchDrivers&) = delete;
   ListSearchDrivers& operator=(const ListSearchDrivers&) = delete;
   // Frees the searches still there (waiting for their threads) and disconnects from the list.
@@ -50,7 +51,6 @@ class ListSearchDrivers final : public SearchDrivers, public OptimalThreads {
                                             int record) const override;
 
   void freeSearches(ListEntry& entry) override;
-  void setStopAt(int length) override;
 
   // Told whenever a solve is over (the last pass of a two-phase solve, or an optimal search
   // ended), after the entry's running flag is cleared: a search thread is free again.
@@ -73,6 +73,7 @@ class ListSearchDrivers final : public SearchDrivers, public OptimalThreads {
 
   CubeList& list_;
   MainLoop& loop_;
+  const Options& options_;
   std::unordered_map<const TripleSearch*, ListEntry*> twoPhase_;
   // Searches asked to stop between two passes: their next pass must not start.
   std::unordered_set<const TripleSearch*> stopBetweenPasses_;

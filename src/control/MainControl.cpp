@@ -7,7 +7,6 @@
 #include "cube/CubeDefs.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
-#include "search/Options.h"
 #include "settings/CubeIni.h"
 
 namespace qd {
@@ -16,15 +15,15 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
     : ui(ui),
       loop(loop),
       ini(setup.configDir / kCubeIniName),
+      options(readOptions(ini)),
       list(ui, loop),
-      editor(list.editorCube(), ui, ini, list.random()),
-      drivers(list, loop),
-      twoPhaseOptions(ini),
-      autorunThreads(ini),
+      editor(list.editorCube(), ui, ini, options.colorScheme, list.random()),
+      drivers(list, loop, options),
+      twoPhaseOptions(ini, options),
+      autorunThreads(ini, options),
       startSetup(list),
-      autorun(list, loop),
+      autorun(list, loop, options),
       startUp(setup.dataDir, ui, loop, progress, withCloseRequest(std::move(setup.startUpHooks))) {
-  readColorScheme(ini);
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
   // A finished search frees a thread: the autorun hands out the next cube at once.
   drivers.onSolveOver = [this](ListEntry&) { autorun.searchEnded(); };
@@ -102,10 +101,10 @@ AddSolveOutcome MainControl::ButtonAddSolveClick(FaceletCube& cube, bool solve) 
 void MainControl::FreeThreadsonTerminate1Click() {
   // Search objects made under the other rule would mix the two ways of freeing threads.
   if (!list.empty()) return;
-  freeThreadsImmediately = !freeThreadsImmediately;
+  options.freeThreadsImmediately = !options.freeThreadsImmediately;
 }
 
-bool MainControl::freeThreadsChecked() const { return freeThreadsImmediately; }
+bool MainControl::freeThreadsChecked() const { return options.freeThreadsImmediately; }
 
 void MainControl::GenerateStatistics1Click() {
   statisticsVisible = true;

@@ -24,6 +24,7 @@
 #include "list/CubeList.h"
 #include "platform/MainLoop.h"
 #include "settings/IniFile.h"
+#include "settings/Options.h"
 
 namespace qd {
 
@@ -39,8 +40,8 @@ struct MainControlSetup {
 class MainControl {
  public:
   // The creation steps of the main window that are not drawing: cube.ini is opened and its
-  // colours, "AutoFix" and the options read; the list starts empty and unmodified; the
-  // start-up message is posted. `progress` is the window's progress bar.
+  // colours, "AutoFix" and the options read into `options`; the list starts empty and unmodified;
+  // the start-up message is posted. `progress` is the window's progress bar.
   MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainControlSetup setup);
   MainControl(const MainControl&) = delete;
   MainControl& operator=(const MainControl&) = delete;
@@ -98,6 +99,8 @@ class MainControl {
   Ui& ui;
   MainLoop& loop;
   IniFile ini;
+  // The settings of this run, from cube.ini; every part below reads them from here.
+  Options options;
   CubeList list;
   // The "Facelet Editor" page; its cube is the list's editor cube.
   FaceletEditor editor;

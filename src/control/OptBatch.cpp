@@ -5,26 +5,23 @@
 #include <string>
 
 #include "settings/CubeIni.h"
+#include "settings/Options.h"
 
 namespace qd {
 
-int maxAutorunThreads = kDefaultAutorunThreads;
-
-OptimalBatchForm::OptimalBatchForm(IniFile& ini) : ini_(ini) {
-  maxAutorunThreads = readCubeIni(ini, CubeIniKey::AutorunThreads);
-}
+OptimalBatchForm::OptimalBatchForm(IniFile& ini, Options& options) : ini_(ini), options_(options) {}
 
 std::optional<int> OptimalBatchForm::checkedButton() const {
-  if (std::find(kThreadButtons.begin(), kThreadButtons.end(), maxAutorunThreads) ==
-      kThreadButtons.end())
+  const int limit = options_.maxAutorunThreads;
+  if (std::find(kThreadButtons.begin(), kThreadButtons.end(), limit) == kThreadButtons.end())
     return std::nullopt;
-  return maxAutorunThreads;
+  return limit;
 }
 
 void OptimalBatchForm::RadioButtonClick(int tag) {
   if (std::find(kThreadButtons.begin(), kThreadButtons.end(), tag) == kThreadButtons.end())
     throw std::out_of_range("no thread number button has the tag " + std::to_string(tag));
-  maxAutorunThreads = tag;
+  options_.maxAutorunThreads = tag;
   writeCubeIni(ini_, CubeIniKey::AutorunThreads, tag);
 }
 

@@ -8,18 +8,16 @@
 namespace qd {
 
 class IniFile;
-
-// The autoruns start a search only while the process has fewer threads than this plus one.
-extern int maxAutorunThreads;
-constexpr int kDefaultAutorunThreads = 8;
+struct Options;
 
 class OptimalBatchForm {
  public:
   // The tags of RadioButton1 .. RadioButton6.
   static constexpr std::array<int, 6> kThreadButtons = {1, 2, 4, 8, 16, 32};
 
-  // At program start: maxAutorunThreads from cube.ini.
-  explicit OptimalBatchForm(IniFile& ini);
+  // Shows and changes maxAutorunThreads of `options` (read from cube.ini at program start) and
+  // writes changes to `ini`. Both must outlive the form.
+  OptimalBatchForm(IniFile& ini, Options& options);
 
   // The tag of the checked button; none when the stored value is not one of them.
   std::optional<int> checkedButton() const;
@@ -29,6 +27,7 @@ class OptimalBatchForm {
 
  private:
   IniFile& ini_;
+  Options& options_;
 };
 
 }  // namespace qd

@@ -3,37 +3,34 @@
 #include <stdexcept>
 #include <string>
 
-#include "search/Options.h"
 #include "settings/CubeIni.h"
 #include "settings/IniFile.h"
+#include "settings/Options.h"
 
 namespace qd {
 
-TwoPhaseOptionForm::TwoPhaseOptionForm(IniFile& ini) : ini_(ini) {
-  stopAt = readCubeIni(ini, CubeIniKey::StopAt);
-  useTripleSearch = readCubeIni(ini, CubeIniKey::TripleSearch) != 0;
-  autoTime = readCubeIni(ini, CubeIniKey::AutoTime);
-}
+TwoPhaseOptionForm::TwoPhaseOptionForm(IniFile& ini, Options& options)
+    : ini_(ini), options_(options) {}
 
 std::optional<int> TwoPhaseOptionForm::checkedStopAtButton() const {
-  const int s = stopAt.load();
+  const int s = options_.stopAt.load();
   if (s < kFirstStopAtButton || s > kLastStopAtButton) return std::nullopt;
   return s;
 }
 
-bool TwoPhaseOptionForm::tripleSearchChecked() const { return useTripleSearch; }
+bool TwoPhaseOptionForm::tripleSearchChecked() const { return options_.useTripleSearch; }
 
-int TwoPhaseOptionForm::autoTimeInterval() const { return autoTime; }
+int TwoPhaseOptionForm::autoTimeInterval() const { return options_.autoTime; }
 
 void TwoPhaseOptionForm::StopAtButtonClick(int tag) {
   if (tag < kFirstStopAtButton || tag > kLastStopAtButton)
     throw std::out_of_range("no stop length button has the tag " + std::to_string(tag));
-  stopAt = tag;
+  options_.stopAt = tag;
   writeCubeIni(ini_, CubeIniKey::StopAt, tag);
 }
 
 void TwoPhaseOptionForm::CheckBox1Click(bool checked) {
-  useTripleSearch = checked;
+  options_.useTripleSearch = checked;
   writeCubeIni(ini_, CubeIniKey::TripleSearch, checked ? 1 : 0);
 }
 

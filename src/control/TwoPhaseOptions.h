@@ -1,5 +1,5 @@
 // The "Two-Phase-Algorithm" options dialog without its widgets: the state its controls show
-// and what a click changes. The options themselves are the globals of search/Options.h.
+// and what a click changes, in the options it is given.
 #pragma once
 
 #include <optional>
@@ -7,6 +7,7 @@
 namespace qd {
 
 class IniFile;
+struct Options;
 
 class TwoPhaseOptionForm {
  public:
@@ -14,8 +15,9 @@ class TwoPhaseOptionForm {
   static constexpr int kFirstStopAtButton = 18;
   static constexpr int kLastStopAtButton = 25;
 
-  // At program start: stopAt, "Use Triple Search" and autoTime from cube.ini.
-  explicit TwoPhaseOptionForm(IniFile& ini);
+  // Shows and changes stopAt, "Use Triple Search" and autoTime of `options` (read from cube.ini
+  // at program start) and writes changes to `ini`. Both must outlive the form.
+  TwoPhaseOptionForm(IniFile& ini, Options& options);
 
   // The tag of the checked radio button; none when stopAt is not one of them.
   std::optional<int> checkedStopAtButton() const;
@@ -31,6 +33,7 @@ class TwoPhaseOptionForm {
 
  private:
   IniFile& ini_;
+  Options& options_;
 };
 
 }  // namespace qd

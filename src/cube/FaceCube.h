@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cube/ColorScheme.h"
 #include "cube/ManeuverText.h"  // the notation the texts below are written in
 
 namespace qd {
@@ -26,11 +27,6 @@ constexpr uint8_t kMarkerFacelet = 13;  // piece undefined, this sticker has its
 
 // Every one of the 48 symmetries (bit s = symmetry s).
 constexpr uint64_t kAllSymmetries = (uint64_t{1} << 48) - 1;
-
-// The colours of U, R, F, D, L, B and the free colour (index 6), as 0x00BBGGRR. Filled from
-// the configuration at start-up; the defaults are the usual Western scheme.
-constexpr int kFreeColorIndex = 6;
-extern std::array<uint32_t, 7> colorScheme;
 
 // Where and how a cube picture is drawn: its top-left corner, the size of one drawing unit,
 // and which stickers are shown.
@@ -87,8 +83,10 @@ class FaceletCube {
   bool IsIsomorphic(const FaceletCube& other, bool cornersOnly, bool withInverse,
                     uint64_t symmetrySubset = kAllSymmetries);
 
-  // Draws the cube picture (33 x 24 units of at.faceletSize) at (at.left - dx, at.top - dy).
-  void draw(Canvas& canvas, const CubePlacement& at, int dx = 0, int dy = 0) const;
+  // Draws the cube picture (33 x 24 units of at.faceletSize) at (at.left - dx, at.top - dy) in
+  // the colours of `colors`.
+  void draw(Canvas& canvas, const CubePlacement& at, const ColorScheme& colors, int dx = 0,
+            int dy = 0) const;
 
   // ---- the cube ----
   Facelets facelets;

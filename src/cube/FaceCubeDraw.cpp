@@ -8,16 +8,6 @@
 
 namespace qd {
 
-std::array<uint32_t, 7> colorScheme = {
-    0xFFFFFF,  // U white
-    0x0000FF,  // R red
-    0x00B000,  // F green
-    0x00FFFF,  // D yellow
-    0x0080FF,  // L orange
-    0xFF0000,  // B blue
-    0x808080,  // free: grey
-};
-
 namespace {
 
 constexpr uint32_t kBlack = 0x000000;
@@ -92,7 +82,8 @@ std::array<int, 4> twistDot(int face, int t, int c) {
 
 }  // namespace
 
-void FaceletCube::draw(Canvas& cv, const CubePlacement& at, int dx, int dy) const {
+void FaceletCube::draw(Canvas& cv, const CubePlacement& at, const ColorScheme& colors, int dx,
+                       int dy) const {
   const int c = at.faceletSize;
   const int displayMask = at.displayMask;
   const int x0 = at.left - dx;
@@ -106,17 +97,17 @@ void FaceletCube::draw(Canvas& cv, const CubePlacement& at, int dx, int dy) cons
     const uint8_t v = facelets[i];
 
     BrushStyle style = BrushStyle::Solid;
-    uint32_t color = colorScheme[kFreeColorIndex];
+    uint32_t color = colors[kFreeColorIndex];
     if (((displayMask & 1) && isEdge) || ((displayMask & 2) && isCorner)) {
       // masked: drawn as free
     } else if (v <= kFreeFacelet) {
-      color = (displayMask & 4) ? kScannerPalette[v] : colorScheme[v];
+      color = (displayMask & 4) ? kScannerPalette[v] : colors[v];
     } else if (v < kMarkerFacelet) {
       style = BrushStyle::DiagCross;
-      color = colorScheme[v - kHatched];
+      color = colors[v - kHatched];
     } else if (v == kMarkerFacelet) {
       style = BrushStyle::BDiagonal;
-      color = colorScheme[U];
+      color = colors[U];
     }
 
     std::array<CanvasPoint, 4> poly = stickerPolygon(face, k, c);

@@ -49,8 +49,9 @@ void checkFace(int face) {
 
 }  // namespace
 
-FaceletEditor::FaceletEditor(FaceletCube& cube, Ui& ui, IniFile& ini, RandomSource& random)
-    : cube(cube), ui_(ui), ini_(ini), random_(random) {
+FaceletEditor::FaceletEditor(FaceletCube& cube, Ui& ui, IniFile& ini, ColorScheme& colors,
+                             RandomSource& random)
+    : cube(cube), ui_(ui), ini_(ini), colors_(colors), random_(random) {
   autoFix = readCubeIni(ini, CubeIniKey::AutoFix) != 0;
 }
 
@@ -104,11 +105,11 @@ void FaceletEditor::FacePaintMouseDown(int x, int y, EditorButton button, bool s
 }
 
 void FaceletEditor::FacePaintPaint(Canvas& canvas) {
-  cube.draw(canvas, {0, 0, kFaceletSize, 0});
+  cube.draw(canvas, {0, 0, kFaceletSize, 0}, colors_);
 
   canvas.setBrushStyle(BrushStyle::Solid);
   canvas.setPenColor(0);
-  canvas.setBrushColor(colorScheme[selectedColor]);
+  canvas.setBrushColor(colors_[selectedColor]);
   canvas.rectangle(kColorBoxLeft, kColorBoxTop, kColorBoxRight, kColorBoxBottom);
 }
 
@@ -180,7 +181,7 @@ bool FaceletEditor::ApplyManeuverClick(const std::string& text) {
 }
 
 void FaceletEditor::CustomizeSelectedColor(uint32_t color) {
-  writeSchemeColor(ini_, selectedColor, color);
+  writeSchemeColor(ini_, colors_, selectedColor, color);
   changed();
   if (repaintList) repaintList();
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "cube/ColorScheme.h"
+
 namespace qd {
 
 class Canvas;
@@ -32,8 +34,10 @@ class FaceletEditor {
   static constexpr int kColorBoxRight = 293;
   static constexpr int kColorBoxBottom = 215;
 
-  // "AutoFix Colors" is read from ini; cube is the editor cube the list also works on.
-  FaceletEditor(FaceletCube& cube, Ui& ui, IniFile& ini, RandomSource& random);
+  // "AutoFix Colors" is read from ini; cube is the editor cube the list also works on. The
+  // pictures are drawn in `colors`, which "Customize Selected Color" changes; it must outlive
+  // the editor.
+  FaceletEditor(FaceletCube& cube, Ui& ui, IniFile& ini, ColorScheme& colors, RandomSource& random);
 
   // The facelet 0..53 under the paint-box point (x, y), or -1 outside every face.
   static int faceletAt(int x, int y);
@@ -89,6 +93,7 @@ class FaceletEditor {
   std::function<void()> centerDialogChanged;
 
   FaceletCube& cube;
+  const ColorScheme& colors() const { return colors_; }
   int selectedColor = 0;
   // The right button's release also clicks the button; that click must not turn again.
   bool ignoreMoveClick = false;
@@ -100,6 +105,7 @@ class FaceletEditor {
 
   Ui& ui_;
   IniFile& ini_;
+  ColorScheme& colors_;
   RandomSource& random_;
   std::array<bool, 6> held_{};
 };

@@ -66,9 +66,10 @@ QIcon makeGlyph(bool stop) {
 
 }  // namespace
 
-CubeListView::CubeListView(CubeList& list, QWidget* parent)
+CubeListView::CubeListView(CubeList& list, const ColorScheme& colors, QWidget* parent)
     : QWidget(parent),
       list_(list),
+      colors_(colors),
       box_(new QWidget(this)),
       vbar_(new QScrollBar(Qt::Vertical, this)),
       hbar_(new QScrollBar(Qt::Horizontal, this)),
@@ -353,7 +354,7 @@ void CubeListView::paintList() {
     const int ascent = p.fontMetrics().ascent();
     p.drawText(x0 + 3, y + ascent, QString::number(i + 1) + QLatin1Char('.'));
 
-    e.draw(canvas_, e.placement, scrollX_, scrollY_);
+    e.draw(canvas_, e.placement, colors_, scrollX_, scrollY_);
 
     p.setPen(Qt::black);
     p.setBackgroundMode(Qt::OpaqueMode);

@@ -25,8 +25,9 @@ class CubeListView final : public QWidget {
   Q_OBJECT
 
  public:
-  // Connects itself to the list as its display and canvas.
-  explicit CubeListView(CubeList& list, QWidget* parent = nullptr);
+  // Connects itself to the list as its display and canvas. The cubes are drawn in `colors`,
+  // which must outlive the view.
+  CubeListView(CubeList& list, const ColorScheme& colors, QWidget* parent = nullptr);
   ~CubeListView() override;
 
   // What the list tells its display.
@@ -108,6 +109,7 @@ class CubeListView final : public QWidget {
   void rowCommand(F&& command);
 
   CubeList& list_;
+  const ColorScheme& colors_;
   Display display_{*this};
   QWidget* box_;
   QScrollBar* vbar_;

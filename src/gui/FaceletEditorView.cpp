@@ -244,7 +244,7 @@ FaceletEditorView::FaceletEditorView(MainControl& control, Ui& ui, QWidget* pare
   });
   rowB->addWidget(use);
   auto* customize = addButton(this, QStringLiteral("Customize Selected Color"), [this] {
-    const QColor initial = toQColor(colorScheme[editor_.selectedColor]);
+    const QColor initial = toQColor(editor_.colors()[editor_.selectedColor]);
     const std::optional<QColor> chosen = chooseColor(initial);
     if (!chosen || !chosen->isValid()) return;
     editor_.CustomizeSelectedColor(fromQColor(*chosen));

@@ -152,7 +152,7 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent) + kPageFrame);
   pages_->setFixedWidth(pagesWidth);
 
-  listView_ = new CubeListView(control_->list, central);
+  listView_ = new CubeListView(control_->list, control_->options.colorScheme, central);
   row->addWidget(listView_, 1);
   row->addWidget(pages_);
   setCentralWidget(central);
@@ -249,6 +249,7 @@ QAction* MainWindowView::action(const QString& caption) const {
 void MainWindowView::buildMenus() {
   MainControl& c = *control_;
   CubeList& list = c.list;
+  Options& settings = c.options;
   Actions& i = items_;
 
   fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
@@ -261,10 +262,11 @@ void MainWindowView::buildMenus() {
                [&list] { SaveManeuvers(list); });
   i.save->setShortcuts(QKeySequence::Save);
   i.saveHtml = add(fileMenu_, QStringLiteral("Save as &HTML.."),
-                   QStringLiteral("Save the list as an HTML table"), [&list] { ExportHtml(list); });
+                   QStringLiteral("Save the list as an HTML table"),
+                   [&list, &settings] { ExportHtml(list, settings.colorScheme); });
   i.savePictures = add(fileMenu_, QStringLiteral("Save as Web Page with Pictures..."),
                        QStringLiteral("Save the list as a web page with a picture of every cube"),
-                       [&list] { ExportPicturePage(list); });
+                       [&list, &settings] { ExportPicturePage(list, settings.colorScheme); });
   fileMenu_->addSeparator();
   i.printerSetup = add(fileMenu_, QStringLiteral("Printer Set&up..."),
                        QStringLiteral("Choose the printer and its settings"), [this] {
@@ -295,7 +297,7 @@ void MainWindowView::buildMenus() {
   edit->addSeparator();
   i.wcaScramble = add(edit, QStringLiteral("Generate &WCA Scramble"),
                       QStringLiteral("Add a random cube with a scramble maneuver to the list"),
-                      [&list] { GenerateWcaScramble(list); });
+                      [&list, &settings] { GenerateWcaScramble(list, settings); });
   edit->addSeparator();
   add(edit, QStringLiteral("Sort Cubes by &Pattern Name"),
       QStringLiteral("Sort the list by the names of the cubes"),
@@ -570,7 +572,8 @@ bool MainWindowView::printCubes(bool selectedOnly) {
   QtCanvas canvas(&painter);
   const int printed = qd::printCubes(
       list, selectedOnly, layout,
-      {canvas, [this] { return printer_->newPage(); }, [this] { loop_.processPendingMessages(); }});
+      {canvas, [this] { return printer_->newPage(); }, [this] { loop_.processPendingMessages(); }},
+      control_->options.colorScheme);
   painter.end();
   return printed > 0;
 }

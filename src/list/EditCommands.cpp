@@ -10,6 +10,7 @@
 #include "list/SearchDrivers.h"
 #include "platform/MainLoop.h"
 #include "platform/Ui.h"
+#include "settings/Options.h"
 
 namespace qd {
 
@@ -79,13 +80,13 @@ int AddRandomCubes(CubeList& list) {
   return added;
 }
 
-bool GenerateWcaScramble(CubeList& list) {
-  SearchDrivers& drivers = list.drivers();  // no solver, no scramble: fail before any change
+bool GenerateWcaScramble(CubeList& list, Options& options) {
+  list.drivers();  // no solver, no scramble: fail before any change
   // The scramble replaces the list: unsaved cubes are not thrown away without a question, and
   // a No leaves colours and stop length as they were too.
   if (!list.ClearList(true)) return false;
-  for (int face = 0; face < 6; ++face) colorScheme[face] = kWcaColors[face];
-  drivers.setStopAt(kWcaStopAt);
+  for (int face = 0; face < 6; ++face) options.colorScheme[face] = kWcaColors[face];
+  options.stopAt = kWcaStopAt;
 
   IsomorphismCheckOff off(list);
   FaceletCube& editor = list.editorCube();

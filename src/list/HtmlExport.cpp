@@ -60,7 +60,7 @@ std::string htmlTitle(const std::filesystem::path& file) {
   return name.substr(0, name.find('.'));
 }
 
-std::string htmlColors(const std::array<uint32_t, 7>& scheme) {
+std::string htmlColors(const ColorScheme& scheme) {
   static constexpr int kOrder[6] = {0, 3, 2, 5, 4, 1};  // U D F B L R
   std::string colors;
   for (const int face : kOrder) {
@@ -90,17 +90,18 @@ std::string htmlPage(const CubeList& list, std::string_view title, std::string_v
   return page;
 }
 
-void exportHtmlFile(const CubeList& list, const std::filesystem::path& file) {
-  writeFileReplacing(file, htmlPage(list, htmlTitle(file), htmlColors(colorScheme)));
+void exportHtmlFile(const CubeList& list, const std::filesystem::path& file,
+                    const ColorScheme& scheme) {
+  writeFileReplacing(file, htmlPage(list, htmlTitle(file), htmlColors(scheme)));
 }
 
-bool ExportHtml(CubeList& list) {
+bool ExportHtml(CubeList& list, const ColorScheme& scheme) {
   std::optional<std::filesystem::path> file =
       list.ui().saveFileDialog("Save as HTML", "Html File (*.html)");
   if (!file) return false;
   if (!file->has_extension()) file->replace_extension(".htm");
   try {
-    exportHtmlFile(list, *file);
+    exportHtmlFile(list, *file, scheme);
   } catch (const FileError& e) {
     list.ui().messageBox(e.what(), "Error", MsgIcon::Error, MsgButtons::Ok);
     return false;

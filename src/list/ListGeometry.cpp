@@ -113,7 +113,8 @@ std::string printedGenerator(const ListEntry& entry) {
   return entry.optimal ? entry.inverseOptimalManeuver() : entry.inverseSolverManeuver();
 }
 
-int printCubes(CubeList& list, bool selectedOnly, const PrintLayout& layout, PrintTarget target) {
+int printCubes(CubeList& list, bool selectedOnly, const PrintLayout& layout, PrintTarget target,
+               const ColorScheme& scheme) {
   const int b = layout.b;
   const int d = layout.d;
   int n = 0;
@@ -129,7 +130,7 @@ int printCubes(CubeList& list, bool selectedOnly, const PrintLayout& layout, Pri
     cv.text(2 * b + 25 * d, top + 11 * d, e.name);
     cv.text(2 * b + 21 * d, top + 16 * d, printedGenerator(e));
 
-    e.draw(cv, {2 * b, top, d, e.placement.displayMask});
+    e.draw(cv, {2 * b, top, d, e.placement.displayMask}, scheme);
     ++n;
   }
   return n;

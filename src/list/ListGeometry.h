@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "cube/ColorScheme.h"
+
 namespace qd {
 
 class Canvas;
@@ -77,8 +79,9 @@ struct PrintTarget {
   std::function<void()> processPending;
 };
 // Prints every entry (or the selected ones) in list order: number, name, generator and the
-// cube picture at facelet size d; the entries' own places on the list stay as they are.
-// Returns the number of cubes printed.
-int printCubes(CubeList& list, bool selectedOnly, const PrintLayout& layout, PrintTarget target);
+// cube picture at facelet size d in the colour scheme; the entries' own places on the list stay
+// as they are. Returns the number of cubes printed.
+int printCubes(CubeList& list, bool selectedOnly, const PrintLayout& layout, PrintTarget target,
+               const ColorScheme& scheme);
 
 }  // namespace qd

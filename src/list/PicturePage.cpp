@@ -61,10 +61,10 @@ std::string utf8Text(std::string_view s) {
 std::string pageText(std::string_view s) { return escapeMarkup(utf8Text(s)); }
 
 // The entry's picture as the list draws it, placed at the picture's origin.
-std::string picture(const ListEntry& entry, int number) {
+std::string picture(const ListEntry& entry, int number, const ColorScheme& scheme) {
   constexpr int c = kPictureFaceletSize;
   SvgCanvas canvas(33 * c + 1, 24 * c + 1, "c" + std::to_string(number));
-  entry.draw(canvas, {0, 0, c, entry.placement.displayMask});
+  entry.draw(canvas, {0, 0, c, entry.placement.displayMask}, scheme);
   return canvas.svg();
 }
 
@@ -76,7 +76,7 @@ void appendManeuver(std::string& page, const char* label, const std::string& tex
 
 }  // namespace
 
-std::string picturePage(const CubeList& list, std::string_view title) {
+std::string picturePage(const CubeList& list, std::string_view title, const ColorScheme& scheme) {
   const std::string t = pageText(title);
   std::string page =
       "<!DOCTYPE html>\n"
@@ -105,7 +105,7 @@ std::string picturePage(const CubeList& list, std::string_view title) {
   for (int i = 0; i < list.count(); ++i) {
     const ListEntry& e = list.entry(i);
     page += "<tr><td class=\"number\">" + std::to_string(i + 1) + ".</td>\n";
-    page += "<td class=\"picture\">" + picture(e, i + 1) + "</td>\n";
+    page += "<td class=\"picture\">" + picture(e, i + 1, scheme) + "</td>\n";
     page += "<td>\n<div class=\"name\">" + pageText(e.name) + "</div>\n";
     const std::string& solving = bestSolvingManeuver(e);
     if (solving.empty()) {
@@ -125,17 +125,18 @@ std::string picturePage(const CubeList& list, std::string_view title) {
   return page;
 }
 
-void exportPicturePageFile(const CubeList& list, const std::filesystem::path& file) {
-  writeFileReplacing(file, picturePage(list, htmlTitle(file)));
+void exportPicturePageFile(const CubeList& list, const std::filesystem::path& file,
+                           const ColorScheme& scheme) {
+  writeFileReplacing(file, picturePage(list, htmlTitle(file), scheme));
 }
 
-bool ExportPicturePage(CubeList& list) {
+bool ExportPicturePage(CubeList& list, const ColorScheme& scheme) {
   std::optional<std::filesystem::path> file =
       list.ui().saveFileDialog("Save as Web Page with Pictures", "Html File (*.html)");
   if (!file) return false;
   if (!file->has_extension()) file->replace_extension(".html");
   try {
-    exportPicturePageFile(list, *file);
+    exportPicturePageFile(list, *file, scheme);
   } catch (const FileError& e) {
     list.ui().messageBox(e.what(), "Error", MsgIcon::Error, MsgButtons::Ok);
     return false;

@@ -33,9 +33,6 @@ class SearchDrivers {
   // Frees both search objects of the entry with the threads and coordinate cubes they own.
   // Called only after the searches were asked to stop and their messages were handled.
   virtual void freeSearches(ListEntry& entry) = 0;
-
-  // The two-phase stop length (stopAt), for "Generate WCA Scramble".
-  virtual void setStopAt(int length) = 0;
 };
 
 }  // namespace qd

@@ -17,10 +17,12 @@ std::optional<std::string> envValue(const char* name) {
   return std::string(v);
 }
 
-fs::path ensureDirectory(const fs::path& dir, const char* origin) {
+// The directory made absolute; created when missing unless `create` is false.
+fs::path ensureDirectory(const fs::path& dir, const char* origin, bool create = true) {
   std::error_code ec;
   fs::path abs = fs::absolute(dir, ec);
   if (ec) throw DataDirError(std::string(origin) + " " + dir.string() + ": " + ec.message());
+  if (!create) return abs.lexically_normal();
   if (fs::exists(abs, ec)) {
     if (!fs::is_directory(abs, ec)) {
       throw DataDirError(std::string(origin) + " " + abs.string() + " is not a directory");
@@ -50,16 +52,16 @@ fs::path xdgDir(const char* xdgVar, const char* fallback) {
 }
 
 fs::path resolve(const std::optional<fs::path>& cliDir, const fs::path& programDir,
-                 const char* xdgVar, const char* fallback) {
+                 const char* xdgVar, const char* fallback, bool create = true) {
   if (cliDir) {
     if (cliDir->empty()) throw DataDirError("--data-dir needs a directory name");
-    return ensureDirectory(*cliDir, "data directory");
+    return ensureDirectory(*cliDir, "data directory", create);
   }
   if (auto env = envValue("QUADRELLE_DATA_DIR")) {
-    return ensureDirectory(*env, "data directory (QUADRELLE_DATA_DIR)");
+    return ensureDirectory(*env, "data directory (QUADRELLE_DATA_DIR)", create);
   }
   if (writable(programDir)) return fs::absolute(programDir).lexically_normal();
-  return ensureDirectory(xdgDir(xdgVar, fallback), "directory");
+  return ensureDirectory(xdgDir(xdgVar, fallback), "directory", create);
 }
 
 }  // namespace
@@ -79,12 +81,20 @@ fs::path resolveConfigDir(const std::optional<fs::path>& cliDir) {
   return resolveConfigDir(cliDir, programDirectory());
 }
 
+fs::path locateConfigDir(const std::optional<fs::path>& cliDir) {
+  return locateConfigDir(cliDir, programDirectory());
+}
+
 fs::path resolveDataDir(const std::optional<fs::path>& cliDir, const fs::path& programDir) {
   return resolve(cliDir, programDir, "XDG_CACHE_HOME", ".cache");
 }
 
 fs::path resolveConfigDir(const std::optional<fs::path>& cliDir, const fs::path& programDir) {
   return resolve(cliDir, programDir, "XDG_CONFIG_HOME", ".config");
+}
+
+fs::path locateConfigDir(const std::optional<fs::path>& cliDir, const fs::path& programDir) {
+  return resolve(cliDir, programDir, "XDG_CONFIG_HOME", ".config", false);
 }
 
 }  // namespace qd

@@ -24,10 +24,16 @@ std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>&
 // The same for cube.ini, with $XDG_CONFIG_HOME/quadrelle (default ~/.config/quadrelle) last.
 std::filesystem::path resolveConfigDir(const std::optional<std::filesystem::path>& cliDir = {});
 
+// The folder resolveConfigDir would choose, found the same way but never created: for readers
+// of cube.ini that must leave the disk as it is. DataDirError when there is none to be had.
+std::filesystem::path locateConfigDir(const std::optional<std::filesystem::path>& cliDir = {});
+
 // As above with the program's folder given, for callers (and tests) that know better.
 std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>& cliDir,
                                      const std::filesystem::path& programDir);
 std::filesystem::path resolveConfigDir(const std::optional<std::filesystem::path>& cliDir,
                                        const std::filesystem::path& programDir);
+std::filesystem::path locateConfigDir(const std::optional<std::filesystem::path>& cliDir,
+                                      const std::filesystem::path& programDir);
 
 }  // namespace qd

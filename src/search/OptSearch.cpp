@@ -6,9 +6,9 @@
 #include "cube/CubiCube.h"
 #include "list/ListEntry.h"
 #include "platform/MainLoop.h"
-#include "search/Options.h"
 #include "search/Search.h"
 #include "search/SolutionCheck.h"
+#include "settings/Options.h"
 #include "tables/CoordCube.h"
 
 namespace qd {
@@ -23,9 +23,10 @@ MainLoop& appLoop() {
 
 }  // namespace
 
-OptimalSearch::OptimalSearch(ListEntry& entry, MainLoop& loop)
+OptimalSearch::OptimalSearch(ListEntry& entry, MainLoop& loop, const Options& options)
     : entry(entry),
       loop_(loop),
+      options_(options),
       start_(entry.facelets),
       self_(std::make_shared<OptimalSearch*>(this)) {
   entry.optimalSavedFacelets = entry.facelets;
@@ -33,7 +34,8 @@ OptimalSearch::OptimalSearch(ListEntry& entry, MainLoop& loop)
   coord = std::make_unique<CoordCube>(cube);
 }
 
-OptimalSearch::OptimalSearch(ListEntry& entry) : OptimalSearch(entry, appLoop()) {}
+OptimalSearch::OptimalSearch(ListEntry& entry, const Options& options)
+    : OptimalSearch(entry, appLoop(), options) {}
 
 OptimalSearch::~OptimalSearch() {
   *self_ = nullptr;
@@ -51,10 +53,10 @@ void OptimalSearch::StartOrResume() {
     thread = new IDA(*previous);
   } else {
     if (!coord) throw std::logic_error("OptimalSearch::StartOrResume: no coordinate cube");
-    thread = new IDA(*coord, loop_);
+    thread = new IDA(*coord, loop_, options_);
     previous = nullptr;
     // Later starts continue by copying the thread, so the coordinate cube is done with.
-    if (!freeThreadsImmediately) coord.reset();
+    if (!options_.freeThreadsImmediately) coord.reset();
   }
   thread->setOnTerminate([self = self_](Thread& t) {
     if (*self) (*self)->SearchDone(static_cast<IDA&>(t));

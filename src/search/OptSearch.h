@@ -19,15 +19,17 @@ namespace qd {
 
 class CoordCube;
 class MainLoop;
+struct Options;
 
 class OptimalSearch {
  public:
   // Copies the entry's facelets into optimalSavedFacelets and builds its coordinate cube. The
   // thread ends on `loop`, which also receives its progress messages. The entry must be a
-  // complete, valid cube without centre twists, and the standard tables must be loaded.
-  OptimalSearch(ListEntry& entry, MainLoop& loop);
+  // complete, valid cube without centre twists, and the standard tables must be loaded. Every
+  // start reads "Free Threads immediately" from `options`, which must outlive this object.
+  OptimalSearch(ListEntry& entry, MainLoop& loop, const Options& options);
   // The same on MainLoop::app(); std::logic_error when there is none.
-  explicit OptimalSearch(ListEntry& entry);
+  OptimalSearch(ListEntry& entry, const Options& options);
   OptimalSearch(const OptimalSearch&) = delete;
   OptimalSearch& operator=(const OptimalSearch&) = delete;
   // Asks a running thread to stop, waits for and frees the threads it owns. A thread that
@@ -65,6 +67,7 @@ class OptimalSearch {
 
  private:
   MainLoop& loop_;
+  const Options& options_;
   // The cube as the search started on it: what the maneuver is checked against.
   const Facelets start_;
   // Read by the end handler; cleared when this object goes, so a late handler does nothing.

@@ -4,19 +4,20 @@
 #include <stdexcept>
 
 #include "cube/ManeuverText.h"
-#include "search/Options.h"
 #include "search/SearchCore.h"
+#include "settings/Options.h"
 #include "tables/CoordCube.h"
 #include "tables/StandardTables.h"
 
 namespace qd {
 
-IDA::IDA(const CoordCube& cube, MainLoop& loop) : Thread(loop), loop_(loop) {
+IDA::IDA(const CoordCube& cube, MainLoop& loop, const Options& options)
+    : Thread(loop), loop_(loop), stopAt_(options.stopAt.share()) {
   if (cube.centerTwistMode) {
     throw std::invalid_argument("the two-phase search does not handle centre twists yet");
   }
   setLowerPriority(true);
-  setFreeOnTerminate(freeThreadsImmediately);
+  setFreeOnTerminate(options.freeThreadsImmediately);
   if (!standardTablesReady()) throw std::logic_error("IDA: the tables are not loaded");
   search_core::prepareTwoPhase();
   LevelRecord& r = records_[0];
@@ -39,7 +40,7 @@ IDA::IDA(const CoordCube& cube, MainLoop& loop) : Thread(loop), loop_(loop) {
   centerTwistMode_ = cube.centerTwistMode != 0;
 }
 
-IDA::IDA(const IDA& other) : Thread(other.loop_), loop_(other.loop_) {
+IDA::IDA(const IDA& other) : Thread(other.loop_), loop_(other.loop_), stopAt_(other.stopAt_) {
   setLowerPriority(true);
   std::copy(std::begin(other.records_), std::end(other.records_), std::begin(records_));
   depth_ = other.depth_;
@@ -65,7 +66,7 @@ void IDA::execute() {
   // A solution longer than stopAt + 2 is not worth a pass of its own: keep enumerating.
   do {
     RunTwoPhase();
-  } while (result_.solved() && stopAt.load(std::memory_order_relaxed) + 2 < result_.length);
+  } while (result_.solved() && stopAt_->load(std::memory_order_relaxed) + 2 < result_.length);
 }
 
 std::string IDA::ManeuverText() const {

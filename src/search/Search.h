@@ -8,7 +8,9 @@
 // optimal mode and the centre-twist variants come with their tables.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/Thread.h"
@@ -17,6 +19,7 @@ namespace qd {
 
 class CoordCube;
 class MainLoop;
+struct Options;
 
 // One level of the current sequence: move k and the position reached before it. Record k + 1
 // is always record k with move k applied. Fields marked [3] hold orientations 0, 1, 2.
@@ -75,9 +78,10 @@ class IDA : public Thread {
   static constexpr int kMaxLength = kLevels - 1;
 
   // A new search of `cube`, suspended. Frees itself when it ends if "Free Threads immediately"
-  // is on at this moment. Its end handler (if any) runs on `loop`. Throws std::invalid_argument
-  // for a cube whose centre twists count (not supported yet).
-  IDA(const CoordCube& cube, MainLoop& loop);
+  // is on in `options` at this moment; keeps a share of their stopAt, which it reads while it
+  // runs. Its end handler (if any) runs on `loop`. Throws std::invalid_argument for a cube whose
+  // centre twists count (not supported yet).
+  IDA(const CoordCube& cube, MainLoop& loop, const Options& options);
   // The continuation: a suspended search that goes on from the exact state in which `other`
   // returned. Never frees itself; the mode is the two-phase one, the owner sets it again.
   // `other` must not be running.
@@ -193,6 +197,8 @@ class IDA : public Thread {
   friend class IDATestAccess;
 
   MainLoop& loop_;
+  // The two-phase stop length, shared with the options the search was made under.
+  std::shared_ptr<const std::atomic<int>> stopAt_;
 };
 
 }  // namespace qd

@@ -8,9 +8,9 @@
 #include "cube/Symmetries.h"
 #include "list/ListEntry.h"
 #include "platform/MainLoop.h"
-#include "search/Options.h"
 #include "search/Search.h"
 #include "search/SolutionCheck.h"
+#include "settings/Options.h"
 #include "tables/CoordCube.h"
 
 namespace qd {
@@ -27,11 +27,12 @@ MainLoop& appLoop() {
 
 }  // namespace
 
-TripleSearch::TripleSearch(ListEntry& entry, MainLoop& loop)
+TripleSearch::TripleSearch(ListEntry& entry, MainLoop& loop, const Options& options)
     : entry(entry),
-      triple(useTripleSearch),
+      triple(options.useTripleSearch),
       bound(entry.twoPhaseLength - 1),
       loop_(loop),
+      options_(options),
       start_(entry.facelets),
       self_(std::make_shared<TripleSearch*>(this)) {
   CubiCube cube(entry);
@@ -44,7 +45,8 @@ TripleSearch::TripleSearch(ListEntry& entry, MainLoop& loop)
   }
 }
 
-TripleSearch::TripleSearch(ListEntry& entry) : TripleSearch(entry, appLoop()) {}
+TripleSearch::TripleSearch(ListEntry& entry, const Options& options)
+    : TripleSearch(entry, appLoop(), options) {}
 
 TripleSearch::~TripleSearch() {
   *self_ = nullptr;
@@ -69,11 +71,11 @@ void TripleSearch::StartPass() {
   } else {
     for (int i = 0; i < count; ++i) {
       if (!coord[i]) throw std::logic_error("TripleSearch::StartPass: no coordinate cube");
-      thread[i] = new IDA(*coord[i], loop_);
+      thread[i] = new IDA(*coord[i], loop_, options_);
       previous[i] = nullptr;
     }
     // Later passes continue by copying the threads, so the coordinate cubes are done with.
-    if (!freeThreadsImmediately) {
+    if (!options_.freeThreadsImmediately) {
       for (auto& c : coord) c.reset();
     }
   }
@@ -138,7 +140,7 @@ void TripleSearch::ThreadDone(IDA& sender) {
       for (IDA*& t : thread) t = nullptr;
     }
     passRunning_ = false;
-    if (found.solved() && stopAt.load(std::memory_order_relaxed) < found.length) {
+    if (found.solved() && options_.stopAt.load() < found.length) {
       loop_.postMessage(MsgNextPass, 0, reinterpret_cast<intptr_t>(this));
     } else {
       entry.running = false;

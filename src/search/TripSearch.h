@@ -19,15 +19,18 @@ namespace qd {
 
 class CoordCube;
 class MainLoop;
+struct Options;
 
 class TripleSearch {
  public:
   // Builds the coordinate cubes of `entry` (three orientations when "Use Triple Search" is on
-  // now). Threads end on `loop`, and the next-pass message (MsgNextPass, lParam = this) is
-  // posted to it. The entry must be a complete, valid cube without centre twists.
-  TripleSearch(ListEntry& entry, MainLoop& loop);
+  // in `options` now). Threads end on `loop`, and the next-pass message (MsgNextPass, lParam =
+  // this) is posted to it. The entry must be a complete, valid cube without centre twists.
+  // Every pass reads stopAt and "Free Threads immediately" from `options`, which must outlive
+  // this object.
+  TripleSearch(ListEntry& entry, MainLoop& loop, const Options& options);
   // The same on MainLoop::app(); std::logic_error when there is none.
-  explicit TripleSearch(ListEntry& entry);
+  TripleSearch(ListEntry& entry, const Options& options);
   TripleSearch(const TripleSearch&) = delete;
   TripleSearch& operator=(const TripleSearch&) = delete;
   // Asks running threads to stop; waits for and frees the threads it owns. Threads that free
@@ -70,6 +73,7 @@ class TripleSearch {
   int threadCount() const { return triple ? 3 : 1; }
 
   MainLoop& loop_;
+  const Options& options_;
   // The cube as the search started on it: what every maneuver is checked against.
   const Facelets start_;
   // Read by the end handlers; cleared when this object goes, so late handlers do nothing.

@@ -8,7 +8,8 @@
 
 namespace qd {
 
-TwoPhaseSolver::TwoPhaseSolver(HeadlessMainLoop& loop) : loop_(loop) {}
+TwoPhaseSolver::TwoPhaseSolver(HeadlessMainLoop& loop, const Options& options)
+    : loop_(loop), options_(options) {}
 
 TwoPhaseOutcome TwoPhaseSolver::solve(ListEntry& entry) {
   const auto start = std::chrono::steady_clock::now();
@@ -16,7 +17,7 @@ TwoPhaseOutcome TwoPhaseSolver::solve(ListEntry& entry) {
   // As the cube list does when it adds an entry with a search.
   entry.savedFacelets = entry.facelets;
   entry.running = true;
-  TripleSearch search(entry, loop_);
+  TripleSearch search(entry, loop_, options_);
   const auto handler = loop_.addMessageHandler([&](int msg, intptr_t, intptr_t lParam) {
     if (msg == MsgNextPass && lParam == reinterpret_cast<intptr_t>(&search)) {
       ++outcome.passes;

@@ -9,6 +9,7 @@ namespace qd {
 
 class ListEntry;
 class HeadlessMainLoop;
+struct Options;
 
 struct TwoPhaseOutcome {
   std::string maneuver;  // the entry's solving maneuver, e.g. "R U' F2  (3f)"
@@ -20,17 +21,19 @@ struct TwoPhaseOutcome {
 
 class TwoPhaseSolver {
  public:
-  // The loop must belong to the calling thread.
-  explicit TwoPhaseSolver(HeadlessMainLoop& loop);
+  // The loop must belong to the calling thread. The solves read `options`, which must outlive
+  // the solver.
+  TwoPhaseSolver(HeadlessMainLoop& loop, const Options& options);
 
-  // Solves `entry` with the current options (stopAt, "Use Triple Search", "Free Threads
-  // immediately") and stores the result in it as the cube list would: solverManeuver and
+  // Solves `entry` with the options (stopAt, "Use Triple Search", "Free Threads immediately")
+  // and stores the result in it as the cube list would: solverManeuver and
   // twoPhaseLength. The entry must be a complete, valid cube: check it first. Rethrows what
   // escaped a search thread.
   TwoPhaseOutcome solve(ListEntry& entry);
 
  private:
   HeadlessMainLoop& loop_;
+  const Options& options_;
 };
 
 }  // namespace qd

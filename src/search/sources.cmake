@@ -1,6 +1,5 @@
 # files of src/search, by layer (QD_CORE_SOURCES, QD_APP_SOURCES, QD_GUI_SOURCES, QD_CLI_SOURCES)
 list(APPEND QD_CORE_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/Options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Search.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SearchTwoPhase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SearchOptimal.cpp

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "cube/FaceCube.h"
 #include "settings/IniFile.h"
 
 namespace qd {
@@ -16,25 +15,30 @@ constexpr std::string_view kTwoPhase = "Two-Phase-Algorithm";
 constexpr std::string_view kWebServer = "WebServer";
 constexpr std::string_view kAutorun = "Autorun";
 
+// Colours are stored as int; 0x00BBGGRR always fits.
+constexpr int colorDefault(int index) { return static_cast<int>(kDefaultColorScheme[index]); }
+
 }  // namespace
 
 const std::array<CubeIniEntry, 16> cubeIniEntries = {{
-    {CubeIniKey::UColor, kColors, "UColor", CubeIniType::Color, 0xFF0000},        // blue
-    {CubeIniKey::RColor, kColors, "RColor", CubeIniType::Color, 0x00FFFF},        // yellow
-    {CubeIniKey::FColor, kColors, "FColor", CubeIniType::Color, 0x0000FF},        // red
-    {CubeIniKey::DColor, kColors, "DColor", CubeIniType::Color, 0x008000},        // green
-    {CubeIniKey::LColor, kColors, "LColor", CubeIniType::Color, 0xFFFFFF},        // white
-    {CubeIniKey::BColor, kColors, "BColor", CubeIniType::Color, 0x0080FF},        // orange
-    {CubeIniKey::FreeColor, kColors, "FreeColor", CubeIniType::Color, 0x808080},  // grey
+    {CubeIniKey::UColor, kColors, "UColor", CubeIniType::Color, colorDefault(0)},
+    {CubeIniKey::RColor, kColors, "RColor", CubeIniType::Color, colorDefault(1)},
+    {CubeIniKey::FColor, kColors, "FColor", CubeIniType::Color, colorDefault(2)},
+    {CubeIniKey::DColor, kColors, "DColor", CubeIniType::Color, colorDefault(3)},
+    {CubeIniKey::LColor, kColors, "LColor", CubeIniType::Color, colorDefault(4)},
+    {CubeIniKey::BColor, kColors, "BColor", CubeIniType::Color, colorDefault(5)},
+    {CubeIniKey::FreeColor, kColors, "FreeColor", CubeIniType::Color, colorDefault(6)},
     {CubeIniKey::AutoFix, kEditor, "AutoFix", CubeIniType::Boolean, 1},
-    {CubeIniKey::StopAt, kTwoPhase, "stopAt", CubeIniType::Integer, 20},
-    {CubeIniKey::TripleSearch, kTwoPhase, "TripleSearch", CubeIniType::Boolean, 0},
-    {CubeIniKey::AutoTime, kTwoPhase, "autoTime", CubeIniType::Integer, 10},
+    {CubeIniKey::StopAt, kTwoPhase, "stopAt", CubeIniType::Integer, kDefaultStopAt},
+    {CubeIniKey::TripleSearch, kTwoPhase, "TripleSearch", CubeIniType::Boolean,
+     kDefaultTripleSearch ? 1 : 0},
+    {CubeIniKey::AutoTime, kTwoPhase, "autoTime", CubeIniType::Integer, kDefaultAutoTime},
     {CubeIniKey::WebServerPort, kWebServer, "port", CubeIniType::Integer, 8080},
     {CubeIniKey::WebServerMinTime, kWebServer, "minTime", CubeIniType::Integer, 5},
     {CubeIniKey::WebServerMaxCubes, kWebServer, "maxCubes", CubeIniType::Integer, 100},
     {CubeIniKey::WebServerEnabled, kWebServer, "enabled", CubeIniType::Boolean, 0},
-    {CubeIniKey::AutorunThreads, kAutorun, "nThreads", CubeIniType::Integer, 8},
+    {CubeIniKey::AutorunThreads, kAutorun, "nThreads", CubeIniType::Integer,
+     kDefaultAutorunThreads},
 }};
 
 const CubeIniEntry& cubeIniEntry(CubeIniKey key) {
@@ -63,14 +67,20 @@ CubeIniKey colorKey(int index) {
   return static_cast<CubeIniKey>(static_cast<int>(CubeIniKey::UColor) + index);
 }
 
-void readColorScheme(const IniFile& ini) {
+Options readOptions(const IniFile& ini) {
+  Options options;
   for (int i = 0; i <= kFreeColorIndex; ++i)
-    colorScheme[i] = static_cast<uint32_t>(readCubeIni(ini, colorKey(i)));
+    options.colorScheme[i] = static_cast<uint32_t>(readCubeIni(ini, colorKey(i)));
+  options.stopAt = readCubeIni(ini, CubeIniKey::StopAt);
+  options.useTripleSearch = readCubeIni(ini, CubeIniKey::TripleSearch) != 0;
+  options.autoTime = readCubeIni(ini, CubeIniKey::AutoTime);
+  options.maxAutorunThreads = readCubeIni(ini, CubeIniKey::AutorunThreads);
+  return options;
 }
 
-void writeSchemeColor(IniFile& ini, int index, uint32_t color) {
+void writeSchemeColor(IniFile& ini, ColorScheme& scheme, int index, uint32_t color) {
   const CubeIniKey key = colorKey(index);
-  colorScheme[index] = color;
+  scheme[index] = color;
   writeCubeIni(ini, key, static_cast<int>(color));
 }
 

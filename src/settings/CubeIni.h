@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <string_view>
 
+#include "cube/ColorScheme.h"
+#include "settings/Options.h"
+
 namespace qd {
 
 class IniFile;
@@ -54,9 +57,11 @@ void writeCubeIni(IniFile& ini, CubeIniKey key, int value);
 
 // The colour key of scheme index 0..6 (U, R, F, D, L, B, free colour).
 CubeIniKey colorKey(int index);
-// Reads the seven colours into the program's colour scheme.
-void readColorScheme(const IniFile& ini);
-// "Customize Selected Color": the scheme index gets the colour, in memory and in the file.
-void writeSchemeColor(IniFile& ini, int index, uint32_t color);
+// The options cube.ini holds: the seven colours, the two-phase options (stopAt, TripleSearch,
+// autoTime) and the autorun's thread limit, each with its default when the key is missing.
+// "Free Threads immediately" is no key: it starts unchecked. Reads only.
+Options readOptions(const IniFile& ini);
+// "Customize Selected Color": the scheme index gets the colour, in `scheme` and in the file.
+void writeSchemeColor(IniFile& ini, ColorScheme& scheme, int index, uint32_t color);
 
 }  // namespace qd

@@ -20,7 +20,6 @@
 #include "list/ManeuverFiles.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
-#include "search/Options.h"
 #include "search/SolutionCheck.h"
 #include "support/CubeSetup.h"
 #include "support/TableSetup.h"
@@ -102,7 +101,6 @@ TEST_F(BatchCommandTest, SolvesEveryCubeAndSavesTheList) {
     EXPECT_LE(after[i].twoPhaseLength, 20) << "cube " << i + 1;
     EXPECT_EQ(after[i].name, before[i].name);
   }
-  EXPECT_EQ(stopAt.load(), kDefaultStopAt);  // the command leaves the options as they were
 }
 
 TEST_F(BatchCommandTest, ACubeThatIsNoRealPositionIsLeftOutAndTheOthersAreSolved) {

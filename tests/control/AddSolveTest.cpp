@@ -102,7 +102,6 @@ TEST_F(AddSolveTest, ASearchThatCannotStartLeavesTheEntryIdleAndSaysWhy) {
     void startOrResumeOptimal(ListEntry&) override {}
     void stopOptimal(ListEntry&) override {}
     void freeSearches(ListEntry&) override {}
-    void setStopAt(int) override {}
   } failing;
   list.setSearchDrivers(&failing);
   EXPECT_EQ(click(true), AddSolveOutcome::Refused);

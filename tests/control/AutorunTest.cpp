@@ -4,10 +4,9 @@
 
 #include <stdexcept>
 
-#include "control/OptBatch.h"
 #include "list/ListTestSupport.h"
 #include "list/RowCommands.h"
-#include "search/Options.h"
+#include "settings/Options.h"
 
 namespace qd::test {
 namespace {
@@ -29,7 +28,6 @@ class PickyDrivers final : public SearchDrivers {
   void startOrResumeOptimal(ListEntry& e) override { log_.startOrResumeOptimal(e); }
   void stopOptimal(ListEntry& e) override { log_.stopOptimal(e); }
   void freeSearches(ListEntry& e) override { log_.freeSearches(e); }
-  void setStopAt(int length) override { log_.setStopAt(length); }
 
  private:
   RecordingDrivers& log_;
@@ -42,13 +40,8 @@ class AutorunTest : public ListTest {
     list.setSearchDrivers(&drivers);
     list.clock = [] { return 44000.25; };
     autorun.threadCount = [this] { return threads; };
-    maxAutorunThreads = 4;
-    stopAt = 20;
-  }
-  void TearDown() override {
-    maxAutorunThreads = kDefaultAutorunThreads;
-    stopAt = kDefaultStopAt;
-    autoTime = kDefaultAutoTime;
+    options.maxAutorunThreads = 4;
+    options.stopAt = 20;
   }
   void addEntries(std::initializer_list<const char*> names) {
     for (const char* n : names) add(cubeOf("", n));
@@ -66,7 +59,8 @@ class AutorunTest : public ListTest {
   }
 
   int threads = 1;
-  Autorun autorun{list, loop};
+  Options options;
+  Autorun autorun{list, loop, options};
 };
 
 TEST_F(AutorunTest, TwoPhaseStartsAtTheFirstEntryAndWrapsAround) {
@@ -112,7 +106,7 @@ TEST_F(AutorunTest, NothingStartsWhileTheProcessHasTooManyThreads) {
 
 TEST_F(AutorunTest, SwitchingOnAndOffSetsCaptionsItemsAndTimer) {
   addEntries({"a"});  // something to do, else the autorun ends at once
-  autoTime = 7;
+  options.autoTime = 7;
   autorun.StartAutorunforTFSClick();
   EXPECT_TRUE(autorun.timer.enabled());
   EXPECT_EQ(autorun.timer.interval(), 7);
@@ -193,7 +187,7 @@ TEST_F(AutorunTest, TwoPhaseGoesRoundToEarlierUnsolvedCubesAndEndsWhenNoneIsLeft
 
 TEST_F(AutorunTest, OptimalHandsOutTheNextCubeAsSoonAsASearchEnds) {
   addEntries({"a", "b", "c"});
-  maxAutorunThreads = 1;
+  options.maxAutorunThreads = 1;
   // The main thread and one more for every running search.
   autorun.threadCount = [this] {
     int running = 0;
@@ -226,7 +220,7 @@ TEST_F(AutorunTest, OptimalHandsOutTheNextCubeAsSoonAsASearchEnds) {
 
 TEST_F(AutorunTest, AQuickStepThatStillSeesTheEndedThreadTriesAgain) {
   addEntries({"a", "b"});
-  maxAutorunThreads = 1;
+  options.maxAutorunThreads = 1;
   int lingering = 0;  // threads that ended but have not left the process yet
   autorun.threadCount = [&] {
     int running = 0;
@@ -271,7 +265,7 @@ TEST_F(AutorunTest, ACubeThatCannotBeStartedIsReportedOnceAndSkipped) {
 
 TEST_F(AutorunTest, TheTimerDrivesTheSteps) {
   addEntries({"a", "b", "c"});
-  autoTime = 1;
+  options.autoTime = 1;
   autorun.StartAutorunforTFSClick();
   EXPECT_TRUE(loop.runUntil([&] { return starts().size() == 3; }, std::chrono::seconds(30)));
   autorun.StartAutorunforTFSClick();

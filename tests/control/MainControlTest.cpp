@@ -10,7 +10,7 @@
 #include "platform/Messages.h"
 #include "platform/ProgressSink.h"
 #include "platform/ScriptedUi.h"
-#include "search/Options.h"
+#include "settings/Options.h"
 #include "support/CubeSetup.h"
 #include "support/TestDir.h"
 #include "tables/StandardTables.h"
@@ -39,10 +39,6 @@ class MainControlTest : public testing::Test {
   void TearDown() override {
     control.reset();
     fs::remove_all(root);
-    stopAt = kDefaultStopAt;
-    useTripleSearch = kDefaultTripleSearch;
-    autoTime = kDefaultAutoTime;
-    freeThreadsImmediately = false;
   }
   void touch(const std::string& name) { std::ofstream(root / "data" / name) << "x"; }
   // The window is created; its start-up message waits in the loop.
@@ -75,13 +71,12 @@ TEST_F(MainControlTest, CreationReadsCubeIniAndPostsTheStartUpMessage) {
   std::ofstream(root / "config" / "cube.ini")
       << "[Color Scheme]\nUColor=255\n[Faclet Editor]\nAutoFix=0\n"
          "[Two-Phase-Algorithm]\nstopAt=22\n[Autorun]\nnThreads=4\n";
-  const auto savedColors = colorScheme;
   MainControl& c = create();
-  EXPECT_EQ(colorScheme[0], 255u);
+  EXPECT_EQ(c.options.colorScheme[0], 255u);
   EXPECT_FALSE(c.editor.autoFix);
-  EXPECT_EQ(stopAt.load(), 22);
+  EXPECT_EQ(c.options.stopAt.load(), 22);
   EXPECT_EQ(c.twoPhaseOptions.checkedStopAtButton(), 22);
-  EXPECT_EQ(maxAutorunThreads, 4);
+  EXPECT_EQ(c.options.maxAutorunThreads, 4);
   EXPECT_EQ(c.list.caption(), "untitled.txt - Quadrelle 4.64");
   EXPECT_FALSE(c.list.modified);
   EXPECT_EQ(c.startUp.state, TablesState::NotLoaded);
@@ -91,8 +86,6 @@ TEST_F(MainControlTest, CreationReadsCubeIniAndPostsTheStartUpMessage) {
   runStartUp();
   EXPECT_EQ(tableLoads, 1);
   EXPECT_EQ(c.startUp.state, TablesState::Ready);
-  colorScheme = savedColors;
-  maxAutorunThreads = kDefaultAutorunThreads;
 }
 
 TEST_F(MainControlTest, DecliningTheFirstRunAsksToQuitAndLoadsNothing) {

@@ -6,8 +6,8 @@
 #include "control/ListDrivers.h"
 #include "cube/CubiCube.h"
 #include "list/ListTestSupport.h"
-#include "search/Options.h"
 #include "search/TripSearch.h"
+#include "settings/Options.h"
 #include "support/TableSetup.h"
 
 namespace qd::test {
@@ -24,10 +24,7 @@ class NextPassTest : public ListTest {
       handled.push_back(listDrivers.NextPass(lParam));
     });
   }
-  void TearDown() override {
-    loop.removeMessageHandler(handler);
-    stopAt = kDefaultStopAt;
-  }
+  void TearDown() override { loop.removeMessageHandler(handler); }
   // A random cube as a list entry, with its two-phase search made but not started.
   ListEntry& addRandom(unsigned seed) {
     std::mt19937 rng(seed);
@@ -48,7 +45,8 @@ class NextPassTest : public ListTest {
     return CubiCube(applied).corners == moved.corners && CubiCube(applied).edges == moved.edges;
   }
 
-  ListSearchDrivers listDrivers{list, loop};
+  Options options;
+  ListSearchDrivers listDrivers{list, loop, options};
   MainLoop::HandlerId handler = 0;
   int nextPasses = 0;
   std::vector<bool> handled;
@@ -60,14 +58,14 @@ TEST_F(NextPassTest, TheMessageStartsThePassOfItsSearch) {
   loop.postMessage(MsgNextPass, 0, reinterpret_cast<intptr_t>(e.tripleSearch));
   ASSERT_TRUE(loop.runUntil([&] { return !e.running; }, std::chrono::minutes(2)));
   EXPECT_GE(nextPasses, 1);
-  EXPECT_LE(e.twoPhaseLength, stopAt.load());
+  EXPECT_LE(e.twoPhaseLength, options.stopAt.load());
   EXPECT_TRUE(solves(e)) << e.solverManeuver;
   EXPECT_TRUE(list.modified);
   EXPECT_EQ(display.glyphs.back(), std::make_pair(0, false));
 }
 
 TEST_F(NextPassTest, PassesFollowOneAnotherUntilTheSolutionIsShortEnough) {
-  stopAt = 19;
+  options.stopAt = 19;
   ListEntry& e = addRandom(2);
   e.running = true;
   listDrivers.startTwoPhasePass(e);

@@ -4,11 +4,11 @@
 
 #include "control/Autorun.h"
 #include "control/ListDrivers.h"
-#include "control/OptBatch.h"
 #include "control/OptimalProgress.h"
 #include "list/ListEntry.h"
 #include "list/ListTestSupport.h"
 #include "search/OptSearch.h"
+#include "settings/Options.h"
 #include "support/TableSetup.h"
 
 namespace qd::test {
@@ -48,7 +48,8 @@ class OptimalDriversTest : public ListTest {
     return n;
   }
 
-  ListSearchDrivers listDrivers{list, loop};
+  Options options;
+  ListSearchDrivers listDrivers{list, loop, options};
   MainLoop::HandlerId handler = 0;
 };
 
@@ -66,10 +67,10 @@ TEST_F(OptimalDriversTest, ProgressFillsTheSearchLogOnceForEachDepthFromEight) {
 
 TEST_F(OptimalDriversTest, TheOptimalAutorunHandsOutTheNextCubeWhenASearchEndsAndThenStops) {
   for (const char* m : {"R U", "F D'", "L2 B", "U R2 F"}) add(cubeOf(m, m));
-  Autorun autorun(list, loop);
+  Autorun autorun(list, loop, options);
   listDrivers.onSolveOver = [&](ListEntry&) { autorun.searchEnded(); };
   // One search at a time: the main thread and one thread per running search.
-  maxAutorunThreads = 1;
+  options.maxAutorunThreads = 1;
   autorun.threadCount = [this] {
     int running = 0;
     for (int i = 0; i < list.count(); ++i) running += list.entry(i).running ? 1 : 0;
@@ -85,7 +86,6 @@ TEST_F(OptimalDriversTest, TheOptimalAutorunHandsOutTheNextCubeWhenASearchEndsAn
   EXPECT_FALSE(autorun.timer.enabled());
   EXPECT_EQ(autorun.autoRunIdxCaption, "");
   listDrivers.onSolveOver = nullptr;
-  maxAutorunThreads = kDefaultAutorunThreads;
 }
 
 TEST_F(OptimalDriversTest, ATwoPhaseManeuverOfTheOptimalLengthIsPromotedAndTheSearchStops) {

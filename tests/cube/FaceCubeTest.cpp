@@ -608,6 +608,10 @@ struct RecordingCanvas : Canvas {
   void text(int, int, std::string_view) override { FAIL() << "no text in a cube picture"; }
 };
 
+// A scheme unlike the default one: the pictures must take the colours they are given.
+constexpr ColorScheme kColors = {0x010203, 0x040506, 0x070809, 0x0A0B0C,
+                                 0x0D0E0F, 0x101112, 0x131415};
+
 TEST_F(FaceCube, DrawPlacesStickersAndTwistDots) {
   RecordingCanvas canvas;
   FaceletCube f;
@@ -616,7 +620,7 @@ TEST_F(FaceCube, DrawPlacesStickersAndTwistDots) {
   f.facelets[10] = 13;
   f.centerTwistMode = 1;
   f.centerTwists = {0, 3, 1, 0, 0, 0};
-  f.draw(canvas, at, 20, 10);  // origin (5, 8), c = 10
+  f.draw(canvas, at, kColors, 20, 10);  // origin (5, 8), c = 10
 
   ASSERT_EQ(canvas.shapes.size(), 54u + 6u);
   std::vector<RecordingCanvas::Shape> polygons, dots;
@@ -628,15 +632,15 @@ TEST_F(FaceCube, DrawPlacesStickersAndTwistDots) {
   EXPECT_EQ(polygons[9].points, (P{{185, 68}, {205, 48}, {205, 78}, {185, 98}}));       // R, k = 0
   EXPECT_EQ(polygons[26].points, (P{{155, 128}, {185, 128}, {185, 158}, {155, 158}}));  // F8
   EXPECT_EQ(polygons[53].points, (P{{305, 68}, {335, 68}, {335, 98}, {305, 98}}));      // B, k = 8
-  for (int i : {0, 18, 27, 36, 45}) EXPECT_EQ(polygons[i].brush, colorScheme[i / 9]) << i;
+  for (int i : {0, 18, 27, 36, 45}) EXPECT_EQ(polygons[i].brush, kColors[i / 9]) << i;
   EXPECT_EQ(polygons[0].style, BrushStyle::Solid);
   EXPECT_FALSE(polygons[0].opaque);
   // Hatches sit on an opaque black background that is switched off again afterwards.
-  EXPECT_EQ(polygons[9].brush, colorScheme[R]);
+  EXPECT_EQ(polygons[9].brush, kColors[R]);
   EXPECT_EQ(polygons[9].style, BrushStyle::DiagCross);
   EXPECT_TRUE(polygons[9].opaque);
   EXPECT_EQ(polygons[9].background, 0u);
-  EXPECT_EQ(polygons[10].brush, colorScheme[U]);
+  EXPECT_EQ(polygons[10].brush, kColors[U]);
   EXPECT_EQ(polygons[10].style, BrushStyle::BDiagonal);
   EXPECT_FALSE(canvas.opaque);
 
@@ -651,19 +655,19 @@ TEST_F(FaceCube, DrawPlacesStickersAndTwistDots) {
 }
 
 TEST_F(FaceCube, DisplayMasks) {
-  const uint32_t free = colorScheme[kFreeColorIndex];
+  const uint32_t free = kColors[kFreeColorIndex];
   struct Case {
     int mask;
     int index;
     uint32_t brush;
   } cases[] = {
-      {1, 1, free},           {1, 0, colorScheme[U]}, {2, 0, free},     {2, 1, colorScheme[U]},
-      {2, 4, colorScheme[U]}, {4, 0, 0x0000FF},       {4, 9, 0x0080FF}, {4, 49, 0xFFFFFF},
+      {1, 1, free},       {1, 0, kColors[U]}, {2, 0, free},     {2, 1, kColors[U]},
+      {2, 4, kColors[U]}, {4, 0, 0x0000FF},   {4, 9, 0x0080FF}, {4, 49, 0xFFFFFF},
   };
   for (const Case& c : cases) {
     RecordingCanvas canvas;
     FaceletCube f;
-    f.draw(canvas, {0, 0, 10, c.mask});
+    f.draw(canvas, {0, 0, 10, c.mask}, kColors);
     ASSERT_EQ(canvas.shapes.size(), 54u);
     EXPECT_EQ(canvas.shapes[c.index].brush, c.brush) << c.mask << " " << c.index;
   }

@@ -31,7 +31,7 @@ class FaceletEditorTest : public ::testing::Test {
   void SetUp() override {
     dir = test::freshTestDir("qd-editor");
     ini = std::make_unique<IniFile>(dir / "cube.ini");
-    editor = std::make_unique<FaceletEditor>(cube, ui, *ini, random);
+    editor = std::make_unique<FaceletEditor>(cube, ui, *ini, colorScheme, random);
     editor->repaint = [this] { ++repaints; };
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -80,6 +80,7 @@ class FaceletEditorTest : public ::testing::Test {
   RandomSource random{7};
   FaceletCube cube;
   std::unique_ptr<IniFile> ini;
+  ColorScheme colorScheme = kDefaultColorScheme;
   std::unique_ptr<FaceletEditor> editor;
   int repaints = 0;
 };
@@ -219,7 +220,6 @@ TEST_F(FaceletEditorTest, ATypedManeuverThatCannotMeanWhatItSaysIsRefusedWithAMe
 }
 
 TEST_F(FaceletEditorTest, ColourAndAutoFixAreWrittenToCubeIni) {
-  const auto saved = colorScheme;
   int listRepaints = 0;
   editor->repaintList = [&] { ++listRepaints; };
   editor->selectedColor = L;
@@ -229,7 +229,6 @@ TEST_F(FaceletEditorTest, ColourAndAutoFixAreWrittenToCubeIni) {
   EXPECT_EQ(listRepaints, 1);
   EXPECT_NE(iniText().find("LColor=1193046"), std::string::npos) << iniText();
   EXPECT_NE(iniText().find("[Faclet Editor]\nAutoFix=0"), std::string::npos) << iniText();
-  colorScheme = saved;
 }
 
 TEST_F(FaceletEditorTest, CentreTwistDialogAllowsOkOnlyWithMatchingParity) {

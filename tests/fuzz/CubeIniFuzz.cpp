@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<int> before;
   for (const qd::CubeIniEntry& e : qd::cubeIniEntries)
     before.push_back(qd::readCubeIni(ini, e.key));
-  qd::readColorScheme(ini);
+  (void)qd::readOptions(ini);
 
   const int stopAt = before[static_cast<size_t>(qd::CubeIniKey::StopAt)] == 17 ? 18 : 17;
   try {

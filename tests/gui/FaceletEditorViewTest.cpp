@@ -192,16 +192,15 @@ TEST_F(FaceletEditorViewTest, CentreTwistDialogFollowsTheParityRule) {
 }
 
 TEST_F(FaceletEditorViewTest, CustomizedColourReachesTheSchemeAndCubeIni) {
-  const auto saved = colorScheme;
+  const ColorScheme& colorScheme = window->control().options.colorScheme;
   editor().selectedColor = D;
-  page().chooseColor = [](const QColor& initial) -> std::optional<QColor> {
+  page().chooseColor = [&](const QColor& initial) -> std::optional<QColor> {
     EXPECT_EQ(initial, toQColor(colorScheme[D]));
     return QColor(0x11, 0x22, 0x33);
   };
   page().button("Customize Selected Color")->click();
   EXPECT_EQ(colorScheme[D], 0x332211u);
   EXPECT_EQ(IniFile(configDir / "cube.ini").readInteger("Color Scheme", "DColor", 0), 0x332211);
-  colorScheme = saved;
 }
 
 }  // namespace

@@ -23,12 +23,10 @@
 #include <random>
 
 #include "app/QtMainLoop.h"
-#include "control/OptBatch.h"
 #include "gui/CubeListView.h"
 #include "gui/FaceletEditorView.h"
 #include "gui/WindowFixture.h"
 #include "list/ListEntry.h"
-#include "search/Options.h"
 #include "support/CubeSetup.h"
 
 namespace qd {
@@ -133,9 +131,6 @@ TEST_F(MainWindowViewTest, TheRowButtonGoesOnPassAfterPassUntilTheStopLength) {
   ASSERT_TRUE(ready());
   MainControl& c = window->control();
   c.twoPhaseOptions.StopAtButtonClick(19);
-  struct Restore {
-    ~Restore() { stopAt = kDefaultStopAt; }
-  } restore;
   // A cube whose first two-phase maneuver is longer than 19 moves.
   std::mt19937 rng(12);
   ListEntry cube;
@@ -160,10 +155,7 @@ TEST_F(MainWindowViewTest, TheOptimalAutorunStartsTheNextCubeWhenASearchEnds) {
   c.list.isomorphismCheck = false;
   for (const char* m : {"R U", "F D'", "L2 B"})
     ASSERT_TRUE(c.list.AddCube(ListEntry(m), false, false, false, 0, false));
-  struct Restore {
-    ~Restore() { maxAutorunThreads = kDefaultAutorunThreads; }
-  } restore;
-  maxAutorunThreads = 32;  // whatever threads the platform runs besides
+  c.options.maxAutorunThreads = 32;  // whatever threads the platform runs besides
   c.autorun.StartAutomodusforOptimalSolver1Click();
   // From here on only the ends of the searches can start the other cubes.
   c.autorun.timer.setInterval(24 * 3600 * 1000);

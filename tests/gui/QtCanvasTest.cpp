@@ -14,6 +14,7 @@ namespace qd {
 namespace {
 
 constexpr int kSize = 10;  // facelet size of the test pictures
+constexpr const ColorScheme& colorScheme = kDefaultColorScheme;
 
 class QtCanvasTest : public testing::Test {
  protected:
@@ -25,7 +26,7 @@ class QtCanvasTest : public testing::Test {
     image.fill(Qt::white);
     QPainter painter(&image);
     QtCanvas canvas(&painter);
-    cube.draw(canvas, {0, 0, kSize, 0});
+    cube.draw(canvas, {0, 0, kSize, 0}, colorScheme);
     return image;
   }
 
@@ -71,7 +72,7 @@ TEST_F(QtCanvasTest, HatchedStickersShowColourOnOpaqueBlack) {
 
 TEST_F(QtCanvasTest, WithoutAPainterNothingIsDrawnAndNothingBreaks) {
   QtCanvas canvas;
-  FaceletCube().draw(canvas, {0, 0, kSize, 0});
+  FaceletCube().draw(canvas, {0, 0, kSize, 0}, colorScheme);
   canvas.text(0, 0, "1.");
   EXPECT_EQ(canvas.painter(), nullptr);
 }

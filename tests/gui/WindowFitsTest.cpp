@@ -28,7 +28,7 @@
 #include "gui/DialogsView.h"
 #include "gui/FaceletEditorView.h"
 #include "gui/WindowFixture.h"
-#include "search/Options.h"
+#include "settings/Options.h"
 
 namespace qd {
 namespace {
@@ -156,6 +156,7 @@ TEST_F(WindowFitsTest, TheAboutBoxHasNoMadeUpAddress) {
 // ---- settings dialogs ----
 
 TEST_F(WindowFitsTest, SettingsDialogsWriteCubeIniOnOkOnly) {
+  const StopLength& stopAt = window->control().options.stopAt;
   const int savedStopAt = stopAt.load();
   const fs::path ini = configDir / "cube.ini";
   auto* dialog = window->findChild<TwoPhaseOptionsView*>();
@@ -182,7 +183,6 @@ TEST_F(WindowFitsTest, SettingsDialogsWriteCubeIniOnOkOnly) {
   choose22AndPress(QDialogButtonBox::Ok);
   EXPECT_EQ(stopAt.load(), 22);
   EXPECT_NE(fileText(ini).find("stopAt=22"), std::string::npos);
-  stopAt = savedStopAt;
 
   auto* threads = window->findChild<AutorunThreadsView*>();
   ASSERT_NE(threads, nullptr);

@@ -18,8 +18,8 @@ std::string readFile(const fs::path& p) {
 }
 
 // The standard colours, as "Generate WCA Scramble" sets them.
-constexpr std::array<uint32_t, 7> kScheme = {0xFFFFFF, 0x0000FF, 0x008000, 0x00FFFF,
-                                             0x0080FF, 0xFF0000, 0x808080};
+constexpr ColorScheme kScheme = {0xFFFFFF, 0x0000FF, 0x008000, 0x00FFFF,
+                                 0x0080FF, 0xFF0000, 0x808080};
 
 TEST(HtmlExport, TitleAndColors) {
   EXPECT_EQ(htmlTitle("some/folder/My Cubes.v2.html"), "My Cubes");
@@ -54,10 +54,7 @@ TEST_F(HtmlPageTest, SmallListMatchesTheFixture) {
   EXPECT_EQ(page, withCrLf);
 
   const fs::path file = fs::temp_directory_path() / "quadrelle-html-test My Cubes.x.htm";
-  const std::array<uint32_t, 7> saved = colorScheme;
-  colorScheme = kScheme;
-  exportHtmlFile(list, file);
-  colorScheme = saved;
+  exportHtmlFile(list, file, kScheme);
   EXPECT_EQ(readFile(file), htmlPage(list, "quadrelle-html-test My Cubes", htmlColors(kScheme)));
   fs::remove(file);
   EXPECT_TRUE(list.modified);  // exporting is not saving

@@ -9,6 +9,7 @@
 #include "list/ListSort.h"
 #include "list/ListTestSupport.h"
 #include "list/RowCommands.h"
+#include "settings/Options.h"
 
 namespace qd::test {
 namespace {
@@ -139,52 +140,53 @@ TEST_F(ListTest, RandomCubesAreValidAndVaried) {
 }
 
 TEST_F(ListTest, GenerateWcaScramble) {
-  const std::array<uint32_t, 7> savedScheme = colorScheme;
+  Options options;
   add(cubeOf("R", "old"));  // unsaved
 
-  EXPECT_THROW(GenerateWcaScramble(list), std::logic_error);  // no solver connected
+  EXPECT_THROW(GenerateWcaScramble(list, options), std::logic_error);  // no solver connected
   EXPECT_EQ(names(), Strings{"old"});
-  EXPECT_EQ(colorScheme, savedScheme);
+  EXPECT_EQ(options.colorScheme, kDefaultColorScheme);
+  EXPECT_EQ(options.stopAt.load(), kDefaultStopAt);
   EXPECT_TRUE(ui.messages().empty());
 
   // The unsaved cube is not thrown away without a question; No changes nothing at all.
   list.setSearchDrivers(&drivers);
   ui.queueAnswer(MsgAnswer::No);
-  EXPECT_FALSE(GenerateWcaScramble(list));
+  EXPECT_FALSE(GenerateWcaScramble(list, options));
   EXPECT_EQ(ui.messages(), Strings{"All changes to the Main Window will be discarded. Proceed?"});
   EXPECT_EQ(names(), Strings{"old"});
   EXPECT_TRUE(list.modified);
-  EXPECT_EQ(colorScheme, savedScheme);
+  EXPECT_EQ(options.colorScheme, kDefaultColorScheme);
+  EXPECT_EQ(options.stopAt.load(), kDefaultStopAt);
   EXPECT_TRUE(drivers.log.empty());
 
   ui.clearCalls();
   ui.queueAnswer(MsgAnswer::Yes);
-  EXPECT_TRUE(GenerateWcaScramble(list));
+  EXPECT_TRUE(GenerateWcaScramble(list, options));
   EXPECT_EQ(ui.messages(), Strings{"All changes to the Main Window will be discarded. Proceed?"});
   EXPECT_EQ(list.count(), 5);
-  EXPECT_EQ(drivers.log.front(), "setStopAt 21");
-  EXPECT_EQ(drivers.log.size(), 11u);  // and per cube: create, start
+  EXPECT_EQ(options.stopAt.load(), 21);
+  EXPECT_EQ(drivers.log.size(), 10u);  // per cube: create, start
   for (int i = 0; i < 5; ++i) {
     EXPECT_TRUE(list.entry(i).running);
     EXPECT_FALSE(list.entry(i).showSolver);
     EXPECT_EQ(list.entry(i).centerTwistMode, 0);
   }
-  EXPECT_EQ(colorScheme[U], 0xFFFFFFu);
-  EXPECT_EQ(colorScheme[R], 0x0000FFu);
-  EXPECT_EQ(colorScheme[F], 0x008000u);
-  EXPECT_EQ(colorScheme[D], 0x00FFFFu);
-  EXPECT_EQ(colorScheme[L], 0x0080FFu);
-  EXPECT_EQ(colorScheme[B], 0xFF0000u);
+  EXPECT_EQ(options.colorScheme[U], 0xFFFFFFu);
+  EXPECT_EQ(options.colorScheme[R], 0x0000FFu);
+  EXPECT_EQ(options.colorScheme[F], 0x008000u);
+  EXPECT_EQ(options.colorScheme[D], 0x00FFFFu);
+  EXPECT_EQ(options.colorScheme[L], 0x0080FFu);
+  EXPECT_EQ(options.colorScheme[B], 0xFF0000u);
   EXPECT_TRUE(list.isomorphismCheck);
 
   // A list saved since asks nothing.
   list.modified = false;
   ui.clearCalls();
-  EXPECT_TRUE(GenerateWcaScramble(list));
+  EXPECT_TRUE(GenerateWcaScramble(list, options));
   EXPECT_TRUE(ui.messages().empty());
   EXPECT_EQ(list.count(), 5);
   list.CloseList();
-  colorScheme = savedScheme;
 }
 
 TEST_F(ListTest, ExpandFirstCubeAddsTheFortyEightSymmetricForms) {

@@ -122,7 +122,8 @@ TEST_F(PrintCubesTest, SevenSelectedCubesTakeTwoPagesAndEntriesKeepTheirPlaces) 
                                     ++pages;
                                     return true;
                                   },
-                                  [&] { ++pending; }});
+                                  [&] { ++pending; }},
+                                 kDefaultColorScheme);
   EXPECT_EQ(printed, 7);
   EXPECT_EQ(pages, 2);
   EXPECT_EQ(pending, 7);
@@ -145,7 +146,9 @@ TEST_F(PrintCubesTest, SevenSelectedCubesTakeTwoPagesAndEntriesKeepTheirPlaces) 
 TEST_F(PrintCubesTest, ARefusedPageStopsPrinting) {
   for (int i = 0; i < 8; ++i) add(cubeOf("F", std::to_string(i)));
   TextRecorder canvas;
-  EXPECT_EQ(printCubes(list, false, {100, 20}, {canvas, [] { return false; }, {}}), 6);
+  EXPECT_EQ(
+      printCubes(list, false, {100, 20}, {canvas, [] { return false; }, {}}, kDefaultColorScheme),
+      6);
 }
 
 }  // namespace

@@ -49,7 +49,6 @@ class RecordingDrivers final : public SearchDrivers {
     optimal.erase(&e);
     log.push_back("freeSearches " + e.name);
   }
-  void setStopAt(int length) override { log.push_back("setStopAt " + std::to_string(length)); }
 
   std::set<const ListEntry*> twoPhase, optimal;
   bool exhausted = false;

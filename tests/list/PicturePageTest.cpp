@@ -21,25 +21,17 @@ int occurrences(const std::string& text, const std::string& part) {
 }
 
 // Distinct colours, so that every face can be counted on the page.
-constexpr std::array<uint32_t, 7> kScheme = {0x111111, 0x2222AA, 0x33BB33, 0xCC4444,
-                                             0x55DD55, 0x6666EE, 0x777777};
+constexpr ColorScheme kScheme = {0x111111, 0x2222AA, 0x33BB33, 0xCC4444,
+                                 0x55DD55, 0x6666EE, 0x777777};
 
 class PicturePageTest : public ListTest {
  protected:
-  void SetUp() override {
-    ListTest::SetUp();
-    saved = colorScheme;
-    colorScheme = kScheme;
-  }
-  void TearDown() override { colorScheme = saved; }
   // The part of the page for the n-th cube (from 1).
   static std::string row(const std::string& page, int n) {
     const size_t start = page.find("<tr><td class=\"number\">" + std::to_string(n) + ".</td>");
     if (start == std::string::npos) return {};
     return page.substr(start, page.find("</tr>", start) - start);
   }
-
-  std::array<uint32_t, 7> saved{};
 };
 
 TEST_F(PicturePageTest, EveryCubeGetsItsNumberPictureNameAndManeuvers) {
@@ -51,7 +43,7 @@ TEST_F(PicturePageTest, EveryCubeGetsItsNumberPictureNameAndManeuvers) {
   add(cubeOf("R2 F' (2f*)"));
   add(cubeOf("", "solved"));
 
-  const std::string page = picturePage(list, "My \"Cubes\"");
+  const std::string page = picturePage(list, "My \"Cubes\"", kScheme);
   EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_NE(page.find("<title>My &quot;Cubes&quot;</title>"), std::string::npos);
   EXPECT_NE(page.find("<h1>My &quot;Cubes&quot;</h1>"), std::string::npos);
@@ -83,7 +75,7 @@ TEST_F(PicturePageTest, ThePictureShowsTheCubeInTheColourScheme) {
   partly.facelets[0] = kFreeFacelet;
   partly.facelets[2] = kHatched + R;
   add(partly);
-  const std::string page = picturePage(list, "t");
+  const std::string page = picturePage(list, "t", kScheme);
 
   // The turned cube: 54 stickers, nine of every face colour, none in the free colour.
   const std::string turned = row(page, 1);
@@ -107,7 +99,7 @@ TEST_F(PicturePageTest, NamesThatAreNoUtf8AreReadAsLatin1) {
   add(cubeOf("U",
              "Gr\xC3\xBC\xC3\x9F"
              "e"));  // UTF-8
-  const std::string page = picturePage(list, "t");
+  const std::string page = picturePage(list, "t", kScheme);
   EXPECT_NE(row(page, 1).find("Gr\xC3\xBC\xC3\x9F"
                               "e"),
             std::string::npos);
@@ -120,12 +112,12 @@ TEST_F(PicturePageTest, TheFileIsTitledAfterItsName) {
   add(cubeOf("R", "a"));
   const fs::path dir = freshTestDir("qd-pictures");
   const fs::path file = dir / "Best Cubes.v1.html";
-  exportPicturePageFile(list, file);
+  exportPicturePageFile(list, file, kScheme);
   std::ifstream in(file, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
-  EXPECT_EQ(s.str(), picturePage(list, "Best Cubes"));
-  EXPECT_THROW(exportPicturePageFile(list, dir / "missing folder" / "x.html"), FileError);
+  EXPECT_EQ(s.str(), picturePage(list, "Best Cubes", kScheme));
+  EXPECT_THROW(exportPicturePageFile(list, dir / "missing folder" / "x.html", kScheme), FileError);
   fs::remove_all(dir);
 }
 
@@ -133,16 +125,16 @@ TEST_F(PicturePageTest, TheMenuCommandAsksForTheFileAndReportsFailures) {
   add(cubeOf("R", "a"));
   const fs::path dir = freshTestDir("qd-pictures-menu");
   ui.queueFile(dir / "page");  // no extension: ".html" is added
-  EXPECT_TRUE(ExportPicturePage(list));
+  EXPECT_TRUE(ExportPicturePage(list, kScheme));
   EXPECT_TRUE(fs::exists(dir / "page.html"));
   EXPECT_EQ(ui.calls().back().title, "Save as Web Page with Pictures");
 
   ui.queueFile(std::nullopt);  // cancelled
-  EXPECT_FALSE(ExportPicturePage(list));
+  EXPECT_FALSE(ExportPicturePage(list, kScheme));
   EXPECT_TRUE(ui.messages().empty());
 
   ui.queueFile(dir / "missing folder" / "x.html");
-  EXPECT_FALSE(ExportPicturePage(list));
+  EXPECT_FALSE(ExportPicturePage(list, kScheme));
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_NE(ui.messages()[0].find("x.html"), std::string::npos) << ui.messages()[0];
   EXPECT_TRUE(list.modified);  // writing a page is not saving the list

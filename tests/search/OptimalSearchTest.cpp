@@ -17,11 +17,11 @@
 #include "cube/Symmetries.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/OptSearch.h"
-#include "search/Options.h"
 #include "search/ProgressPayload.h"
 #include "search/Search.h"
 #include "search/SearchSetup.h"
 #include "search/SolutionCheck.h"
+#include "settings/Options.h"
 #include "support/CubeSetup.h"
 #include "tables/CoordCube.h"
 
@@ -122,7 +122,7 @@ class OptimalModeTest : public ::testing::Test {
   std::unique_ptr<IDA> searchFor(const CubiCube& cube) {
     CubiCube scratch = cube;
     CoordCube coord(scratch);
-    auto ida = std::make_unique<IDA>(coord, loop_);
+    auto ida = std::make_unique<IDA>(coord, loop_, options_);
     ida->setMode(SearchMode::kOptimal);
     return ida;
   }
@@ -143,6 +143,7 @@ class OptimalModeTest : public ::testing::Test {
   }
 
   HeadlessMainLoop loop_;
+  Options options_;
 };
 
 TEST_F(OptimalModeTest, LengthsAgreeWithBreadthFirstReference) {
@@ -270,17 +271,12 @@ TEST_F(OptimalModeTest, StopThenResumeGoesOnWithoutRepeatingLengths) {
 
 // ---- the driver ----
 
-class OptimalSearchTest : public OptimalModeTest {
- protected:
-  void SetUp() override { savedFree_ = freeThreadsImmediately; }
-  void TearDown() override { freeThreadsImmediately = savedFree_; }
-  bool savedFree_ = false;
-};
+class OptimalSearchTest : public OptimalModeTest {};
 
 TEST_F(OptimalSearchTest, SolutionIsStoredMarkedOptimalAndTheCubeRestored) {
   ListEntry entry = faceletCubeOf(applyManeuver(CubiCube(), "R U F' L2 D B' R2 U'"));
   entry.optimalManeuver = "Status: Searching depth 3...";
-  OptimalSearch search(entry, loop_);
+  OptimalSearch search(entry, loop_, options_);
   int modified = 0, repaints = 0, glyphs = 0;
   search.markModified = [&] { ++modified; };
   search.repaint = [&] { ++repaints; };
@@ -315,11 +311,11 @@ CubiCube solvedBy(const std::vector<int>& moves) {
 TEST_F(OptimalSearchTest, EighteenMoveSolutionIsMarked18fStar) {
   const std::vector<int> moves = {0, 4, 8, 9, 13, 17, 1, 5, 6, 10, 14, 15, 2, 3, 7, 11, 12, 16};
   ListEntry entry = faceletCubeOf(solvedBy(moves));
-  OptimalSearch search(entry, loop_);
+  OptimalSearch search(entry, loop_, options_);
   const CubiCube cube;
   CubiCube scratch = cube;
   CoordCube coord(scratch);
-  IDA done(coord, loop_);
+  IDA done(coord, loop_, options_);
   // A finished thread holding an 18-move sequence as its result.
   holdResult(done, moves);
   search.SearchDone(done);
@@ -335,12 +331,12 @@ TEST_F(OptimalSearchTest, EighteenMoveSolutionIsMarked18fStar) {
 TEST_F(OptimalSearchTest, AManeuverThatDoesNotSolveIsNeverStored) {
   ListEntry entry = faceletCubeOf(solvedBy({0, 3}));
   entry.optimalManeuver = "Status: Searching depth 2...";
-  OptimalSearch search(entry, loop_);
+  OptimalSearch search(entry, loop_, options_);
   int modified = 0;
   search.markModified = [&] { ++modified; };
   CubiCube scratch;
   CoordCube coord(scratch);
-  IDA done(coord, loop_);
+  IDA done(coord, loop_, options_);
   holdResult(done, {0, 4});  // U R2 instead of U R
   search.SearchDone(done);
   EXPECT_EQ(entry.optimalManeuver, "Status: Not running");
@@ -357,7 +353,7 @@ TEST_F(OptimalSearchTest, AManeuverThatDoesNotSolveIsNeverStored) {
   }
 
   // The same thread with the right moves is taken.
-  OptimalSearch again(entry, loop_);
+  OptimalSearch again(entry, loop_, options_);
   holdResult(done, {0, 3});
   again.SearchDone(done);
   EXPECT_FALSE(again.failure);
@@ -366,11 +362,11 @@ TEST_F(OptimalSearchTest, AManeuverThatDoesNotSolveIsNeverStored) {
 
 TEST_F(OptimalSearchTest, StoppedSearchShowsNotRunningAndResumesWhereItStopped) {
   for (bool freeThreads : {false, true}) {
-    freeThreadsImmediately = freeThreads;
+    options_.freeThreadsImmediately = freeThreads;
     ListEntry entry =
         faceletCubeOf(applyManeuver(CubiCube(), "D L2 D2 F L2 U2 R L' D R' F R' B' U R2"));
     entry.optimalManeuver = "Status: Searching depth 1...";
-    OptimalSearch search(entry, loop_);
+    OptimalSearch search(entry, loop_, options_);
     std::vector<int> depths;
     bool stopped = false;
     const auto handler = loop_.addMessageHandler([&](int msg, intptr_t w, intptr_t n) {
@@ -416,7 +412,7 @@ TEST_F(OptimalSearchTest, TwoPhaseManeuverIsProvenOptimalByTheProgress) {
   ListEntry entry = faceletCubeOf(cube);
   entry.solverManeuver = "B R F' R D' R' L U2 L2 F' D2 L2 D'  (13f)";
   entry.optimalManeuver = "Status: Not Running";
-  OptimalSearch search(entry, loop_);
+  OptimalSearch search(entry, loop_, options_);
   const auto handler = loop_.addMessageHandler([&](int msg, intptr_t w, intptr_t n) {
     if (msg != MsgOptimalProgress || !search.thread ||
         w != reinterpret_cast<intptr_t>(search.thread))

@@ -11,8 +11,8 @@
 
 #include "cube/Symmetries.h"
 #include "platform/HeadlessMainLoop.h"
-#include "search/Options.h"
 #include "search/SearchSetup.h"
+#include "settings/Options.h"
 #include "support/CubeSetup.h"
 #include "tables/CoordCube.h"
 
@@ -29,13 +29,14 @@ class IDATest : public ::testing::Test {
 
   std::unique_ptr<IDA> searchFor(CubiCube cube) {
     CoordCube coord(cube);
-    return std::make_unique<IDA>(coord, loop_);
+    return std::make_unique<IDA>(coord, loop_, options_);
   }
   std::unique_ptr<IDA> searchFor(std::string_view maneuver) {
     return searchFor(applyManeuver(CubiCube(), maneuver));
   }
 
   HeadlessMainLoop loop_;
+  Options options_;
 };
 
 int moveOf(const LevelRecord& r) { return 3 * r.axis + r.power - 1; }
@@ -143,18 +144,8 @@ TEST_F(IDATest, SolutionsOfRandomCubesAreValidAndShrink) {
   }
 }
 
-// Restores stopAt after a test that changes it.
-class StopAtScope {
- public:
-  explicit StopAtScope(int value) : saved_(stopAt.load()) { stopAt = value; }
-  ~StopAtScope() { stopAt = saved_; }
-
- private:
-  int saved_;
-};
-
 TEST_F(IDATest, ThreadSkipsSolutionsLongerThanStopAtPlusTwo) {
-  StopAtScope scope(20);
+  options_.stopAt = 20;
   std::mt19937 rng(7);
   int tried = 0;
   for (; tried < 60; ++tried) {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/HeadlessMainLoop.h"
-#include "search/Options.h"
 #include "search/SearchSetup.h"
 #include "search/SolutionCheck.h"
 #include "search/TwoPhaseSolver.h"
+#include "settings/Options.h"
 #include "support/CubeSetup.h"
 #include "support/TableSetup.h"
 
@@ -26,33 +26,23 @@ using test::faceletCubeOf;
 using test::moveCount;
 using test::solvesPieces;
 
-class OptionsScope {
- public:
-  OptionsScope(int stop, bool triple, bool freeThreads)
-      : stopAt_(stopAt.load()), triple_(useTripleSearch), free_(freeThreadsImmediately) {
-    stopAt = stop;
-    useTripleSearch = triple;
-    freeThreadsImmediately = freeThreads;
-  }
-  ~OptionsScope() {
-    stopAt = stopAt_;
-    useTripleSearch = triple_;
-    freeThreadsImmediately = free_;
-  }
-
- private:
-  int stopAt_;
-  bool triple_, free_;
-};
+Options optionsWith(int stop, bool triple, bool freeThreads) {
+  Options options;
+  options.stopAt = stop;
+  options.useTripleSearch = triple;
+  options.freeThreadsImmediately = freeThreads;
+  return options;
+}
 
 // A TripleSearch of one entry with everything it reports recorded, and the loop that runs it
 // the way the main window does (MsgNextPass starts the next pass).
 class Solve {
  public:
-  Solve(HeadlessMainLoop& loop, ListEntry& entry) : loop_(loop), entry_(entry) {
+  Solve(HeadlessMainLoop& loop, ListEntry& entry, const Options& options)
+      : loop_(loop), entry_(entry) {
     entry.savedFacelets = entry.facelets;
     entry.running = true;
-    search = std::make_unique<TripleSearch>(entry, loop);
+    search = std::make_unique<TripleSearch>(entry, loop, options);
     search->markModified = [this] { ++modified; };
     search->repaint = [this](ListEntry& e) { stored.push_back(e.solverManeuver); };
     search->showRunGlyph = [this](ListEntry&) { ++glyphs; };
@@ -99,12 +89,12 @@ class TripleSearchTest : public ::testing::TestWithParam<std::tuple<bool, bool>>
 // is found; every stored maneuver, from any of the three orientations, solves the cube.
 TEST_P(TripleSearchTest, PassesShortenTheSolutionUntilStopAt) {
   const auto [triple, freeThreads] = GetParam();
-  OptionsScope options(20, triple, freeThreads);
+  const Options options = optionsWith(20, triple, freeThreads);
   std::mt19937 rng(triple * 2 + freeThreads);
   for (int n = 0; n < 12; ++n) {
     const CubiCube cube = test::randomCube(rng);
     ListEntry entry = faceletCubeOf(cube);
-    Solve solve(loop_, entry);
+    Solve solve(loop_, entry, options);
     ASSERT_EQ(solve.search->triple, triple);
     solve.start();
     solve.runToEnd();
@@ -146,11 +136,11 @@ class TripleSearchEdgeTest : public ::testing::Test {
 // With stopAt 25 a pass ends only at a solution of at most 27 moves; one of 26 or 27 moves
 // triggers one more pass.
 TEST_F(TripleSearchEdgeTest, StopAt25EndsAtTheFirstShortEnoughSolution) {
-  OptionsScope options(25, false, false);
+  const Options options = optionsWith(25, false, false);
   std::mt19937 rng(25);
   for (int n = 0; n < 20; ++n) {
     ListEntry entry = faceletCubeOf(test::randomCube(rng));
-    Solve solve(loop_, entry);
+    Solve solve(loop_, entry, options);
     solve.start();
     solve.runToEnd();
     ASSERT_FALSE(solve.stored.empty());
@@ -162,12 +152,12 @@ TEST_F(TripleSearchEdgeTest, StopAt25EndsAtTheFirstShortEnoughSolution) {
 }
 
 TEST_F(TripleSearchEdgeTest, BoundBelowTheDistanceEndsWithNoBetterSolution) {
-  OptionsScope options(1, false, false);
+  const Options options = optionsWith(1, false, false);
   // A maneuver line: the entry already has its inverse as solution, of length 3.
   ListEntry entry("R U F");
   const std::string given = entry.solverManeuver;
   ASSERT_EQ(entry.twoPhaseLength, 3);
-  Solve solve(loop_, entry);
+  Solve solve(loop_, entry, options);
   EXPECT_EQ(solve.search->bound, 2);
   solve.start();
   solve.runToEnd();
@@ -184,11 +174,11 @@ TEST_F(TripleSearchEdgeTest, BoundBelowTheDistanceEndsWithNoBetterSolution) {
 TEST_F(TripleSearchEdgeTest, StopEndsTheSolveAndStartPassResumes) {
   for (const bool freeThreads : {false, true}) {
     // The threads only end at 12 moves or fewer, which they will not find: only a stop ends them.
-    OptionsScope options(10, true, freeThreads);
+    const Options options = optionsWith(10, true, freeThreads);
     std::mt19937 rng(5);
     ListEntry entry = faceletCubeOf(test::randomCube(rng));
     entry.twoPhaseLength = 20;
-    Solve solve(loop_, entry);
+    Solve solve(loop_, entry, options);
     ASSERT_EQ(solve.search->bound, 19);
     for (int round = 0; round < 2; ++round) {
       solve.start();
@@ -213,9 +203,9 @@ TEST_F(TripleSearchEdgeTest, StopEndsTheSolveAndStartPassResumes) {
 }
 
 TEST_F(TripleSearchEdgeTest, SolverRunsAllPassesAndReports) {
-  OptionsScope options(20, false, false);
+  const Options options = optionsWith(20, false, false);
   ListEntry entry = faceletCubeOf(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2"));
-  TwoPhaseSolver solver(loop_);
+  TwoPhaseSolver solver(loop_, options);
   const TwoPhaseOutcome r = solver.solve(entry);
   EXPECT_FALSE(entry.running);
   EXPECT_EQ(r.maneuver, entry.solverManeuver);
@@ -231,11 +221,11 @@ TEST_F(TripleSearchEdgeTest, SolverRunsAllPassesAndReports) {
 TEST_F(TripleSearchEdgeTest, AManeuverThatDoesNotSolveIsNeverStored) {
   for (const bool triple : {false, true}) {
     SCOPED_TRACE(triple ? "triple" : "single");
-    OptionsScope options(20, triple, false);
+    const Options options = optionsWith(20, triple, false);
     const test::ZeroFilledTable damaged(phase2P);
     ListEntry entry = faceletCubeOf(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2"));
     {
-      Solve solve(loop_, entry);
+      Solve solve(loop_, entry, options);
       solve.start();
       solve.runToEnd();
       EXPECT_TRUE(solve.stored.empty());
@@ -246,7 +236,7 @@ TEST_F(TripleSearchEdgeTest, AManeuverThatDoesNotSolveIsNeverStored) {
     EXPECT_TRUE(entry.solverManeuver.empty()) << entry.solverManeuver;
     EXPECT_EQ(entry.twoPhaseLength, 31);
 
-    TwoPhaseSolver solver(loop_);
+    TwoPhaseSolver solver(loop_, options);
     try {
       solver.solve(entry);
       ADD_FAILURE() << "expected UnverifiedSolution";

@@ -7,9 +7,8 @@
 
 #include "control/OptBatch.h"
 #include "control/TwoPhaseOptions.h"
-#include "cube/FaceCube.h"
-#include "search/Options.h"
 #include "settings/IniFile.h"
+#include "settings/Options.h"
 #include "support/TestDir.h"
 
 namespace qd {
@@ -23,18 +22,10 @@ class CubeIniTest : public testing::Test {
     dir = test::freshTestDir("qd-cubeini");
     file = dir / kCubeIniName;
   }
-  void TearDown() override {
-    fs::remove_all(dir);
-    stopAt = kDefaultStopAt;
-    useTripleSearch = kDefaultTripleSearch;
-    autoTime = kDefaultAutoTime;
-    maxAutorunThreads = kDefaultAutorunThreads;
-    colorScheme = saved;
-  }
+  void TearDown() override { fs::remove_all(dir); }
 
   fs::path dir;
   fs::path file;
-  std::array<uint32_t, 7> saved = colorScheme;
 };
 
 TEST_F(CubeIniTest, EveryKeyHasItsSectionNameAndDefault) {
@@ -90,50 +81,74 @@ TEST_F(CubeIniTest, WrittenValuesComeBackAfterReopening) {
 
 TEST_F(CubeIniTest, TheColourSchemeFollowsTheFile) {
   std::ofstream(file) << "[Color Scheme]\nUColor=255\nFreeColor=$00FF00\n";
-  readColorScheme(IniFile(file));
+  ColorScheme colorScheme = readOptions(IniFile(file)).colorScheme;
   EXPECT_EQ(colorScheme[0], 255u);  // U shows red
   EXPECT_EQ(colorScheme[1], 0x00FFFFu);
   EXPECT_EQ(colorScheme[kFreeColorIndex], 0x00FF00u);
 
   IniFile ini(file);
-  writeSchemeColor(ini, 2, 0x123456);
+  writeSchemeColor(ini, colorScheme, 2, 0x123456);
   EXPECT_EQ(colorScheme[2], 0x123456u);
   EXPECT_EQ(IniFile(file).readInteger("Color Scheme", "FColor", 0), 0x123456);
-  EXPECT_THROW(writeSchemeColor(ini, 7, 0), std::out_of_range);
+  EXPECT_THROW(writeSchemeColor(ini, colorScheme, 7, 0), std::out_of_range);
 }
 
 TEST_F(CubeIniTest, TwoPhaseOptionsComeFromTheFileAndAreWrittenOnEachClick) {
   std::ofstream(file) << "[Two-Phase-Algorithm]\nstopAt=17\nTripleSearch=1\nautoTime=250\n";
   IniFile ini(file);
-  TwoPhaseOptionForm form(ini);
-  EXPECT_EQ(stopAt.load(), 17);
+  Options options = readOptions(ini);
+  TwoPhaseOptionForm form(ini, options);
+  EXPECT_EQ(options.stopAt.load(), 17);
   EXPECT_EQ(form.checkedStopAtButton(), std::nullopt);  // no button for 17
   EXPECT_TRUE(form.tripleSearchChecked());
   EXPECT_EQ(form.autoTimeInterval(), 250);
 
   form.StopAtButtonClick(23);
   form.CheckBox1Click(false);
-  EXPECT_EQ(stopAt.load(), 23);
+  EXPECT_EQ(options.stopAt.load(), 23);
   EXPECT_EQ(form.checkedStopAtButton(), 23);
-  EXPECT_FALSE(useTripleSearch);
+  EXPECT_FALSE(options.useTripleSearch);
   const IniFile again(file);
   EXPECT_EQ(readCubeIni(again, CubeIniKey::StopAt), 23);
   EXPECT_EQ(readCubeIni(again, CubeIniKey::TripleSearch), 0);
   EXPECT_THROW(form.StopAtButtonClick(26), std::out_of_range);
-  EXPECT_EQ(stopAt.load(), 23);
+  EXPECT_EQ(options.stopAt.load(), 23);
 }
 
 TEST_F(CubeIniTest, AutorunThreadNumberComesFromTheFileAndIsWrittenOnEachClick) {
   std::ofstream(file) << "[Autorun]\nnThreads=3\n";
   IniFile ini(file);
-  OptimalBatchForm form(ini);
-  EXPECT_EQ(maxAutorunThreads, 3);
+  Options options = readOptions(ini);
+  OptimalBatchForm form(ini, options);
+  EXPECT_EQ(options.maxAutorunThreads, 3);
   EXPECT_EQ(form.checkedButton(), std::nullopt);
   form.RadioButtonClick(16);
-  EXPECT_EQ(maxAutorunThreads, 16);
+  EXPECT_EQ(options.maxAutorunThreads, 16);
   EXPECT_EQ(form.checkedButton(), 16);
   EXPECT_EQ(readCubeIni(IniFile(file), CubeIniKey::AutorunThreads), 16);
   EXPECT_THROW(form.RadioButtonClick(3), std::out_of_range);
+}
+
+// Search threads keep a share of stopAt: a change reaches them, a thread that outlives the
+// options still has a value to read, and a copy of the options is a value of its own.
+TEST(StopLengthTest, SharesReachTheThreadsAndCopiesStandAlone) {
+  std::shared_ptr<const std::atomic<int>> share;
+  {
+    Options options;
+    EXPECT_EQ(options.stopAt.load(), kDefaultStopAt);
+    share = options.stopAt.share();
+    options.stopAt = 23;
+    EXPECT_EQ(share->load(), 23);
+
+    Options copy = options;
+    copy.stopAt = 18;
+    EXPECT_EQ(options.stopAt.load(), 23);
+    EXPECT_EQ(share->load(), 23);
+
+    options = copy;  // assigning keeps the shares and gives them the new value
+    EXPECT_EQ(share->load(), 18);
+  }
+  EXPECT_EQ(share->load(), 18);
 }
 
 }  // namespace

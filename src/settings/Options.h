@@ -1,0 +1,63 @@
+// The settings of a session: the two-phase solver's options, "Free Threads immediately", the
+// autorun's thread limit and the colour scheme. The window's MainControl owns one for the whole
+// run, filled from cube.ini; a command of the command line owns its own. Whatever uses an option
+// is handed the object. Everything but stopAt is read and written on the main thread only.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "cube/ColorScheme.h"
+
+namespace qd {
+
+constexpr int kDefaultStopAt = 20;
+constexpr bool kDefaultTripleSearch = false;
+constexpr int kDefaultAutoTime = 10;
+constexpr int kDefaultAutorunThreads = 8;
+
+// The two-phase stop length. Running search threads read it as well and pick up a change at
+// their next solution. A thread that frees itself may outlive the options it was started
+// under, so each thread holds a share of the value rather than a reference to the options.
+class StopLength {
+ public:
+  StopLength() : StopLength(kDefaultStopAt) {}
+  explicit StopLength(int length) : value_(std::make_shared<std::atomic<int>>(length)) {}
+  // A copy is a value of its own; assigning changes this value, shares and all.
+  StopLength(const StopLength& other) : StopLength(other.load()) {}
+  StopLength& operator=(const StopLength& other) {
+    store(other.load());
+    return *this;
+  }
+  StopLength& operator=(int length) {
+    store(length);
+    return *this;
+  }
+
+  int load() const { return value_->load(); }
+  void store(int length) { value_->store(length); }
+  // What a search thread keeps to read the value while it runs.
+  std::shared_ptr<const std::atomic<int>> share() const { return value_; }
+
+ private:
+  std::shared_ptr<std::atomic<int>> value_;
+};
+
+struct Options {
+  // A found solution of at most this many moves ends a two-phase solve.
+  StopLength stopAt;
+  // "Use Triple Search": each pass searches the three orientations of the cube at once. A
+  // search takes it when it is created.
+  bool useTripleSearch = kDefaultTripleSearch;
+  // Interval in milliseconds of the batch timer of the two-phase autorun.
+  int autoTime = kDefaultAutoTime;
+  // "Free Threads immediately": search threads free themselves when they end, and every pass
+  // starts a fresh enumeration instead of continuing the previous one.
+  bool freeThreadsImmediately = false;
+  // The autoruns start a search only while the process has fewer threads than this plus one.
+  int maxAutorunThreads = kDefaultAutorunThreads;
+  // The colours of every cube picture and exported page.
+  ColorScheme colorScheme = kDefaultColorScheme;
+};
+
+}  // namespace qd
