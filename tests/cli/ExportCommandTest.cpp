@@ -2,14 +2,26 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "cli/BuiltinCommands.h"
 #include "cli/Cli.h"
+#include "control/MainControl.h"
+#include "list/HtmlExport.h"
 #include "list/ManeuverFiles.h"
+#include "platform/HeadlessMainLoop.h"
+#include "platform/ProgressSink.h"
+#include "platform/ScriptedUi.h"
+#include "platform/SvgCanvas.h"
+#include "settings/CubeIni.h"
+#include "settings/IniFile.h"
 #include "support/TestDir.h"
 
 namespace qd::cli {
@@ -44,11 +56,36 @@ class ExportCommandTest : public testing::Test {
     return code;
   }
 
+  // The colours the applet page of OUT is given.
+  std::string appletColors(const std::string& name) {
+    const std::string page = read(name);
+    const std::string param = "<param name=\"colors\" value=\"";
+    const size_t at = page.find(param);
+    if (at == std::string::npos) return "(no colours on the page)";
+    return page.substr(at + param.size(), 36);
+  }
+  // Every file and folder under `folder`, with the size of each file.
+  static std::vector<std::string> contents(const fs::path& folder) {
+    std::vector<std::string> seen;
+    if (!fs::exists(folder)) return seen;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      seen.push_back(e.path().string() +
+                     (e.is_regular_file() ? " " + std::to_string(e.file_size()) : "/"));
+    std::sort(seen.begin(), seen.end());
+    return seen;
+  }
+
   fs::path dir;
   CommandRegistry registry;
   std::string err;
   std::string outText;
 };
+
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
 
 TEST_F(ExportCommandTest, RewritesAManeuverFile) {
   const fs::path in = write("in.txt", "R U R' U' (4f) // Sexy\nR2 F' (2f*)\nL\n");
@@ -124,6 +161,94 @@ TEST_F(ExportCommandTest, PagesDrawInTheColourSchemeOfCubeIni) {
   EXPECT_EQ(u, 9u);
   EXPECT_NE(page.find("fill=\"#FFFF00\""), std::string::npos);
   EXPECT_NE(read("applet.html").find("<param name=\"colors\" value=\"563412"), std::string::npos);
+}
+
+// --data-dir names the folder whose cube.ini the pages take their colours from, as the window
+// would; the file is read and left as it was.
+TEST_F(ExportCommandTest, DataDirNamesTheCubeIniWhoseColoursThePagesShow) {
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  const ColorScheme scheme = {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112, 0x131415};
+  std::string ini = "[Color Scheme]\n";
+  for (int i = 0; i <= kFreeColorIndex; ++i)
+    ini += std::string(cubeIniEntry(colorKey(i)).name) + "=" + std::to_string(scheme[i]) + "\n";
+  std::ofstream(data / "cube.ini", std::ios::binary) << ini;
+  const std::vector<std::string> before = contents(data);
+
+  const fs::path in = write("in.txt", "R U\n");
+  ASSERT_EQ(run({in.string(), "-o", (dir / "applet.html").string(), "--data-dir", data.string()}),
+            ExitOk)
+      << err;
+  EXPECT_EQ(appletColors("applet.html"), htmlColors(scheme));
+  ASSERT_EQ(run({in.string(), "-o", (dir / "p.html").string(), "--pictures", "--data-dir",
+                 data.string()}),
+            ExitOk)
+      << err;
+  const std::string page = read("p.html");
+  for (int face = 0; face < 6; ++face)
+    EXPECT_EQ(occurrences(page, "fill=\"" + svgColor(scheme[face]) + "\""), 9u) << face;
+  EXPECT_EQ(contents(data), before);
+}
+
+// Without a cube.ini to read the pages take the defaults, and the command makes no file and no
+// folder for one.
+TEST_F(ExportCommandTest, AMissingOrUnreadableCubeIniGivesTheDefaultsAndWritesNothing) {
+  const fs::path in = write("in.txt", "R U\n");
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;
+    bool noted;  // stderr says why the file was not read
+  };
+  const std::vector<Case> cases = {
+      {"no folder", [](const fs::path&) {}, false},
+      {"no file", [](const fs::path& d) { fs::create_directories(d); }, false},
+      {"a folder named cube.ini", [](const fs::path& d) { fs::create_directories(d / "cube.ini"); },
+       true},
+      {"a file that cannot be read",
+       [](const fs::path& d) {
+         fs::create_directories(d);
+         std::ofstream(d / "cube.ini") << "[Color Scheme]\nUColor=255\n";
+         fs::permissions(d / "cube.ini", fs::perms::none);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path data = dir / c.name;
+    c.prepare(data);
+    if (std::string(c.name) == "a file that cannot be read" && ::geteuid() == 0) continue;
+    const std::vector<std::string> before = contents(data);
+    ASSERT_EQ(run({in.string(), "-o", (dir / "out.html").string(), "--data-dir", data.string()}),
+              ExitOk)
+        << err;
+    EXPECT_EQ(appletColors("out.html"), htmlColors(kDefaultColorScheme));
+    EXPECT_EQ(fs::exists(data), c.name != std::string("no folder"));
+    EXPECT_EQ(contents(data), before);
+    EXPECT_EQ(err.find("the default options are used") != std::string::npos, c.noted) << err;
+  }
+}
+
+// The window, the commands and cube.ini start from one and the same colour scheme.
+TEST_F(ExportCommandTest, TheWindowTheCommandsAndCubeIniShareOneDefaultScheme) {
+  const fs::path empty = dir / "empty";
+  fs::create_directories(empty);
+
+  HeadlessMainLoop loop;
+  ScriptedUi ui;
+  NullProgress progress;
+  const MainControl window(ui, loop, progress, {empty, empty, {}});
+  const ColorScheme fromIni = readOptions(IniFile(empty / "cube.ini")).colorScheme;
+
+  const fs::path in = write("in.txt", "R U\n");
+  ASSERT_EQ(run({in.string(), "-o", (dir / "out.html").string(), "--data-dir", empty.string()}),
+            ExitOk)
+      << err;
+
+  EXPECT_EQ(window.options.colorScheme, fromIni);
+  EXPECT_EQ(Options{}.colorScheme, fromIni);
+  EXPECT_EQ(appletColors("out.html"), htmlColors(fromIni));
+  for (int i = 0; i <= kFreeColorIndex; ++i)
+    EXPECT_EQ(static_cast<uint32_t>(cubeIniEntry(colorKey(i)).defaultValue), fromIni[i]) << i;
 }
 
 TEST_F(ExportCommandTest, DashWritesToStandardOutput) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -13,11 +16,13 @@
 #include "search/SearchSetup.h"
 #include "support/CubeSetup.h"
 #include "support/TableSetup.h"
+#include "support/TestDir.h"
 
 namespace qd::cli {
 namespace {
 
 using test::applyManeuver;
+namespace fs = std::filesystem;
 
 // The 54-letter form U1..U9 R1..R9 F1..F9 D1..D9 L1..L9 B1..B9 of a cube.
 std::string letters54(const ListEntry& cube) {
@@ -199,6 +204,40 @@ TEST_F(SolveCommandTest, OptionsAndStdin) {
 
   EXPECT_THROW(run({"--stop-at", "0", "R"}), UsageError);
   EXPECT_THROW(run({"R", "-"}), UsageError);
+}
+
+// The data folder's cube.ini gives the stop length the window would use; --stop-at beats it.
+TEST_F(SolveCommandTest, CubeIniGivesTheStopLengthAndTheCommandLineWins) {
+  const fs::path data = test::freshTestDir("quadrelle-solve-ini");
+  std::ofstream(data / "cube.ini") << "[Two-Phase-Algorithm]\nstopAt=30\n";
+  std::mt19937 rng(3);
+  ListEntry cube;
+  cube.fromCubieCube(test::randomCube(rng));
+  const std::string input = letters54(cube);
+  const std::regex length(R"re("length":(\d+),"passes":(\d+))re");
+  struct Case {
+    std::vector<std::string> args;
+    bool shortEnough;  // at most 20 moves
+  };
+  const std::vector<Case> cases = {
+      {{"--json", "--data-dir", data.string(), input}, false},
+      {{"--json", "--data-dir", data.string(), "--stop-at", "20", input}, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(run(c.args), ExitOk) << err_.str();
+    std::smatch m;
+    const std::string line = out_.str();
+    ASSERT_TRUE(std::regex_search(line, m, length)) << line;
+    if (c.shortEnough) {
+      EXPECT_LE(std::stoi(m[1]), 20) << line;
+    } else {
+      // stopAt 30: the first solution is good enough, and for this cube it is a long one.
+      EXPECT_EQ(std::stoi(m[2]), 1) << line;
+      EXPECT_GT(std::stoi(m[1]), 20) << line;
+    }
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+  fs::remove_all(data);
 }
 
 TEST_F(SolveCommandTest, JsonLines) {
