@@ -155,8 +155,8 @@ int runOptimal(CommandContext& ctx, std::istream& in) {
     if (op == "-" && !fromStdin) throw UsageError("'-' (read stdin) must be the only operand");
   }
   InterruptScope interrupt;
-  // The data folder's cube.ini, as for every command; none of its keys concerns this solver
-  // today, but the window's rules apply the same way.
+  // The data folder's cube.ini, read as every command reads it: none of its keys changes the
+  // optimal solver, but a file that cannot be read is reported the same way everywhere.
   const Options options = optionsFrom(ctx, kWho);
   OptimalSolver solver(ctx, options);
   bool bad = false;
