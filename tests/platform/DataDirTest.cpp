@@ -88,6 +88,36 @@ TEST_F(DataDirTest, XdgDefaultsLiveUnderHome) {
   EXPECT_EQ(resolveConfigDir(std::nullopt, lockedDir_), root_ / "home" / ".config" / "quadrelle");
 }
 
+// Readers of cube.ini find the folder the window would use, in the same order, and make none.
+TEST_F(DataDirTest, LocatingTheConfigFolderFindsWhatResolvingWouldAndCreatesNothing) {
+  set("XDG_CONFIG_HOME", root_ / "config");
+  const struct {
+    const char* name;
+    std::optional<fs::path> cli;
+    std::optional<fs::path> env;
+    fs::path programDir;
+    fs::path expected;
+  } cases[] = {
+      {"--data-dir", root_ / "cli" / "nested", root_ / "env", programDir_,
+       root_ / "cli" / "nested"},
+      {"environment", std::nullopt, root_ / "env", programDir_, root_ / "env"},
+      {"program folder", std::nullopt, std::nullopt, programDir_, programDir_},
+      {"XDG", std::nullopt, std::nullopt, lockedDir_, root_ / "config" / "quadrelle"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.env)
+      set("QUADRELLE_DATA_DIR", *c.env);
+    else
+      unsetenv("QUADRELLE_DATA_DIR");
+    EXPECT_EQ(locateConfigDir(c.cli, c.programDir), c.expected);
+    EXPECT_EQ(fs::exists(c.expected), c.expected == programDir_);
+    EXPECT_EQ(resolveConfigDir(c.cli, c.programDir), c.expected);  // which does make it
+    EXPECT_TRUE(fs::is_directory(c.expected));
+  }
+  EXPECT_THROW(locateConfigDir(fs::path(), programDir_), DataDirError);
+}
+
 TEST_F(DataDirTest, RelativeDirectoryIsMadeAbsolute) {
   fs::path old = fs::current_path();
   fs::current_path(root_);
