@@ -9,7 +9,6 @@
 #include "cube/FaceCube.h"
 #include "cube/ManeuverEntry.h"
 #include "list/ListEntry.h"
-#include "search/CubeCheck.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qd::fuzz::buildCubeTables();
