@@ -59,16 +59,15 @@ int main(int argc, char** argv) {
       qd::PatternEnumerator search(patterns);
       const auto start = std::chrono::steady_clock::now();
       search.run([](const qd::FaceletCube&) {}, [] { return false; });
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                          start)
-                                .count());
+      best = std::min(
+          best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       cubes = search.cubesFound();
     }
     std::string list;
     for (const std::string& p : set.patterns) list += " " + p;
-    std::printf("patterns %-48s%s%s: %8llu cubes in %8.3f s (best of %d)\n", set.name,
-                list.c_str(), set.continuous ? " --continuous" : "",
-                static_cast<unsigned long long>(cubes), best, runs);
+    std::printf("patterns %-48s%s%s: %8llu cubes in %8.3f s (best of %d)\n", set.name, list.c_str(),
+                set.continuous ? " --continuous" : "", static_cast<unsigned long long>(cubes), best,
+                runs);
     std::fflush(stdout);
   }
   return 0;

@@ -38,7 +38,8 @@ PatternEditor::~PatternEditor() {
 }
 
 uint32_t PatternEditor::typeColor(int type) {
-  if (type < 1 || type > kPatternTypes) throw std::out_of_range("no pattern type " + std::to_string(type));
+  if (type < 1 || type > kPatternTypes)
+    throw std::out_of_range("no pattern type " + std::to_string(type));
   return kTypeColors[type - 1];
 }
 
@@ -66,7 +67,7 @@ void PatternEditor::CheckBoxOnClick(int face, int box, bool checked) {
   allowed_.at(face).at(box) = checked;
   int count = 0;
   for (const auto& f : allowed_) count += f[box] ? 1 : 0;
-  all_[box] = count == 0 ? CheckState::Unchecked
+  all_[box] = count == 0   ? CheckState::Unchecked
               : count == 6 ? CheckState::Checked
                            : CheckState::Grayed;
 }

@@ -25,7 +25,8 @@ struct ContinuityTable {
           const int face = faceletFace(edgeFacelet[e][j]);
           const int c = edgeCorners[e][i];
           for (int k = 0; k < 3; ++k)
-            if (faceletFace(cornerFacelet[c][k]) == face) cornerSticker[e][i][j] = cornerFacelet[c][k];
+            if (faceletFace(cornerFacelet[c][k]) == face)
+              cornerSticker[e][i][j] = cornerFacelet[c][k];
         }
   }
 };
