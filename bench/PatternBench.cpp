@@ -23,7 +23,7 @@ struct BenchSet {
 const BenchSet kSets[] = {
     {"few: uniform, checkerboard, stripes", {"111111111", "121212121", "112112112"}, false},
     {"thousands: two six-type patterns", {"123456123", "123456321"}, false},
-    {"continuous: the same and uniform", {"123456123", "123456321", "111111111"}, true},
+    {"continuous: six and three types, uniform", {"123456123", "123123123", "111111111"}, true},
 };
 
 }  // namespace
