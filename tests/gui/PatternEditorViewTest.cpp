@@ -1,6 +1,8 @@
 // The "Pattern Editor" page on the real widgets: the "All" box rules as a user clicks them,
 // painting, and a search seen from the window (controls off, "Clear Main Window" off, the list
 // filling, everything back at the end).
+#include "gui/PatternEditorView.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,7 +11,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "gui/PatternEditorView.h"
 #include "gui/WindowFixture.h"
 #include "patterns/PatternCheck.h"
 
@@ -46,8 +47,11 @@ class PatternEditorViewTest : public test::MainWindowFixture {
   }
 };
 
-TEST_F(PatternEditorViewTest, ThePageIsTheSecondTab) {
+TEST_F(PatternEditorViewTest, ThePageIsTheSecondTabAndSearchesOnceTheTablesAreReady) {
   EXPECT_EQ(window->pages()->tabText(1), QStringLiteral("Pattern Editor"));
+  EXPECT_FALSE(page().runButton()->isEnabled());
+  ASSERT_TRUE(ready());
+  EXPECT_TRUE(page().runButton()->isEnabled());
 }
 
 TEST_F(PatternEditorViewTest, AllBoxesFollowTheFaceBoxesAndSetThem) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "list/CubeList.h"
+#include "list/ListTestSupport.h"
 #include "patterns/PatSearch.h"
 #include "patterns/PatternCheck.h"
 #include "platform/HeadlessMainLoop.h"
@@ -33,6 +34,7 @@ class PatternEditorTest : public testing::Test {
 
   HeadlessMainLoop loop;
   ScriptedUi ui;
+  test::RecordingDrivers drivers;  // outlives the list, which frees its entries' searches
   CubeList list{ui, loop};
   PatternEditor editor{list, loop};
 };
@@ -138,6 +140,35 @@ TEST_F(PatternEditorTest, TheSearchAddsEveryMatchToTheListAndGivesTheControlsBac
       EXPECT_FALSE(probe.IsIsomorphic(list.entry(j), false, false)) << i << " " << j;
     }
   }
+}
+
+TEST_F(PatternEditorTest, FindGeneratorsStartsASearchForEveryCubeAdded) {
+  list.setSearchDrivers(&drivers);
+  paint(0, "111111111");
+  paint(1, "121212121");
+  editor.findGenerators = true;
+  editor.RunPatButtonClick();
+  ASSERT_TRUE(finish());
+  ASSERT_GT(list.count(), 1);
+  EXPECT_EQ(static_cast<int>(drivers.twoPhase.size()), list.count());
+  for (int i = 0; i < list.count(); ++i) {
+    EXPECT_TRUE(list.entry(i).running);
+    EXPECT_FALSE(list.entry(i).showSolver) << "the row shows the generator";
+  }
+}
+
+TEST_F(PatternEditorTest, TheWebServerCleanUpWaitsWhileTheSearchAdds) {
+  int cleanups = 0;
+  list.webServerCleanup = [&](CubeList&) { ++cleanups; };
+  paint(0, "111111111");
+  paint(1, "121212121");
+  editor.RunPatButtonClick();
+  ASSERT_TRUE(finish());
+  ASSERT_GT(list.count(), 1);
+  EXPECT_EQ(cleanups, 0);
+  ASSERT_TRUE(list.webServerCleanup) << "the clean-up is back for other adds";
+  list.AddCube(FaceletCube("R U"), false, false, false, 0, false);
+  EXPECT_EQ(cleanups, 1);
 }
 
 TEST_F(PatternEditorTest, WithAllBoxesClearedTheSearchEndsWithoutResults) {
