@@ -137,5 +137,21 @@ TEST_F(PatternEditorViewTest, StopSearchEndsTheRunAndTheCubesStay) {
   EXPECT_EQ(page().runButton()->text(), QStringLiteral("Start Search"));
 }
 
+TEST_F(PatternEditorViewTest, ClosingTheWindowStopsARunningSearch) {
+  ASSERT_TRUE(ready());
+  paint(0, "123456123");
+  paint(1, "123456321");
+  page().runButton()->click();
+  ASSERT_TRUE(window->control().patterns.running());
+  // Found cubes keep coming while the question is up: do not save them, do quit.
+  whenBoxOpens([](QMessageBox& box) {
+    box.button(box.button(QMessageBox::Cancel) ? QMessageBox::No : QMessageBox::Yes)->click();
+  });
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(window->control().closed);
+  EXPECT_FALSE(window->control().patterns.running());
+  EXPECT_TRUE(window->control().list.empty()) << "a cube arrived after the list was cleared";
+}
+
 }  // namespace
 }  // namespace qd
