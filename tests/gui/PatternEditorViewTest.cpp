@@ -7,7 +7,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCursor>
+#include <QImage>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -81,6 +84,12 @@ TEST_F(PatternEditorViewTest, AllBoxesFollowTheFaceBoxesAndSetThem) {
 }
 
 TEST_F(PatternEditorViewTest, ShapesSelectTheTypeAndCellsTakeIt) {
+  // The bucket paints the cells, the picker picks a type.
+  const QCursor cell = page().cells(0)->cursor();
+  const QCursor shape = page().typeShape(1)->cursor();
+  EXPECT_EQ(cell.shape(), Qt::BitmapCursor);
+  EXPECT_EQ(shape.shape(), Qt::BitmapCursor);
+  EXPECT_NE(cell.pixmap().toImage(), shape.pixmap().toImage());
   press(page().typeShape(3), {5, 5});
   EXPECT_EQ(page().currentShape()->color(), PatternEditor::typeColor(3));
   press(page().cells(4), page().cells(4)->cellCentre(8));
