@@ -19,6 +19,7 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       list(ui, loop),
       editor(list.editorCube(), ui, ini, options.colorScheme, list.random()),
       drivers(list, loop, options),
+      patterns(list, loop, options.colorScheme),
       twoPhaseOptions(ini, options),
       autorunThreads(ini, options),
       startSetup(list),
@@ -119,6 +120,8 @@ std::string MainControl::autorunStatus() const {
 bool MainControl::Close() {
   if (closed) return true;
   if (!FormCloseQuery(list, startUp.busy, closeHooks)) return false;
+  // No found cube may arrive while the list is taken down.
+  patterns.stopAndWait();
   if (autorun.optimalOn()) autorun.StartAutomodusforOptimalSolver1Click();
   if (autorun.twoPhaseOn()) autorun.StartAutorunforTFSClick();
   FormClose(list, closeHooks);

@@ -26,6 +26,7 @@ class AboutView;
 class AutorunThreadsView;
 class CubeListView;
 class FaceletEditorView;
+class PatternEditorView;
 class StartSearchView;
 class StatisticsView;
 class TwoPhaseOptionsView;
@@ -45,6 +46,8 @@ class MainWindowView : public QMainWindow {
   QMenu* listMenu() const { return listMenu_; }
   QProgressBar* progressBar() const { return progressBar_; }
   FaceletEditorView& editorView() const { return *editorView_; }
+  PatternEditorView& patternView() const { return *patternView_; }
+  QTabWidget* pages() const { return pages_; }
   // The action of a main-menu item by its caption without "&"; null if none.
   QAction* action(const QString& caption) const;
 
@@ -96,6 +99,7 @@ class MainWindowView : public QMainWindow {
   QScrollArea* editorScroll_ = nullptr;
   int knownCount_ = 0;
   FaceletEditorView* editorView_ = nullptr;
+  PatternEditorView* patternView_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QLabel* progressLabel_ = nullptr;
   QLabel* autoRunIdx_ = nullptr;
