@@ -135,6 +135,8 @@ SearchResult IDA::RunTwoPhase() {
       // Every sequence of this length is done.
       nodes_ = 0;
       if (maxLength_ - 1 <= depth_) return finish(SearchResult::exhausted());
+      // Level 0 stays exhausted, so the next call comes straight back here and goes on.
+      if (depth_ + 1 >= phase1Limit_) return finish(SearchResult::paused());
       ++depth_;
       startLevel(r);
       continue;
@@ -182,7 +184,8 @@ SearchResult IDA::RunTwoPhase() {
     n.cornPerm = cornPermMove[r.cornPerm][m];
 
     // The sequence of depth + 1 moves ends in the subgroup.
-    if (terminated()) return finish(SearchResult::stopped());
+    if (terminated() || (stopRequest_ && stopRequest_->load(std::memory_order_relaxed)))
+      return finish(SearchResult::stopped());
     const Phase2Code code = phase2();
     if (code == Phase2Code::kLevelExhausted) {
       exhaust(r);
