@@ -214,6 +214,10 @@ TEST_F(BatchCommandTest, BadUsageAndMissingFilesAreReported) {
   EXPECT_EQ(run({write("empty.txt", "").string(), "-o", (dir / "o.txt").string()}), ExitUsage);
   EXPECT_NE(err.find("holds no cubes"), std::string::npos) << err;
   EXPECT_EQ(run({in.string(), "-o", (dir / "o.txt").string(), "--threads", "0"}), ExitUsage);
+  EXPECT_EQ(run({in.string(), "-o", (dir / "o.txt").string(), "--classic", "--triple"}), ExitUsage);
+  EXPECT_EQ(run({in.string(), "-o", (dir / "o.txt").string(), "--optimal", "--classic"}),
+            ExitUsage);
+  EXPECT_FALSE(fs::exists(dir / "o.txt"));
 
   // A line too long: said once, in the command line's words, and nothing is written.
   const fs::path longLine =
