@@ -82,7 +82,7 @@ TEST_F(FastSearchTest, EqualViewsAreSearchedOnce) {
   const Case cases[] = {
       {"", 1},                                                    // solved: every view the same
       {"U R2 F' D L2 B", 6},                                      // no symmetry
-      {"F R2 F'", 3},  // its own inverse
+      {"F R2 F'", 3},                                             // its own inverse
       {"U R2 F B R B2 R U2 L B2 R U' D' R2 F R' L B2 U2 F2", 1},  // superflip
   };
   for (const Case& c : cases) {
@@ -98,8 +98,8 @@ TEST_F(FastSearchTest, SolutionsShortenUntilNoneIsLeft) {
     const char* maneuver;
     int optimal;
   };
-  const Case cases[] = {{"", 2}, {"R", 1}, {"R U F", 3}, {"L' B2 D R F' U2", 6},
-                        {"F2 U' B R2 D' L F' R2 U B'", 10}};
+  const Case cases[] = {
+      {"", 2}, {"R", 1}, {"R U F", 3}, {"L' B2 D R F' U2", 6}, {"F2 U' B R2 D' L F' R2 U B'", 10}};
   for (const Case& c : cases) {
     const CubiCube cube = applyManeuver(CubiCube(), c.maneuver);
     FastSearch search(cube, loop_);
@@ -112,8 +112,8 @@ TEST_F(FastSearchTest, SolutionsShortenUntilNoneIsLeft) {
       EXPECT_LT(r.length, last) << c.maneuver;
       EXPECT_EQ(commentLength(search.maneuver()), r.length) << search.maneuver();
       EXPECT_EQ(moveCount(search.maneuver()), r.length) << search.maneuver();
-      EXPECT_TRUE(solvesPieces(cube, search.maneuver())) << c.maneuver << " / "
-                                                         << search.maneuver();
+      EXPECT_TRUE(solvesPieces(cube, search.maneuver()))
+          << c.maneuver << " / " << search.maneuver();
       last = r.length;
       bound = r.length - 1;
     }
