@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   double sum = 0;
   for (double v : ms) sum += v;
   std::printf("quadrelle solve \"R U F\", %d runs with warm page cache:\n", runs);
-  std::printf("wall ms: mean %.1f, median %.1f, min %.1f, max %.1f; peak RSS %.1f MB\n",
-              sum / runs, ms[ms.size() / 2], ms.front(), ms.back(), rss / 1024.0);
+  std::printf("wall ms: mean %.1f, median %.1f, min %.1f, max %.1f; peak RSS %.1f MB\n", sum / runs,
+              ms[ms.size() / 2], ms.front(), ms.back(), rss / 1024.0);
   return 0;
 }
