@@ -180,6 +180,16 @@ class IDA : public Thread {
     uint8_t flipSliceSym[3];
   };
   void optimalChildren(int level);
+  // The two-phase mode keeps, for each level of the current phase-1 path, the orientation-0
+  // phase-1 coordinates of the position after each move that may follow, and the index of its
+  // pruning value; computed when the level starts (see SearchTwoPhase.cpp).
+  struct Phase1Child {
+    uint32_t index;  // of the pruning value in phase1PF
+    int32_t flipSliceClass;
+    uint16_t twist;
+    uint8_t flipSliceSym;
+  };
+  void phase1Children(int level);
   // Whether a symmetry of the start cube maps the moves of levels 0..level to a smaller
   // sequence (in move-number order): then another sequence covers this one.
   bool coveredBySymmetry(int level) const;
@@ -200,6 +210,7 @@ class IDA : public Thread {
   bool centerTwistMode_ = false;
 
   OptimalChild optimalChild_[kLevels][18];
+  Phase1Child phase1Child_[kLevels][18];
 
   // Tests fake a finished search through it.
   friend class IDATestAccess;

@@ -187,7 +187,8 @@ TEST_F(BatchCommandTest, TheOptimalSolverProvesEveryLength) {
 // Damaged tables make the searches return maneuvers that do not solve their cubes: none is
 // stored or saved, the run fails and says what to do.
 TEST_F(BatchCommandTest, AManeuverThatDoesNotSolveIsNeverSavedAsAResult) {
-  const fs::path in = write("in.txt", "R U R' U' D2 F L' B2\n" + randomFaceletLine(5) + "\n");
+  const fs::path in = write(
+      "in.txt", "R U R' U' D2 F L' B2 R2 D' F' U L2 B D2 R' F2 U'\n" + randomFaceletLine(5) + "\n");
   const fs::path out = dir / "out.txt";
   {
     const test::ZeroFilledTable damaged(phase2P);

@@ -248,8 +248,9 @@ TEST_F(SolveCommandTest, AManeuverThatDoesNotSolveIsAnErrorNotAResult) {
   CommandRegistry registry;
   registry.add(solveCommand());
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"solve", "R U R' U' D2 F L' B2"},
-        std::vector<std::string>{"solve", "--json", "--triple", "R U R' U' D2 F L' B2"}}) {
+       {std::vector<std::string>{"solve", "R U R' U' D2 F L' B2 R2 D' F' U L2 B D2 R' F2 U'"},
+        std::vector<std::string>{"solve", "--json", "--triple",
+                                 "R U R' U' D2 F L' B2 R2 D' F' U L2 B D2 R' F2 U'"}}) {
     std::ostringstream out, err;
     EXPECT_EQ(runCli(args, registry, out, err), ExitFailure);
     EXPECT_EQ(out.str(), "");

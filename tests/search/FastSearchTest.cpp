@@ -248,7 +248,8 @@ TEST_F(FastSearchTest, StopEndsTheSolveAndStartPassGoesOn) {
 TEST_F(FastSearchTest, AManeuverThatDoesNotSolveIsNeverStored) {
   StopAtScope scope(20);
   const test::ZeroFilledTable damaged(phase2P);
-  ListEntry entry = faceletCubeOf(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2"));
+  ListEntry entry =
+      faceletCubeOf(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2 R2 D' F' U L2 B D2 R' F2 U'"));
   FastSolve solve(loop_, entry);
   solve.start();
   solve.runToEnd();
