@@ -66,10 +66,10 @@ void loadStandardTables(TableContext& ctx) {
 
 void freeStandardTables() {
   tablesReady = false;
-  std::vector<uint8_t>().swap(phase1PF);
-  std::vector<uint8_t>().swap(phase2P);
-  std::vector<uint32_t>().swap(fullCornerF);
-  std::vector<uint32_t>().swap(flipUDsliceSymMove);
+  phase1PF.release();
+  phase2P.release();
+  fullCornerF.release();
+  flipUDsliceSymMove.release();
 }
 
 }  // namespace qd
