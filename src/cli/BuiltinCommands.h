@@ -15,5 +15,6 @@ Command tablesCommand();
 Command batchCommand();
 Command solveCommand();
 Command optimalCommand();
+Command incompleteCommand();
 
 }  // namespace qd::cli
