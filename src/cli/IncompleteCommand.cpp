@@ -78,8 +78,7 @@ int runIncomplete(CommandContext& ctx) {
     ctx.err << kWho << ": " << capMessage << '\n';
     return ExitFailure;
   }
-  if (end == IncompleteSearcher::End::Stopped && !limitReached)
-    ctx.err << kWho << ": stopped\n";
+  if (end == IncompleteSearcher::End::Stopped && !limitReached) ctx.err << kWho << ": stopped\n";
   return ExitOk;
 }
 

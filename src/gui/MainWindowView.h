@@ -28,6 +28,7 @@ class CubeListView;
 class FaceletEditorView;
 class StartSearchView;
 class StatisticsView;
+class IncompleteView;
 class TwoPhaseOptionsView;
 
 class MainWindowView : public QMainWindow {
@@ -142,6 +143,7 @@ class MainWindowView : public QMainWindow {
   AutorunThreadsView* threadsView_ = nullptr;
   StatisticsView* statisticsView_ = nullptr;
   AboutView* aboutView_ = nullptr;
+  IncompleteView* incompleteView_ = nullptr;
   MainLoop::HandlerId handler_ = 0;
   MainLoop& loop_;
 };

@@ -7,4 +7,5 @@ list(APPEND QD_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CubeListView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogsView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FaceletEditorView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IncompleteView.cpp
 )

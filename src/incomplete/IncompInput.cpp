@@ -30,22 +30,28 @@ std::string pieceFault(const Facelets& f, const uint8_t (&T)[N], std::string_vie
   int free = 0, markers = 0, plain = 0, hatched = 0;
   for (const uint8_t i : T) {
     const uint8_t v = f[i];
-    if (v == kFreeFacelet) ++free;
-    else if (v == kMarkerFacelet) ++markers;
-    else if (v < 6) ++plain;
-    else ++hatched;
+    if (v == kFreeFacelet)
+      ++free;
+    else if (v == kMarkerFacelet)
+      ++markers;
+    else if (v < 6)
+      ++plain;
+    else
+      ++hatched;
   }
-  const std::string where = std::string(kind) + " position " + std::string(name) + " (" +
-                            pieceStickers(T) + ")";
+  const std::string where =
+      std::string(kind) + " position " + std::string(name) + " (" + pieceStickers(T) + ")";
   if (markers > 1) return where + " has more than one '*'";
   if (markers == 1 && free != static_cast<int>(N) - 1)
-    return where + " has a '*' beside a coloured sticker; the other stickers of a marked "
-                   "piece are '.'";
+    return where +
+           " has a '*' beside a coloured sticker; the other stickers of a marked "
+           "piece are '.'";
   if (markers == 0 && free > 0 && free < static_cast<int>(N))
     return where + " is partly coloured: colour every sticker of a piece or none";
   if (plain > 0 && hatched > 0)
-    return where + " mixes upper- and lower-case letters: a piece without orientation is "
-                   "written all in lower case";
+    return where +
+           " mixes upper- and lower-case letters: a piece without orientation is "
+           "written all in lower case";
   return {};
 }
 
@@ -66,14 +72,15 @@ IncompleteInput readIncompleteCube(std::string_view text) {
   for (const char c : text)
     if (!std::isspace(static_cast<unsigned char>(c))) letters += c;
   if (letters.size() != kFacelets)
-    return {std::nullopt, "an incomplete cube has 54 sticker letters, not " +
-                              std::to_string(letters.size())};
+    return {std::nullopt,
+            "an incomplete cube has 54 sticker letters, not " + std::to_string(letters.size())};
   FaceletCube cube;
   int count[6] = {};
   for (int i = 0; i < kFacelets; ++i) {
     const char c = letters[i];
     const size_t upper = kLetters.find(c);
-    const size_t lower = kLetters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    const size_t lower =
+        kLetters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
     uint8_t v;
     if (c == '.') {
       v = kFreeFacelet;
@@ -103,8 +110,7 @@ IncompleteInput readIncompleteCube(std::string_view text) {
         !fault.empty())
       return {std::nullopt, fault};
   for (int p = 0; p < 12; ++p)
-    if (auto fault = pieceFault(cube.facelets, edgeFacelet[p], "edge", edgeName[p]);
-        !fault.empty())
+    if (auto fault = pieceFault(cube.facelets, edgeFacelet[p], "edge", edgeName[p]); !fault.empty())
       return {std::nullopt, fault};
 
   // The editor's own repair must find nothing to change: then every coloured piece is a real
@@ -129,22 +135,31 @@ IncompleteInput readIncompleteCube(std::string_view text) {
   bool cornersOriented = true, edgesOriented = true, cornersPlaced = true, edgesPlaced = true;
   int twist = 0, flip = 0;
   for (const CornerCubie& c : cc.corners) {
-    if (c.o > 2) cornersOriented = false; else twist += c.o;
+    if (c.o > 2)
+      cornersOriented = false;
+    else
+      twist += c.o;
     if (c.c > 7) cornersPlaced = false;
   }
   for (const EdgeCubie& e : cc.edges) {
-    if (e.o > 1) edgesOriented = false; else flip += e.o;
+    if (e.o > 1)
+      edgesOriented = false;
+    else
+      flip += e.o;
     if (e.e > 11) edgesPlaced = false;
   }
   if (cornersOriented && twist % 3 != 0)
-    return {std::nullopt, "twist error: the twists of the eight corners do not add up to a "
-                          "multiple of three, so no maneuver solves this cube"};
+    return {std::nullopt,
+            "twist error: the twists of the eight corners do not add up to a "
+            "multiple of three, so no maneuver solves this cube"};
   if (edgesOriented && flip % 2 != 0)
-    return {std::nullopt, "flip error: an odd number of edges is flipped, so no maneuver "
-                          "solves this cube"};
+    return {std::nullopt,
+            "flip error: an odd number of edges is flipped, so no maneuver "
+            "solves this cube"};
   if (cornersPlaced && edgesPlaced && cc.cornerParityEven() != cc.edgeParityEven())
-    return {std::nullopt, "parity error: two pieces would have to be swapped, so no maneuver "
-                          "solves this cube"};
+    return {std::nullopt,
+            "parity error: two pieces would have to be swapped, so no maneuver "
+            "solves this cube"};
   return {cube, {}};
 }
 

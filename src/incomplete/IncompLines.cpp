@@ -93,8 +93,7 @@ int maneuverOrder(const std::string& moves) {
 std::vector<std::string> solutionLines(const IncompSolution& moves, bool firstLength,
                                        const IncompOptions& options) {
   const std::string m = maneuverText(moves);
-  const std::string a =
-      " (" + std::to_string(moves.size()) + (firstLength ? "f*)" : "f)");
+  const std::string a = " (" + std::to_string(moves.size()) + (firstLength ? "f*)" : "f)");
   std::vector<std::string> lines;
   if (options.anyFaceExcluded && options.initialRotation) {
     for (const Rotation& r : rotations()) {

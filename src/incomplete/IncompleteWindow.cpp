@@ -50,7 +50,8 @@ IncompOptions IncompleteWindow::optionValues(bool centerTwistMode) const {
   o.centerTwistsCount = centerTwistMode;
   o.centerCheckMask = 4095;
   for (int f = 0; f < 6; ++f)
-    if (twistIgnore[f]) o.centerCheckMask = static_cast<uint16_t>(o.centerCheckMask - kCenterBits[f]);
+    if (twistIgnore[f])
+      o.centerCheckMask = static_cast<uint16_t>(o.centerCheckMask - kCenterBits[f]);
   return o;
 }
 

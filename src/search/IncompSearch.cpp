@@ -38,9 +38,8 @@ bool dFaceKnown(const CubiCube& cube) {
                      [corner](const CornerCubie& c) { return c.c == corner; }))
       return false;
   for (const uint8_t edge : {DR, DF, DL, DB})
-    if (std::none_of(cube.edges.begin(), cube.edges.end(), [edge](const EdgeCubie& e) {
-          return e.e == edge && e.o != kUndefinedOri;
-        }))
+    if (std::none_of(cube.edges.begin(), cube.edges.end(),
+                     [edge](const EdgeCubie& e) { return e.e == edge && e.o != kUndefinedOri; }))
       return false;
   return true;
 }
@@ -81,7 +80,8 @@ IncompleteSearcher::IncompleteSearcher(const CubiCube& cube) : mode_(accelModeOf
     n.dFaceDist = static_cast<int8_t>(dFaceDistance(n.dEdgePos, n.dCornPos));
   }
   for (int g = 0; g < tables_.groups.count; ++g)
-    n.group[g] = edgeGroupPosOf(cube.edges, tables_.groups.cubies[g].data(), tables_.groups.size[g]);
+    n.group[g] =
+        edgeGroupPosOf(cube.edges, tables_.groups.cubies[g].data(), tables_.groups.size[g]);
   n.flipSet = flipSetOf(cube.edges);
   n.flipKnownSet = flipKnownSetOf(cube.edges);
   n.centerTwist = cube.getCenterTwist();
@@ -158,7 +158,8 @@ bool IncompleteSearcher::expand(int n, int togo) {
       if (firstSolutionDepth < 0) firstSolutionDepth = maxDepth_;
       moves_.clear();
       for (int i = 0; i <= n; ++i)
-        moves_.push_back(static_cast<uint8_t>(3 * nodes_stack_[i].face + nodes_stack_[i].power - 1));
+        moves_.push_back(
+            static_cast<uint8_t>(3 * nodes_stack_[i].face + nodes_stack_[i].power - 1));
       if (reports_->solution) reports_->solution(moves_, maxDepth_ == firstSolutionDepth);
     }
   }
@@ -181,10 +182,18 @@ IncompleteSearcher::End IncompleteSearcher::run(const std::function<bool()>& sto
     maxDepth_ = length - 1;
     bool done = false;
     switch (mode_) {
-      case kAccelCornersAndDFace: done = expand<kAccelCornersAndDFace>(0, maxDepth_); break;
-      case kAccelDFace: done = expand<kAccelDFace>(0, maxDepth_); break;
-      case kAccelCorners: done = expand<kAccelCorners>(0, maxDepth_); break;
-      case kAccelNone: done = expand<kAccelNone>(0, maxDepth_); break;
+      case kAccelCornersAndDFace:
+        done = expand<kAccelCornersAndDFace>(0, maxDepth_);
+        break;
+      case kAccelDFace:
+        done = expand<kAccelDFace>(0, maxDepth_);
+        break;
+      case kAccelCorners:
+        done = expand<kAccelCorners>(0, maxDepth_);
+        break;
+      case kAccelNone:
+        done = expand<kAccelNone>(0, maxDepth_);
+        break;
     }
     if (!done || stopped_ || stop()) return End::Stopped;
   }

@@ -264,9 +264,8 @@ void buildDFacePrun(ProgressSink* progress) {
 
 void bfsBytes(std::vector<uint8_t>& dist, const uint16_t* move, size_t stride) {
   const size_t n = dist.size();
-  size_t reached = static_cast<size_t>(std::count_if(dist.begin(), dist.end(), [](uint8_t v) {
-    return v != kUnreached;
-  }));
+  size_t reached = static_cast<size_t>(
+      std::count_if(dist.begin(), dist.end(), [](uint8_t v) { return v != kUnreached; }));
   for (int d = 0; reached < n; ++d) {
     size_t added = 0;
     for (size_t i = 0; i < n; ++i) {

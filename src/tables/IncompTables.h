@@ -98,7 +98,7 @@ EdgeGroups edgeGroupsOf(const EdgeCubes& edges);
 // The distance tables of one incomplete cube: its corner goal and its edge groups.
 struct SearchTables {
   EdgeGroups groups;
-  std::vector<uint8_t> cornGoalDist;                // 40320 bytes, 255 unreached
+  std::vector<uint8_t> cornGoalDist;                  // 40320 bytes, 255 unreached
   std::array<std::vector<uint8_t>, 3> edgeGroupDist;  // two 4-bit entries per byte, 15 unreached
 
   int edgeGroupDistAt(int g, uint32_t v) const {
