@@ -74,7 +74,8 @@ IncompleteView::IncompleteView(IncompleteWindow& window, Ui& ui, QWidget* parent
     box->setObjectName(QString::fromUtf8(f.name));
     facesLayout->addWidget(box, 0, column++);
     const int face = f.face;
-    connect(box, &QCheckBox::toggled, this, [this, face](bool on) { window_.faceFilter[face] = on; });
+    connect(box, &QCheckBox::toggled, this,
+            [this, face](bool on) { window_.faceFilter[face] = on; });
   }
   auto* iniRot = new QCheckBox(QStringLiteral("Allow Initial Cube Rotation"), faces);
   iniRot->setObjectName(QStringLiteral("IniRot"));
@@ -91,7 +92,8 @@ IncompleteView::IncompleteView(IncompleteWindow& window, Ui& ui, QWidget* parent
     box->setObjectName(QStringLiteral("%1Twist").arg(QChar(faceLetter(face))));
     twistsLayout->addWidget(box, i / 2, i % 2);
     twist_[face] = box;
-    connect(box, &QCheckBox::toggled, this, [this, face](bool on) { window_.twistIgnore[face] = on; });
+    connect(box, &QCheckBox::toggled, this,
+            [this, face](bool on) { window_.twistIgnore[face] = on; });
   }
   side->addWidget(twists);
   side->addStretch(1);

@@ -55,6 +55,61 @@ std::string pieceFault(const Facelets& f, const uint8_t (&T)[N], std::string_vie
   return {};
 }
 
+// Every fully coloured piece shows the colours of some real piece, in a real order.
+bool allPiecesReal(const Facelets& f) {
+  auto colour = [&](uint8_t i) {
+    return f[i] >= kHatched && f[i] < kMarkerFacelet ? f[i] - kHatched : f[i];
+  };
+  for (const auto& T : cornerFacelet) {
+    if (colour(T[0]) > 5 || colour(T[1]) > 5 || colour(T[2]) > 5) continue;
+    bool real = false;
+    for (int j = 0; j < 8 && !real; ++j)
+      for (int r = 0; r < 3 && !real; ++r)
+        real = colour(T[0]) == cornerColor[j][r] && colour(T[1]) == cornerColor[j][(r + 1) % 3] &&
+               colour(T[2]) == cornerColor[j][(r + 2) % 3];
+    if (!real) return false;
+  }
+  for (const auto& T : edgeFacelet) {
+    if (colour(T[0]) > 5 || colour(T[1]) > 5) continue;
+    bool real = false;
+    for (int j = 0; j < 12 && !real; ++j)
+      for (int r = 0; r < 2 && !real; ++r)
+        real = colour(T[0]) == edgeColor[j][r] && colour(T[1]) == edgeColor[j][1 - r];
+    if (!real) return false;
+  }
+  return true;
+}
+
+// What no maneuver can change: the twist sum when every corner's twist is given, the flip
+// sum when every edge's flip is, the parities when every piece's place is.
+std::string invariantFault(const CubiCube& cc) {
+  bool cornersOriented = true, edgesOriented = true, cornersPlaced = true, edgesPlaced = true;
+  int twist = 0, flip = 0;
+  for (const CornerCubie& c : cc.corners) {
+    if (c.o > 2)
+      cornersOriented = false;
+    else
+      twist += c.o;
+    if (c.c > 7) cornersPlaced = false;
+  }
+  for (const EdgeCubie& e : cc.edges) {
+    if (e.o > 1)
+      edgesOriented = false;
+    else
+      flip += e.o;
+    if (e.e > 11) edgesPlaced = false;
+  }
+  if (cornersOriented && twist % 3 != 0)
+    return "twist error: the twists of the eight corners do not add up to a multiple of "
+           "three, so no maneuver solves this cube";
+  if (edgesOriented && flip % 2 != 0)
+    return "flip error: an odd number of edges is flipped, so no maneuver solves this cube";
+  if (cornersPlaced && edgesPlaced && cc.cornerParityEven() != cc.edgeParityEven())
+    return "parity error: two pieces would have to be swapped, so no maneuver solves this "
+           "cube";
+  return {};
+}
+
 }  // namespace
 
 std::string_view incompleteNotationHelp() {
@@ -113,53 +168,26 @@ IncompleteInput readIncompleteCube(std::string_view text) {
     if (auto fault = pieceFault(cube.facelets, edgeFacelet[p], "edge", edgeName[p]); !fault.empty())
       return {std::nullopt, fault};
 
+  // A position of the real cube keeps its twists, flips and parities; the editor's repair
+  // would quietly undo a break of them, so they are told first.
+  if (allPiecesReal(cube.facelets))
+    if (std::string fault = invariantFault(CubiCube(cube)); !fault.empty())
+      return {std::nullopt, fault};
+
   // The editor's own repair must find nothing to change: then every coloured piece is a real
   // piece, shown once.
   FaceletCube repaired = cube;
   ScriptedUi quiet;
   for (int i = 0; i < kFacelets; ++i) {
     if (i % 9 == 4) continue;
-    if (!repaired.checkFacelet(i, true, quiet)) {
-      for (int k = 0; k < kFacelets; ++k)
-        if (repaired.facelets[k] != cube.facelets[k])
-          return {std::nullopt, "sticker " + stickerName(k) +
-                                    " does not fit: its piece shows colours no real piece has, "
-                                    "or the same piece is shown twice"};
-      return {std::nullopt, "the stickers do not describe real pieces"};
-    }
+    if (repaired.checkFacelet(i, true, quiet)) continue;
+    for (int k = 0; k < kFacelets; ++k)
+      if (repaired.facelets[k] != cube.facelets[k])
+        return {std::nullopt, "sticker " + stickerName(k) +
+                                  " does not fit: its piece shows colours no real piece has, "
+                                  "or the same piece is shown twice"};
+    return {std::nullopt, "the stickers do not describe real pieces"};
   }
-
-  // What is known must still be reachable: twists, flips and parities that every position of
-  // the real cube keeps.
-  const CubiCube cc(cube);
-  bool cornersOriented = true, edgesOriented = true, cornersPlaced = true, edgesPlaced = true;
-  int twist = 0, flip = 0;
-  for (const CornerCubie& c : cc.corners) {
-    if (c.o > 2)
-      cornersOriented = false;
-    else
-      twist += c.o;
-    if (c.c > 7) cornersPlaced = false;
-  }
-  for (const EdgeCubie& e : cc.edges) {
-    if (e.o > 1)
-      edgesOriented = false;
-    else
-      flip += e.o;
-    if (e.e > 11) edgesPlaced = false;
-  }
-  if (cornersOriented && twist % 3 != 0)
-    return {std::nullopt,
-            "twist error: the twists of the eight corners do not add up to a "
-            "multiple of three, so no maneuver solves this cube"};
-  if (edgesOriented && flip % 2 != 0)
-    return {std::nullopt,
-            "flip error: an odd number of edges is flipped, so no maneuver "
-            "solves this cube"};
-  if (cornersPlaced && edgesPlaced && cc.cornerParityEven() != cc.edgeParityEven())
-    return {std::nullopt,
-            "parity error: two pieces would have to be swapped, so no maneuver "
-            "solves this cube"};
   return {cube, {}};
 }
 
