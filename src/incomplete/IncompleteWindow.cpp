@@ -1,5 +1,6 @@
 #include "incomplete/IncompleteWindow.h"
 
+#include <exception>
 #include <memory>
 
 #include "cube/CubiCube.h"
@@ -66,7 +67,14 @@ void IncompleteWindow::StartIncompleteSearch(const FaceletCube& editor) {
   visible = true;
   notify();
 
-  auto search = std::make_unique<IncompSearch>(cube, loop_);
+  std::unique_ptr<IncompSearch> search;
+  try {
+    search = std::make_unique<IncompSearch>(cube, loop_);
+  } catch (const std::exception& e) {
+    ui_.messageBox(std::string("The search could not be started: ") + e.what(), "Error",
+                   MsgIcon::Error, MsgButtons::Ok);
+    return;
+  }
   search->searcher.options = optionValues(cube.centerTwistMode != 0);
   options_ = search->searcher.options;
   search->reports.solution = [this](const IncompSolution& moves, bool first) {
@@ -88,12 +96,18 @@ void IncompleteWindow::StartIncompleteSearch(const FaceletCube& editor) {
   search_->resume();
 }
 
+// A report already on its way when the user stopped the search or closed the window is
+// dropped: nothing is shown after the stop.
+bool IncompleteWindow::stopRequested() const { return !search_ || search_->terminated(); }
+
 void IncompleteWindow::ReportSolution(const IncompSolution& moves, bool firstLength) {
+  if (stopRequested()) return;
   for (std::string& line : solutionLines(moves, firstLength, options_)) ManInfo.push_back(line);
   notify();
 }
 
 void IncompleteWindow::ReportProgress(const std::string& line) {
+  if (stopRequested()) return;
   ManInfo.push_back(line);
   ManInfo.push_back("");
   notify();

@@ -64,6 +64,7 @@ class IncompleteWindow {
   void ReportSolution(const IncompSolution& moves, bool firstLength);
   void ReportProgress(const std::string& line);
   void IncompleteSearchDone();
+  bool stopRequested() const;
 
   CubeList& list_;
   Ui& ui_;

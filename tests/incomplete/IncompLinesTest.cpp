@@ -26,10 +26,9 @@ TEST(IncompLinesTest, LengthAndOrderComments) {
     const char* line;
   };
   const Case cases[] = {
-      {"R U R' U'", true, "R U R' U'  (4f*)"},      // order 6: no comment
-      {"R2", true, "R2  (1f*)  //order 2"},
-      {"R2 L2", false, "R2 L2  (2f)  //order 2"},
-      {"R L'", false, "R L'  (2f)"},               // order 4
+      {"R U R' U'", true, "R U R' U'  (4f*)"},  // order 6: no comment
+      {"R2", true, "R2  (1f*)  //order 2"},    {"R2 L2", false, "R2 L2  (2f)  //order 2"},
+      {"R L'", false, "R L'  (2f)"},  // order 4
       {"U R U' R'", false, "U R U' R'  (4f)"},
   };
   for (const Case& c : cases)
@@ -91,8 +90,8 @@ TEST(IncompLinesTest, SolutionLinesAreTold) {
 
 TEST(IncompInputTest, TheNotationReachesTheEditorsStickerValues) {
   std::string text = centresOnly();
-  text[0] = '*';       // U1: an orientation marker
-  text[7] = 'u';       // U8 and F2: the UF edge without orientation
+  text[0] = '*';  // U1: an orientation marker
+  text[7] = 'u';  // U8 and F2: the UF edge without orientation
   text[19] = 'f';
   const IncompleteInput in = readIncompleteCube(text);
   ASSERT_TRUE(in.cube) << in.fault;

@@ -37,8 +37,8 @@ class IncompSearchTest : public testing::Test {
     };
     reports.progress = [&](const std::string& line) { r.progress.push_back(line); };
     reports.ended = [&](const std::string& why) { r.ended.push_back(why); };
-    r.end = s.run([&] { return stopAfter > 0 && r.solutions.size() >= stopAfter; }, reports,
-                  maxLength);
+    r.end =
+        s.run([&] { return stopAfter > 0 && r.solutions.size() >= stopAfter; }, reports, maxLength);
     return r;
   }
 };

@@ -35,10 +35,14 @@ inline std::string centresOnly() {
 inline std::string lettersOf(const FaceletCube& cube) {
   std::string s;
   for (const uint8_t v : cube.facelets) {
-    if (v < 6) s += "URFDLB"[v];
-    else if (v == kFreeFacelet) s += '.';
-    else if (v == kMarkerFacelet) s += '*';
-    else s += "urfdlb"[v - kHatched];
+    if (v < 6)
+      s += "URFDLB"[v];
+    else if (v == kFreeFacelet)
+      s += '.';
+    else if (v == kMarkerFacelet)
+      s += '*';
+    else
+      s += "urfdlb"[v - kHatched];
   }
   return s;
 }

@@ -23,8 +23,9 @@ TEST_F(IncompTablesTest, OrderedPositionsRoundTripAndSolvedValues) {
     std::vector<uint8_t> pos;
     int n;
   };
-  const Case cases[] = {{{0}, 12}, {{11}, 12}, {{3, 0}, 12}, {{4, 5, 6, 7}, 12}, {{4, 5, 6, 7}, 8},
-                        {{11, 10, 9, 8, 7}, 12}, {{7, 0, 3, 5}, 8}};
+  const Case cases[] = {{{0}, 12},          {{11}, 12},        {{3, 0}, 12},
+                        {{4, 5, 6, 7}, 12}, {{4, 5, 6, 7}, 8}, {{11, 10, 9, 8, 7}, 12},
+                        {{7, 0, 3, 5}, 8}};
   for (const Case& c : cases) {
     const int k = static_cast<int>(c.pos.size());
     const uint32_t r = orderedPosition(c.pos.data(), k, c.n);
@@ -67,8 +68,8 @@ TEST_F(IncompTablesTest, DFaceDistanceAgreesWithAPlainSearch) {
         << s.first << " " << s.second;
 
   // U turns leave the D layer alone; one R turn takes one move back.
-  const std::pair<const char*, int> cases[] = {{"U", 0}, {"U2", 0}, {"U'", 0},
-                                                {"R", 1}, {"R U", 2}, {"D2 R", 2}};
+  const std::pair<const char*, int> cases[] = {{"U", 0}, {"U2", 0},  {"U'", 0},
+                                               {"R", 1}, {"R U", 2}, {"D2 R", 2}};
   for (const auto& [text, expected] : cases) {
     const CubiCube c = applyManeuver(CubiCube(), text);
     EXPECT_EQ(dFaceDistance(dEdgePosOf(c.edges), dCornPosOf(c.corners)), expected) << text;
@@ -95,7 +96,8 @@ TEST_F(IncompTablesTest, PartialTwistDistances) {
 }
 
 TEST_F(IncompTablesTest, SearchTablesStartAtTheGoal) {
-  const FaceletCube cube = incompleteCube(lettersOf(lastLayerCase("R U R' U' R' F R2 U' R' U' R U R' F'", false)));
+  const FaceletCube cube =
+      incompleteCube(lettersOf(lastLayerCase("R U R' U' R' F R2 U' R' U' R U R' F'", false)));
   const CubiCube cc(cube);
   const SearchTables t = buildSearchTables(cc);
   ASSERT_EQ(t.groups.count, 3);  // twelve known edges
@@ -120,9 +122,9 @@ TEST_F(IncompTablesTest, EdgeGroupsFollowTheKnownEdges) {
     int groups;
     std::array<int, 3> sizes;
   };
-  for (const Case c : {Case{0, 0, {0, 0, 0}}, Case{3, 1, {3, 0, 0}}, Case{5, 1, {5, 0, 0}},
-                       Case{6, 2, {5, 5, 0}}, Case{10, 2, {5, 5, 0}}, Case{11, 3, {5, 5, 5}},
-                       Case{12, 3, {5, 5, 5}}}) {
+  for (const Case c :
+       {Case{0, 0, {0, 0, 0}}, Case{3, 1, {3, 0, 0}}, Case{5, 1, {5, 0, 0}}, Case{6, 2, {5, 5, 0}},
+        Case{10, 2, {5, 5, 0}}, Case{11, 3, {5, 5, 5}}, Case{12, 3, {5, 5, 5}}}) {
     EdgeCubes e = CubiCube().edges;
     for (int p = c.known; p < 12; ++p) e[p] = {NoEdge, kUndefinedOri};
     const EdgeGroups g = edgeGroupsOf(e);

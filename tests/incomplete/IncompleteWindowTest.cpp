@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "incomplete/IncompSupport.h"
 #include "incomplete/IncompLines.h"
+#include "incomplete/IncompSupport.h"
 #include "list/ListTestSupport.h"
 
 namespace qd::test {
@@ -23,8 +23,8 @@ class IncompleteWindowTest : public ListTest {
   }
   // Lets the search report until `lines` lines are in the memo.
   void waitForLines(size_t lines) {
-    ASSERT_TRUE(loop.runUntil([&] { return window.ManInfo.size() >= lines; },
-                              std::chrono::seconds(60)));
+    ASSERT_TRUE(
+        loop.runUntil([&] { return window.ManInfo.size() >= lines; }, std::chrono::seconds(60)));
   }
 
   IncompleteWindow window{list, ui, loop};
@@ -122,9 +122,17 @@ TEST_F(IncompleteWindowTest, ExcludedFaceWithRotationsPrintsPrefixedLines) {
 }
 
 TEST_F(IncompleteWindowTest, AddSolutionsAddsOneCubePerSolutionLineWithoutAsking) {
-  window.ManInfo = {"Using D-Face accelerator table.", "computation started...", "",
-                    "R U R' U'  (4f*)", "R U R' U'  (4f*)  //prefix C_U", "Searching depth 7", "",
-                    "F R U R' U' F'  (6f)", "", "computation stopped.", ""};
+  window.ManInfo = {"Using D-Face accelerator table.",
+                    "computation started...",
+                    "",
+                    "R U R' U'  (4f*)",
+                    "R U R' U'  (4f*)  //prefix C_U",
+                    "Searching depth 7",
+                    "",
+                    "F R U R' U' F'  (6f)",
+                    "",
+                    "computation stopped.",
+                    ""};
   EXPECT_EQ(window.BAddClick(), 3);
   ASSERT_EQ(list.count(), 3);
   EXPECT_TRUE(ui.messages().empty());
