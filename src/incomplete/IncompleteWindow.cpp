@@ -145,24 +145,27 @@ void IncompleteWindow::BClearClick() {
 
 int IncompleteWindow::BAddClick() {
   const std::vector<std::string> lines = ManInfo;  // reports may arrive meanwhile
-  const bool check = list_.isomorphismCheck;
+  // Thousands of lines are common: the list is redrawn once at the end, and every cube is
+  // added even when it is isomorphic to another.
+  struct Restore {
+    CubeList& list;
+    bool check;
+    ~Restore() {
+      list.isomorphismCheck = check;
+      list.releaseDisplay();
+    }
+  } restore{list_, list_.isomorphismCheck};
+  list_.holdDisplay();
   list_.isomorphismCheck = false;
   int added = 0;
-  try {
-    for (const std::string& line : lines) {
-      if (!isSolutionLine(line)) continue;
-      const ManeuverLine first = readManeuverLine(line);
-      const std::string& inverted = first.optimalManeuver.starts_with("Status:")
-                                        ? first.solverManeuver
-                                        : first.optimalManeuver;
-      const ListEntry entry(readManeuverLine(inverted));
-      if (list_.AddCube(entry, true, false, false, 0, false)) ++added;
-    }
-  } catch (...) {
-    list_.isomorphismCheck = check;
-    throw;
+  for (const std::string& line : lines) {
+    if (!isSolutionLine(line)) continue;
+    const ManeuverLine first = readManeuverLine(line);
+    const std::string& inverted =
+        first.optimalManeuver.starts_with("Status:") ? first.solverManeuver : first.optimalManeuver;
+    const ListEntry entry(readManeuverLine(inverted));
+    if (list_.AddCube(entry, true, false, false, 0, false)) ++added;
   }
-  list_.isomorphismCheck = check;
   return added;
 }
 
