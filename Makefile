@@ -1,7 +1,8 @@
 # Entry points: `make run` builds and starts the program, `make check` builds and runs the tests
-# (and refuses sources that differ from .clang-format), `make format` formats the sources,
-# `make bench` builds and runs the benchmarks, `make sanitize` runs the core tests under
-# AddressSanitizer and UBSan, `make fuzz` runs each fuzz harness for a while.
+# (and refuses sources that differ from .clang-format, folders of src/ that include each other
+# in a loop, and Qt outside the window), `make format` formats the sources, `make bench` builds
+# and runs the benchmarks, `make sanitize` runs the core tests under AddressSanitizer and UBSan,
+# `make fuzz` runs each fuzz harness for a while.
 # Each installs missing Debian packages first and configures the build tree only when it has no
 # CMake cache yet, so repeat runs go straight to the (incremental) build.
 
@@ -47,6 +48,7 @@ run: build
 
 check: build
 	scripts/format --check
+	scripts/check-layers
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
 format: deps
