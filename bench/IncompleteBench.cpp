@@ -68,8 +68,7 @@ int main(int argc, char** argv) {
     const double total = since(start);
     std::printf("%s: mode %d, per-search tables %.3f s\n", c.name, searcher.accelMode(), setup);
     for (const auto& [length, v] : byLength)
-      std::printf("  %2d moves: first after %8.3f s, %7ld maneuvers\n", length, v.first,
-                  v.second);
+      std::printf("  %2d moves: first after %8.3f s, %7ld maneuvers\n", length, v.first, v.second);
     std::printf("  all maneuvers up to %d moves: %.2f s, %llu nodes\n", maxLength, total,
                 static_cast<unsigned long long>(searcher.nodes()));
     std::fflush(stdout);

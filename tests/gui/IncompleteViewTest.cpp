@@ -1,5 +1,7 @@
 // "Maneuver Window (incomplete cubes)" as a user meets it: "Add and Solve" of an emptied editor
 // opens it with the search running; its captions fit; stop, clear and close behave.
+#include "gui/IncompleteView.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -7,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "gui/IncompleteView.h"
 #include "gui/WindowFixture.h"
 
 namespace qd {
