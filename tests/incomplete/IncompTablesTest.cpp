@@ -9,6 +9,7 @@
 
 #include "cube/CubiCube.h"
 #include "incomplete/IncompSupport.h"
+#include "tables/TableDigest.h"
 
 namespace qd::test {
 namespace {
@@ -46,6 +47,14 @@ TEST_F(IncompTablesTest, DFaceClassesAndConjugation) {
     ASSERT_EQ(dEdgePosSym[dEdgePosRep[c]], 16 * c) << c;  // the representative is its class
     ASSERT_TRUE(dEdgeSelfSym[c] & 1) << c;
   }
+}
+
+// Every entry gets a distance, and the table is the one every build gives (so that a change in
+// its generation cannot pass unnoticed).
+TEST_F(IncompTablesTest, DFaceTableIsCompleteAndAlwaysTheSame) {
+  ASSERT_EQ(dFacePrun.size(), 162436u);
+  for (uint32_t i = 0; i < kDFaceEntries; ++i) ASSERT_NE(dFacePrunAt(i), 3) << i;
+  EXPECT_EQ(tableDigest(dFacePrun.data(), dFacePrun.size() * 4), 0xc32aba1d45cc0d88u);
 }
 
 // Breadth-first search over the raw (edge, corner) positions, four moves deep, without the
