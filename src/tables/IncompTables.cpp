@@ -210,7 +210,7 @@ uint32_t dFaceNeighbour(int cls, int c, int m) {
 }
 
 void buildDFacePrun(ProgressSink* progress) {
-  dFacePrun.assign(kDFaceEntries / 16, 0xFFFFFFFFu);
+  dFacePrun.assign(kDFaceWords, 0xFFFFFFFFu);
   setDFace(dFaceIndex(kDEdgePosSolved, kDCornPosSolved), 0);
   uint32_t count = 1;
   for (int depth = 0; count < kDFaceEntries; ++depth) {

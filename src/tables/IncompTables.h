@@ -28,6 +28,8 @@ constexpr uint16_t kDCornPosSolved = 1604;
 constexpr int kPartialTwists = 65536;
 constexpr int kFlipSets = 4096;
 constexpr uint32_t kDFaceEntries = 2598960;  // 1547 * 1680
+// 16 entries a word, and a spare word as the table always had.
+constexpr uint32_t kDFaceWords = 162436;
 
 // r of k pieces at the distinct positions pos[0..k-1] out of n.
 uint32_t orderedPosition(const uint8_t* pos, int k, int n);

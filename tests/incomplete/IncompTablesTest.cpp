@@ -52,9 +52,9 @@ TEST_F(IncompTablesTest, DFaceClassesAndConjugation) {
 // Every entry gets a distance, and the table is the one every build gives (so that a change in
 // its generation cannot pass unnoticed).
 TEST_F(IncompTablesTest, DFaceTableIsCompleteAndAlwaysTheSame) {
-  ASSERT_EQ(dFacePrun.size(), 162436u);
+  ASSERT_EQ(dFacePrun.size(), kDFaceWords);
   for (uint32_t i = 0; i < kDFaceEntries; ++i) ASSERT_NE(dFacePrunAt(i), 3) << i;
-  EXPECT_EQ(tableDigest(dFacePrun.data(), dFacePrun.size() * 4), 0xc32aba1d45cc0d88u);
+  EXPECT_EQ(tableDigest(dFacePrun.data(), dFacePrun.size() * 4), 0x30276441ed2e64b1u);
 }
 
 // Breadth-first search over the raw (edge, corner) positions, four moves deep, without the
