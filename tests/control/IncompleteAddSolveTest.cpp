@@ -47,6 +47,23 @@ TEST(IncompleteAddSolveTest, APartlyPaintedCubeOpensTheIncompleteWindow) {
     EXPECT_EQ(w.ManInfo[0], "Using D-Face accelerator table.");
     EXPECT_EQ(w.ManInfo[3], "U  (1f*)");
     for (const auto& call : ui.calls()) ADD_FAILURE() << call.text;
+    w.BStopClick();
+    w.waitForSearch();
+
+    // Hatched pieces and orientation markers go to the search as they are.
+    cube.clearStickers();
+    for (const uint8_t i : edgeFacelet[UF])
+      cube.facelets[i] = static_cast<uint8_t>(i / 9 + kHatched);
+    cube.facelets[cornerFacelet[URF][0]] = kMarkerFacelet;
+    const Facelets painted = cube.facelets;
+    w.BClearClick();
+    EXPECT_EQ(control.AddFromEditor(false), AddSolveOutcome::IncompleteSearch);
+    EXPECT_EQ(cube.facelets, painted) << "nothing repaired away";
+    ASSERT_TRUE(loop.runUntil([&] { return w.ManInfo.size() >= 4; }, std::chrono::seconds(30)));
+    EXPECT_EQ(w.ManInfo[0], "Cannot use any accelerator table.");
+    // U moves the edge away and R twists the marked corner; R2 carries the marked corner to
+    // DRB with its mark still on a U or D face.
+    EXPECT_EQ(w.ManInfo[3], "R2  (1f*)  //order 2");
     EXPECT_TRUE(control.Close());
     EXPECT_FALSE(w.running());
     EXPECT_TRUE(w.ManInfo.empty());
