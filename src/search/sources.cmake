@@ -9,4 +9,5 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TwoPhaseSolver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OptSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SolutionCheck.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IncompSearch.cpp
 )

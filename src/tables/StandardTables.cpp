@@ -8,6 +8,7 @@
 #include "cube/CubeDefs.h"
 #include "cube/Symmetries.h"
 #include "tables/CoordCube.h"
+#include "tables/IncompTables.h"
 #include "tables/TableFile.h"
 
 namespace qd {
@@ -56,6 +57,7 @@ void loadStandardTables(TableContext& ctx) {
     ctx.progress.processPendingMessages();
     buildPruningTables(ctx);
     buildDistFromMod3();
+    buildIncompleteTables(&ctx.progress);
   } catch (const std::bad_alloc&) {
     throw TableError("Not enough memory for the search tables.");
   } catch (const std::filesystem::filesystem_error& e) {
