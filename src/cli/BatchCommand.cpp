@@ -182,9 +182,12 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
     throw std::runtime_error("the optimal solver is not part of this build yet");
 
   // The two-phase options of the data folder's cube.ini, as the window's autorun has them; the
-  // command line's win.
+  // command line's win (the search mode always comes from it).
   Options options = optionsFrom(ctx, kWho);
   options.stopAt = ctx.args.intValue("stop-at", options.stopAt.load(), 1, 30);
+  if (optimal && (ctx.args.has("classic") || ctx.args.has("triple")))
+    throw UsageError("--classic and --triple are for the two-phase solver");
+  setSearchModeFrom(ctx.args, options);
   options.maxAutorunThreads = threadsFrom(ctx.args);
 
   Batch batch(ctx, optimal, options);
@@ -283,7 +286,9 @@ Command batchCommand() {
       {"optimal", 0, "", "Use the optimal solver instead of the two-phase algorithm"},
       {"stop-at", 0, "N",
        "Two-phase solver: a solution of at most N moves is good enough (default: stopAt of "
-       "the data folder's cube.ini, else 20); cube.ini's TripleSearch applies too"},
+       "the data folder's cube.ini, else 20)"},
+      classicOption(),
+      tripleOption(),
       threadsOption(),
       dataDirOption(),
   };

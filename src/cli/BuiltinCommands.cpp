@@ -11,6 +11,7 @@ CommandRegistry builtinCommands() {
   registry.add(solveCommand());
   registry.add(optimalCommand());
   registry.add(patternsCommand());
+  registry.add(incompleteCommand());
   return registry;
 }
 

@@ -16,5 +16,6 @@ Command batchCommand();
 Command solveCommand();
 Command optimalCommand();
 Command patternsCommand();
+Command incompleteCommand();
 
 }  // namespace qd::cli

@@ -5,6 +5,10 @@
 
 #include "cli/Args.h"
 
+namespace qd {
+struct Options;
+}
+
 namespace qd::cli {
 
 // --data-dir DIR: where the table files and cube.ini live.
@@ -13,6 +17,13 @@ OptionSpec dataDirOption();
 OptionSpec threadsOption();
 // --json: results as JSON.
 OptionSpec jsonOption();
+
+// --classic and --triple: the two-phase search mode instead of the fast six-orientation one.
+OptionSpec classicOption();
+OptionSpec tripleOption();
+// Sets the two-phase mode options ("Use Triple Search" and the fast search) from --classic and
+// --triple; the fast search when neither is given. UsageError when both are.
+void setSearchModeFrom(const ParsedArgs& args, Options& options);
 
 // The data directory chosen by --data-dir, QUADRELLE_DATA_DIR or the defaults (created when
 // missing). Throws DataDirError when there is none to be had.

@@ -1,4 +1,4 @@
-// `quadrelle solve [--stop-at N] [--triple] [--data-dir DIR] [--json] CUBE...` and
+// `quadrelle solve [--stop-at N] [--classic | --triple] [--data-dir DIR] [--json] CUBE...` and
 // `quadrelle solve -` (one cube per line on stdin).
 #include "cli/SolveCommand.h"
 
@@ -105,10 +105,10 @@ void reportBadCube(CommandContext& ctx, std::string_view who, int number, std::s
 
 int runSolve(CommandContext& ctx, std::istream& in) {
   // The two-phase options of the data folder's cube.ini, as the window has them; the command
-  // line's win.
+  // line's win (the search mode always comes from it).
   Options options = optionsFrom(ctx, kWho);
   options.stopAt = ctx.args.intValue("stop-at", options.stopAt.load(), 1, 30);
-  if (ctx.args.has("triple")) options.useTripleSearch = true;
+  setSearchModeFrom(ctx.args, options);
   const std::vector<std::string>& operands = ctx.args.operands();
   const bool fromStdin = operands.size() == 1 && operands[0] == "-";
   for (const std::string& op : operands) {
@@ -147,9 +147,8 @@ Command solveCommand() {
       {"stop-at", 0, "N",
        "Stop at the first solution of at most N moves (default: stopAt of the data folder's "
        "cube.ini, else 20; below 18 a solve can take very long)"},
-      {"triple", 0, "",
-       "Search the three orientations of each cube at once (triple search; also when the "
-       "data folder's cube.ini has TripleSearch on)"},
+      classicOption(),
+      tripleOption(),
       dataDirOption(),
       jsonOption(),
   };

@@ -24,7 +24,9 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       autorunThreads(ini, options),
       startSetup(list),
       autorun(list, loop, options),
-      startUp(setup.dataDir, ui, loop, progress, withCloseRequest(std::move(setup.startUpHooks))) {
+      startUp(setup.dataDir, ui, loop, progress, withCloseRequest(std::move(setup.startUpHooks))),
+      incomplete(list, ui, loop) {
+  startIncompleteSearch = [this](FaceletCube& cube) { incomplete.StartIncompleteSearch(cube); };
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
   // A finished search frees a thread: the autorun hands out the next cube at once.
   drivers.onSolveOver = [this](ListEntry&) { autorun.searchEnded(); };
@@ -124,6 +126,9 @@ bool MainControl::Close() {
   patterns.stopAndWait();
   if (autorun.optimalOn()) autorun.StartAutomodusforOptimalSolver1Click();
   if (autorun.twoPhaseOn()) autorun.StartAutorunforTFSClick();
+  // The incomplete-cube search reads tables that the shutdown frees.
+  incomplete.FormClose();
+  incomplete.waitForSearch();
   FormClose(list, closeHooks);
   closed = true;
   if (onClosed) onClosed();

@@ -21,6 +21,7 @@
 #include "control/StartUp.h"
 #include "control/TwoPhaseOptions.h"
 #include "editor/FaceletEditor.h"
+#include "incomplete/IncompleteWindow.h"
 #include "list/CubeList.h"
 #include "patterns/PatternEditor.h"
 #include "platform/MainLoop.h"
@@ -114,6 +115,8 @@ class MainControl {
   Autorun autorun;
   StartUp startUp;
   CloseHooks closeHooks;
+  // "Maneuver Window (incomplete cubes)"; stops its search before the list goes.
+  IncompleteWindow incomplete;
 
  private:
   void showError(const std::string& text);

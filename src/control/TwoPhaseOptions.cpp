@@ -20,6 +20,8 @@ std::optional<int> TwoPhaseOptionForm::checkedStopAtButton() const {
 
 bool TwoPhaseOptionForm::tripleSearchChecked() const { return options_.useTripleSearch; }
 
+bool TwoPhaseOptionForm::fastSearchChecked() const { return options_.useFastSearch; }
+
 int TwoPhaseOptionForm::autoTimeInterval() const { return options_.autoTime; }
 
 void TwoPhaseOptionForm::StopAtButtonClick(int tag) {
@@ -32,6 +34,11 @@ void TwoPhaseOptionForm::StopAtButtonClick(int tag) {
 void TwoPhaseOptionForm::CheckBox1Click(bool checked) {
   options_.useTripleSearch = checked;
   writeCubeIni(ini_, CubeIniKey::TripleSearch, checked ? 1 : 0);
+}
+
+void TwoPhaseOptionForm::FastSearchClick(bool checked) {
+  options_.useFastSearch = checked;
+  writeCubeIni(ini_, CubeIniKey::FastSearch, checked ? 1 : 0);
 }
 
 }  // namespace qd

@@ -28,6 +28,7 @@
 #include "gui/CubeListView.h"
 #include "gui/DialogsView.h"
 #include "gui/FaceletEditorView.h"
+#include "gui/IncompleteView.h"
 #include "gui/PatternEditorView.h"
 #include "list/CubeMenu.h"
 #include "list/EditCommands.h"
@@ -416,6 +417,8 @@ void MainWindowView::buildMenus() {
   threadsView_ = new AutorunThreadsView(c.autorunThreads, ui_, this);
   statisticsView_ = new StatisticsView(this);
   aboutView_ = new AboutView(this);
+  incompleteView_ = new IncompleteView(c.incomplete, ui_, this);
+  incompleteView_->onAdded = [this] { listChanged(); };
 }
 
 void MainWindowView::buildPopups() {

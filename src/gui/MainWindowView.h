@@ -29,6 +29,7 @@ class FaceletEditorView;
 class PatternEditorView;
 class StartSearchView;
 class StatisticsView;
+class IncompleteView;
 class TwoPhaseOptionsView;
 
 class MainWindowView : public QMainWindow {
@@ -146,6 +147,7 @@ class MainWindowView : public QMainWindow {
   AutorunThreadsView* threadsView_ = nullptr;
   StatisticsView* statisticsView_ = nullptr;
   AboutView* aboutView_ = nullptr;
+  IncompleteView* incompleteView_ = nullptr;
   MainLoop::HandlerId handler_ = 0;
   MainLoop& loop_;
 };

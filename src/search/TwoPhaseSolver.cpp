@@ -12,12 +12,16 @@ TwoPhaseSolver::TwoPhaseSolver(HeadlessMainLoop& loop, const Options& options)
     : loop_(loop), options_(options) {}
 
 TwoPhaseOutcome TwoPhaseSolver::solve(ListEntry& entry) {
+  return solve(entry, options_.twoPhaseMode());
+}
+
+TwoPhaseOutcome TwoPhaseSolver::solve(ListEntry& entry, TwoPhaseMode mode) {
   const auto start = std::chrono::steady_clock::now();
   TwoPhaseOutcome outcome;
   // As the cube list does when it adds an entry with a search.
   entry.savedFacelets = entry.facelets;
   entry.running = true;
-  TripleSearch search(entry, loop_, options_);
+  TripleSearch search(entry, loop_, options_, mode);
   const auto handler = loop_.addMessageHandler([&](int msg, intptr_t, intptr_t lParam) {
     if (msg == MsgNextPass && lParam == reinterpret_cast<intptr_t>(&search)) {
       ++outcome.passes;

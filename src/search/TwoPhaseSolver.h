@@ -5,11 +5,12 @@
 
 #include <string>
 
+#include "settings/Options.h"
+
 namespace qd {
 
 class ListEntry;
 class HeadlessMainLoop;
-struct Options;
 
 struct TwoPhaseOutcome {
   std::string maneuver;  // the entry's solving maneuver, e.g. "R U' F2  (3f)"
@@ -30,6 +31,9 @@ class TwoPhaseSolver {
   // twoPhaseLength. The entry must be a complete, valid cube: check it first. Rethrows what
   // escaped a search thread.
   TwoPhaseOutcome solve(ListEntry& entry);
+  // The same in the given mode; TwoPhaseMode::kFast is the fastest way to a short solution.
+  // In the fast mode one pass runs the whole solve (passes is 1).
+  TwoPhaseOutcome solve(ListEntry& entry, TwoPhaseMode mode);
 
  private:
   HeadlessMainLoop& loop_;

@@ -20,7 +20,7 @@ constexpr int colorDefault(int index) { return static_cast<int>(kDefaultColorSch
 
 }  // namespace
 
-const std::array<CubeIniEntry, 16> cubeIniEntries = {{
+const std::array<CubeIniEntry, 17> cubeIniEntries = {{
     {CubeIniKey::UColor, kColors, "UColor", CubeIniType::Color, colorDefault(0)},
     {CubeIniKey::RColor, kColors, "RColor", CubeIniType::Color, colorDefault(1)},
     {CubeIniKey::FColor, kColors, "FColor", CubeIniType::Color, colorDefault(2)},
@@ -39,6 +39,8 @@ const std::array<CubeIniEntry, 16> cubeIniEntries = {{
     {CubeIniKey::WebServerEnabled, kWebServer, "enabled", CubeIniType::Boolean, 0},
     {CubeIniKey::AutorunThreads, kAutorun, "nThreads", CubeIniType::Integer,
      kDefaultAutorunThreads},
+    {CubeIniKey::FastSearch, kTwoPhase, "FastSearch", CubeIniType::Boolean,
+     kDefaultFastSearch ? 1 : 0},
 }};
 
 const CubeIniEntry& cubeIniEntry(CubeIniKey key) {
@@ -73,6 +75,7 @@ Options readOptions(const IniFile& ini) {
     options.colorScheme[i] = static_cast<uint32_t>(readCubeIni(ini, colorKey(i)));
   options.stopAt = readCubeIni(ini, CubeIniKey::StopAt);
   options.useTripleSearch = readCubeIni(ini, CubeIniKey::TripleSearch) != 0;
+  options.useFastSearch = readCubeIni(ini, CubeIniKey::FastSearch) != 0;
   options.autoTime = readCubeIni(ini, CubeIniKey::AutoTime);
   options.maxAutorunThreads = readCubeIni(ini, CubeIniKey::AutorunThreads);
   return options;

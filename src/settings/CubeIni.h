@@ -34,6 +34,7 @@ enum class CubeIniKey {
   WebServerMaxCubes,
   WebServerEnabled,
   AutorunThreads,
+  FastSearch,
 };
 
 enum class CubeIniType { Color, Boolean, Integer };
@@ -47,7 +48,7 @@ struct CubeIniEntry {
 };
 
 // Every key, in the order of the file's sections.
-extern const std::array<CubeIniEntry, 16> cubeIniEntries;
+extern const std::array<CubeIniEntry, 17> cubeIniEntries;
 const CubeIniEntry& cubeIniEntry(CubeIniKey key);
 
 // The key's value, or its default. Booleans come back as 0 or 1.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "cube/ColorScheme.h"
@@ -13,6 +14,7 @@ namespace qd {
 
 constexpr int kDefaultStopAt = 20;
 constexpr bool kDefaultTripleSearch = false;
+constexpr bool kDefaultFastSearch = false;
 constexpr int kDefaultAutoTime = 10;
 constexpr int kDefaultAutorunThreads = 8;
 
@@ -43,12 +45,19 @@ class StopLength {
   std::shared_ptr<std::atomic<int>> value_;
 };
 
+// How a two-phase solve searches: the cube as it is, the three orientations of triple search,
+// or the fast six-orientation search.
+enum class TwoPhaseMode : uint8_t { kClassic, kTriple, kFast };
+
 struct Options {
   // A found solution of at most this many moves ends a two-phase solve.
   StopLength stopAt;
   // "Use Triple Search": each pass searches the three orientations of the cube at once. A
   // search takes it when it is created.
   bool useTripleSearch = kDefaultTripleSearch;
+  // "Fast (six orientations)": each solve searches the cube in six orientations (three views,
+  // each also of the inverse cube) in one thread. Takes precedence over "Use Triple Search".
+  bool useFastSearch = kDefaultFastSearch;
   // Interval in milliseconds of the batch timer of the two-phase autorun.
   int autoTime = kDefaultAutoTime;
   // "Free Threads immediately": search threads free themselves when they end, and every pass
@@ -58,6 +67,13 @@ struct Options {
   int maxAutorunThreads = kDefaultAutorunThreads;
   // The colours of every cube picture and exported page.
   ColorScheme colorScheme = kDefaultColorScheme;
+
+  // The mode the options choose now.
+  TwoPhaseMode twoPhaseMode() const {
+    return useFastSearch     ? TwoPhaseMode::kFast
+           : useTripleSearch ? TwoPhaseMode::kTriple
+                             : TwoPhaseMode::kClassic;
+  }
 };
 
 }  // namespace qd

@@ -223,7 +223,8 @@ TEST_F(TripleSearchEdgeTest, AManeuverThatDoesNotSolveIsNeverStored) {
     SCOPED_TRACE(triple ? "triple" : "single");
     const Options options = optionsWith(20, triple, false);
     const test::ZeroFilledTable damaged(phase2P);
-    ListEntry entry = faceletCubeOf(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2"));
+    ListEntry entry = faceletCubeOf(
+        applyManeuver(CubiCube(), "R U R' U' D2 F L' B2 R2 D' F' U L2 B D2 R' F2 U'"));
     {
       Solve solve(loop_, entry, options);
       solve.start();

@@ -51,6 +51,7 @@ TEST_F(CubeIniTest, EveryKeyHasItsSectionNameAndDefault) {
       {CubeIniKey::WebServerMaxCubes, "WebServer", "maxCubes", 100},
       {CubeIniKey::WebServerEnabled, "WebServer", "enabled", 0},
       {CubeIniKey::AutorunThreads, "Autorun", "nThreads", 8},
+      {CubeIniKey::FastSearch, "Two-Phase-Algorithm", "FastSearch", 0},
   };
   ASSERT_EQ(std::size(expected), cubeIniEntries.size());
   const IniFile missing(file);
@@ -94,23 +95,31 @@ TEST_F(CubeIniTest, TheColourSchemeFollowsTheFile) {
 }
 
 TEST_F(CubeIniTest, TwoPhaseOptionsComeFromTheFileAndAreWrittenOnEachClick) {
-  std::ofstream(file) << "[Two-Phase-Algorithm]\nstopAt=17\nTripleSearch=1\nautoTime=250\n";
+  std::ofstream(file)
+      << "[Two-Phase-Algorithm]\nstopAt=17\nTripleSearch=1\nautoTime=250\nFastSearch=1\n";
   IniFile ini(file);
   Options options = readOptions(ini);
   TwoPhaseOptionForm form(ini, options);
   EXPECT_EQ(options.stopAt.load(), 17);
   EXPECT_EQ(form.checkedStopAtButton(), std::nullopt);  // no button for 17
   EXPECT_TRUE(form.tripleSearchChecked());
+  EXPECT_TRUE(form.fastSearchChecked());
+  EXPECT_EQ(options.twoPhaseMode(), TwoPhaseMode::kFast);
   EXPECT_EQ(form.autoTimeInterval(), 250);
 
   form.StopAtButtonClick(23);
+  form.FastSearchClick(false);
+  EXPECT_EQ(options.twoPhaseMode(), TwoPhaseMode::kTriple);
   form.CheckBox1Click(false);
+  EXPECT_EQ(options.twoPhaseMode(), TwoPhaseMode::kClassic);
   EXPECT_EQ(options.stopAt.load(), 23);
   EXPECT_EQ(form.checkedStopAtButton(), 23);
   EXPECT_FALSE(options.useTripleSearch);
+  EXPECT_FALSE(options.useFastSearch);
   const IniFile again(file);
   EXPECT_EQ(readCubeIni(again, CubeIniKey::StopAt), 23);
   EXPECT_EQ(readCubeIni(again, CubeIniKey::TripleSearch), 0);
+  EXPECT_EQ(readCubeIni(again, CubeIniKey::FastSearch), 0);
   EXPECT_THROW(form.StopAtButtonClick(26), std::out_of_range);
   EXPECT_EQ(options.stopAt.load(), 23);
 }
