@@ -15,5 +15,6 @@ Command tablesCommand();
 Command batchCommand();
 Command solveCommand();
 Command optimalCommand();
+Command serveCommand();
 
 }  // namespace qd::cli

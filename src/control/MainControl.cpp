@@ -5,10 +5,12 @@
 #include "control/OptimalProgress.h"
 #include "control/Statistics.h"
 #include "cube/CubeDefs.h"
+#include "platform/DataDir.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
 #include "search/Options.h"
 #include "settings/CubeIni.h"
+#include "webserver/WebFiles.h"
 
 namespace qd {
 
@@ -23,7 +25,12 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       autorunThreads(ini),
       startSetup(list),
       autorun(list, loop),
-      startUp(setup.dataDir, ui, loop, progress, withCloseRequest(std::move(setup.startUpHooks))) {
+      startUp(setup.dataDir, ui, loop, progress, withCloseRequest(std::move(setup.startUpHooks))),
+      webService(loop, list, ui,
+                 setup.webFolders.empty() ? webFolders(setup.configDir, programDirectory(), {})
+                                          : setup.webFolders,
+                 webServiceHooks()),
+      webServerSetup(ini, ui, webService) {
   readColorScheme(ini);
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
   // A finished search frees a thread: the autorun hands out the next cube at once.
@@ -37,12 +44,28 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
   // The first run asks before it creates the table files: the window is to be on the screen
   // by then, hence a message rather than a call.
   loop.postMessage(MsgLoadTables);
+  webServerSetup.FormCreate();
 }
 
 MainControl::~MainControl() {
   // The autorun goes before the drivers; a search ending meanwhile must not reach it.
   drivers.onSolveOver = nullptr;
   loop.removeMessageHandler(handler_);
+}
+
+WebServiceHooks MainControl::webServiceHooks() {
+  WebServiceHooks h;
+  h.addAndSolveEnabled = [this] { return addButtonEnabled(true); };
+  h.repaintEditor = [this] {
+    if (editor.repaint) editor.repaint();
+  };
+  h.listChanged = h.addAndSolveChanged = [this] {
+    if (onWebServerChange && !closed) onWebServerChange();
+  };
+  h.showError = [this](const std::string& message) {
+    if (!closed) ui.messageBox(message, "", MsgIcon::None, MsgButtons::Ok);
+  };
+  return h;
 }
 
 StartUp::Hooks MainControl::withCloseRequest(StartUp::Hooks hooks) {
@@ -91,7 +114,8 @@ void MainControl::handleMessage(int msg, intptr_t wParam, intptr_t lParam) {
 
 bool MainControl::addButtonEnabled(bool solve) const {
   const TableCommands& t = startUp.commands;
-  return (solve ? t.addAndSolve : t.addAndGenerate) && editor.addButtonsEnabled();
+  return (solve ? t.addAndSolve : t.addAndGenerate) && editor.addButtonsEnabled() &&
+         !webService.cleanupRunning();
 }
 
 AddSolveOutcome MainControl::ButtonAddSolveClick(FaceletCube& cube, bool solve) {
@@ -120,6 +144,7 @@ std::string MainControl::autorunStatus() const {
 bool MainControl::Close() {
   if (closed) return true;
   if (!FormCloseQuery(list, startUp.busy, closeHooks)) return false;
+  webService.close();
   if (autorun.optimalOn()) autorun.StartAutomodusforOptimalSolver1Click();
   if (autorun.twoPhaseOn()) autorun.StartAutorunforTFSClick();
   FormClose(list, closeHooks);

@@ -24,6 +24,8 @@
 #include "list/CubeList.h"
 #include "platform/MainLoop.h"
 #include "settings/IniFile.h"
+#include "webserver/ServSetupForm.h"
+#include "webserver/WebService.h"
 
 namespace qd {
 
@@ -34,6 +36,9 @@ struct MainControlSetup {
   std::filesystem::path dataDir;    // the table files
   std::filesystem::path configDir;  // cube.ini
   StartUp::Hooks startUpHooks;      // empty members take the real ones
+  // Where the web server finds its templates and face images; empty: beside cube.ini, then
+  // the files shipped with the program.
+  std::vector<std::filesystem::path> webFolders;
 };
 
 class MainControl {
@@ -94,6 +99,11 @@ class MainControl {
   std::string sampleRedCaption;
   std::string sampleOrangeCaption;
 
+  // ---- web server ----
+  // Told on the main thread when a request changed the list or the editor cube, or when the
+  // list clean-up switched "Add and Solve" off or on.
+  std::function<void()> onWebServerChange;
+
   // ---- parts, in the order they are made ----
   Ui& ui;
   MainLoop& loop;
@@ -108,8 +118,11 @@ class MainControl {
   Autorun autorun;
   StartUp startUp;
   CloseHooks closeHooks;
+  WebService webService;
+  ServSetupForm webServerSetup;
 
  private:
+  WebServiceHooks webServiceHooks();
   void showError(const std::string& text);
   StartUp::Hooks withCloseRequest(StartUp::Hooks hooks);
 

@@ -18,7 +18,7 @@ constexpr std::string_view kAutorun = "Autorun";
 
 }  // namespace
 
-const std::array<CubeIniEntry, 16> cubeIniEntries = {{
+const std::array<CubeIniEntry, 17> cubeIniEntries = {{
     {CubeIniKey::UColor, kColors, "UColor", CubeIniType::Color, 0xFF0000},        // blue
     {CubeIniKey::RColor, kColors, "RColor", CubeIniType::Color, 0x00FFFF},        // yellow
     {CubeIniKey::FColor, kColors, "FColor", CubeIniType::Color, 0x0000FF},        // red
@@ -34,6 +34,7 @@ const std::array<CubeIniEntry, 16> cubeIniEntries = {{
     {CubeIniKey::WebServerMinTime, kWebServer, "minTime", CubeIniType::Integer, 5},
     {CubeIniKey::WebServerMaxCubes, kWebServer, "maxCubes", CubeIniType::Integer, 100},
     {CubeIniKey::WebServerEnabled, kWebServer, "enabled", CubeIniType::Boolean, 0},
+    {CubeIniKey::WebServerAllInterfaces, kWebServer, "allInterfaces", CubeIniType::Boolean, 0},
     {CubeIniKey::AutorunThreads, kAutorun, "nThreads", CubeIniType::Integer, 8},
 }};
 

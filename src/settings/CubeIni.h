@@ -30,6 +30,7 @@ enum class CubeIniKey {
   WebServerMinTime,
   WebServerMaxCubes,
   WebServerEnabled,
+  WebServerAllInterfaces,
   AutorunThreads,
 };
 
@@ -44,7 +45,7 @@ struct CubeIniEntry {
 };
 
 // Every key, in the order of the file's sections.
-extern const std::array<CubeIniEntry, 16> cubeIniEntries;
+extern const std::array<CubeIniEntry, 17> cubeIniEntries;
 const CubeIniEntry& cubeIniEntry(CubeIniKey key);
 
 // The key's value, or its default. Booleans come back as 0 or 1.
