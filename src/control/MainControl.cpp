@@ -26,9 +26,8 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       startSetup(list),
       autorun(list, loop),
       startUp(setup.dataDir, ui, loop, progress, withCloseRequest(std::move(setup.startUpHooks))),
-      webService(loop, list, ui,
-                 setup.webFolders.empty() ? webFolders(setup.configDir, programDirectory(), {})
-                                          : setup.webFolders,
+      // Templates and face images: the user's beside cube.ini, else the shipped ones.
+      webService(loop, list, ui, webFolders(setup.configDir, programDirectory(), {}),
                  webServiceHooks()),
       webServerSetup(ini, ui, webService) {
   readColorScheme(ini);

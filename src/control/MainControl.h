@@ -36,9 +36,6 @@ struct MainControlSetup {
   std::filesystem::path dataDir;    // the table files
   std::filesystem::path configDir;  // cube.ini
   StartUp::Hooks startUpHooks;      // empty members take the real ones
-  // Where the web server finds its templates and face images; empty: beside cube.ini, then
-  // the files shipped with the program.
-  std::vector<std::filesystem::path> webFolders;
 };
 
 class MainControl {

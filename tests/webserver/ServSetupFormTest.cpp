@@ -58,12 +58,21 @@ TEST_F(ServSetupFormTest, BadNumbersAreResetWithTheirMessagesAndKeepTheDialogOpe
       {"64001", "60", "5000", {"Use Port Numbers from 100 to 64000"}, "8080", "60", "5000"},
       {"http", "1", "100", {"Use Port Numbers from 100 to 64000"}, "8080", "1", "100"},
       {"9000", "0", "100", {"Use a Time between 1 and 60 seconds"}, "9000", "5", "100"},
-      {"9000", "61", "99", {"Use a Time between 1 and 60 seconds", "Use a Number between 100 and 5000"},
-       "9000", "5", "100"},
-      {"", "", "5001",
+      {"9000",
+       "61",
+       "99",
+       {"Use a Time between 1 and 60 seconds", "Use a Number between 100 and 5000"},
+       "9000",
+       "5",
+       "100"},
+      {"",
+       "",
+       "5001",
        {"Use Port Numbers from 100 to 64000", "Use a Time between 1 and 60 seconds",
         "Use a Number between 100 and 5000"},
-       "8080", "5", "100"},
+       "8080",
+       "5",
+       "100"},
   };
   for (const auto& c : cases) {
     IniFile ini(iniFile());
@@ -117,7 +126,8 @@ TEST_F(ServSetupFormTest, GoodValuesAreKeptWrittenAndTheServerOpensWhenEnabled) 
   EXPECT_EQ(service.settings().maxCubes, 250);
   // The answer needs the main loop, which runs here meanwhile.
   auto answer = std::async(std::launch::async, [port] { return test::get(port, "?getLast"); });
-  loop_.runUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  loop_.runUntil(
+      [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
   EXPECT_EQ(answer.get(), pageForm("Buffer is empty!"));
 
   const IniFile stored(iniFile());

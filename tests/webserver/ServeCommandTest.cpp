@@ -84,8 +84,8 @@ class ServeProcess {
 };
 
 TEST(ServeCommandTest, AnswersASolveRequestAndStopsOnSigterm) {
-  ServeProcess serve({"serve", "--port", "0", "--min-time", "1", "--data-dir",
-                      test::testDataDir().string()});
+  ServeProcess serve(
+      {"serve", "--port", "0", "--min-time", "1", "--data-dir", test::testDataDir().string()});
   ASSERT_TRUE(serve.waitFor("Ctrl-C stops")) << serve.err();
   ASSERT_GT(serve.port(), 0) << serve.err();
 
@@ -96,7 +96,8 @@ TEST(ServeCommandTest, AnswersASolveRequestAndStopsOnSigterm) {
   const std::string answer = test::get(serve.port(), "?" + letters);
   const std::string head = "HTTP/1.0 200 OK\r\n\r\n<HTML><BODY>\r\n";
   ASSERT_EQ(answer.rfind(head, 0), 0u) << answer;
-  const std::string maneuver = answer.substr(head.size(), answer.find("\r\n", head.size()) - head.size());
+  const std::string maneuver =
+      answer.substr(head.size(), answer.find("\r\n", head.size()) - head.size());
   FaceletCube solved = cube;
   solved.applyManeuver(maneuver);
   EXPECT_EQ(solved.facelets, FaceletCube().facelets) << maneuver;

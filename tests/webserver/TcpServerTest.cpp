@@ -45,11 +45,12 @@ TEST(TcpServerTest, OneReadOfAtMost5001BytesUpToTheFirstZeroByte) {
 TEST(TcpServerTest, AnExceptionClosesTheConnectionUnansweredAndTheServerGoesOn) {
   std::mutex mutex;
   std::vector<std::string> errors;
-  TcpServer server([](const std::string& request, const std::string&) -> std::optional<std::string> {
-    if (request == "fail") throw std::runtime_error("template missing");
-    if (request == "quiet") return std::nullopt;
-    return "ok";
-  });
+  TcpServer server(
+      [](const std::string& request, const std::string&) -> std::optional<std::string> {
+        if (request == "fail") throw std::runtime_error("template missing");
+        if (request == "quiet") return std::nullopt;
+        return "ok";
+      });
   server.onError = [&](const std::string& message) {
     std::lock_guard lock(mutex);
     errors.push_back(message);

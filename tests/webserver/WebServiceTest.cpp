@@ -86,19 +86,24 @@ class WebServiceTest : public testing::Test {
 
   // Sends the request from another thread while the main loop runs here, as in the program.
   std::string exchange(const std::string& request) {
-    auto answer = std::async(std::launch::async,
-                             [port = service_->port(), request] { return test::exchange(port, request); });
+    auto answer = std::async(std::launch::async, [port = service_->port(), request] {
+      return test::exchange(port, request);
+    });
     loop_.runUntil([&] { return answer.wait_for(0s) == std::future_status::ready; }, 120s);
     return answer.get();
   }
-  std::string fetch(const std::string& path) { return exchange("GET /" + path + " HTTP/1.0\r\n\r\n"); }
+  std::string fetch(const std::string& path) {
+    return exchange("GET /" + path + " HTTP/1.0\r\n\r\n");
+  }
 
   void settle() {
-    loop_.runUntil([&] {
-      for (int i = 0; i < list_.count(); ++i)
-        if (list_.entry(i).running) return false;
-      return true;
-    }, 60s);
+    loop_.runUntil(
+        [&] {
+          for (int i = 0; i < list_.count(); ++i)
+            if (list_.entry(i).running) return false;
+          return true;
+        },
+        60s);
   }
 
   fs::path dir_;
@@ -164,11 +169,13 @@ TEST_F(WebServiceTest, SolvesAtOnceEachFollowTheirOwnCube) {
     answers.push_back(std::async(std::launch::async, [port = service_->port(), s] {
       return test::exchange(port, "GET /?" + letters(s) + " HTTP/1.0\r\n\r\n");
     }));
-  loop_.runUntil([&] {
-    for (auto& a : answers)
-      if (a.wait_for(0s) != std::future_status::ready) return false;
-    return true;
-  }, 120s);
+  loop_.runUntil(
+      [&] {
+        for (auto& a : answers)
+          if (a.wait_for(0s) != std::future_status::ready) return false;
+        return true;
+      },
+      120s);
   for (int i = 0; i < 3; ++i)
     EXPECT_TRUE(maneuverSolves(facelets(scrambles[i]), pageText(answers[i].get()))) << i;
   EXPECT_EQ(list_.count(), 3);
@@ -180,11 +187,10 @@ TEST_F(WebServiceTest, TheFacePageOfTheSolvedCubeWrapsTheManeuverInTheTemplates)
   ASSERT_EQ(list_.count(), 1);
   settle();
   const std::vector<fs::path> folders{QD_SOURCE_WEB_DIR};
-  const std::string expected =
-      documentForm(readTemplate(folders, "result1.txt") +
-                   withoutLengthComment(list_.entry(0).solverManeuver) +
-                   readTemplate(folders, "result2.txt") + faceImageLines(path, "/") +
-                   readTemplate(folders, "result3.txt"));
+  const std::string expected = documentForm(
+      readTemplate(folders, "result1.txt") + withoutLengthComment(list_.entry(0).solverManeuver) +
+      readTemplate(folders, "result2.txt") + faceImageLines(path, "/") +
+      readTemplate(folders, "result3.txt"));
   EXPECT_EQ(response, expected);
   EXPECT_NE(response.find("<img src=\"/faces/red1.gif\" width=\"51\" height=\"20\" "
                           "style=\"position:absolute; top:140px; left:140px;\">\r\n"),
@@ -230,9 +236,9 @@ TEST_F(WebServiceTest, FilesComeFromTheWebFoldersAndNeverFromOutside) {
   std::ofstream(outside) << "outside";
   fs::create_directories(dir_ / "faces");
   fs::create_symlink(outside, dir_ / "faces" / "link.gif");
-  for (const std::string path :
-       {"faces/../secret.txt?gif", "faces/%2e%2e/secret.txt?gif", "faces/%2E%2e/%2e%2E/etc/passwd.gif",
-        "/etc/faces.gif", "faces/link.gif", "faces\\..\\secret.gif"})
+  for (const std::string path : {"faces/../secret.txt?gif", "faces/%2e%2e/secret.txt?gif",
+                                 "faces/%2E%2e/%2e%2E/etc/passwd.gif", "/etc/faces.gif",
+                                 "faces/link.gif", "faces\\..\\secret.gif"})
     EXPECT_EQ(fetch(path), invalidRequestPage()) << path;
   EXPECT_TRUE(errors_.empty());
   fs::remove(outside);

@@ -16,9 +16,9 @@ TEST(WebTextTest, PathIsTheTextBetweenGetAndHttpTrimmedWithoutOneSlash) {
       {"GET   //faces/red1.gif  HTTP/1.1\r\nHost: x\r\n\r\n", "/faces/red1.gif"},
       {"GET \t/x\t HTTP", "x"},
       {"GET / HTTP/1.0", ""},
-      {"POST /?getLast HTTP/1.0", ""},   // no GET
-      {"GET /?getLast\r\n", ""},         // no HTTP
-      {"HTTP GET /x", ""},               // HTTP before GET
+      {"POST /?getLast HTTP/1.0", ""},  // no GET
+      {"GET /?getLast\r\n", ""},        // no HTTP
+      {"HTTP GET /x", ""},              // HTTP before GET
       {"GETHTTP", ""},
       {"xxGET /a?b HTTP/1.0 GET /c HTTP", "a?b"},
   };
@@ -84,7 +84,7 @@ TEST(WebTextTest, LengthCommentGoesWithTheBlankBeforeIt) {
 TEST(WebTextTest, FacePageNeedsSixDigitsFromZeroToFiveAndSixtyThreeCharacters) {
   const std::string letters(54, 'u');
   EXPECT_EQ(facePageDigits("?m=012345" + letters), "012345");
-  EXPECT_EQ(facePageDigits("?m=01234" + letters), std::nullopt);        // 62 characters
+  EXPECT_EQ(facePageDigits("?m=01234" + letters), std::nullopt);         // 62 characters
   EXPECT_EQ(facePageDigits("?m=012345" + letters + "u"), std::nullopt);  // 64
   EXPECT_EQ(facePageDigits("?m=012346" + letters), std::nullopt);
   EXPECT_EQ(facePageDigits("?m=01234a" + letters), std::nullopt);
@@ -92,9 +92,9 @@ TEST(WebTextTest, FacePageNeedsSixDigitsFromZeroToFiveAndSixtyThreeCharacters) {
 }
 
 TEST(WebTextTest, FacePageOfTheSolvedCubeShowsEachFaceInItsDigitsColour) {
-  const std::string path =
-      "?m=012345" + std::string(9, 'u') + std::string(9, 'r') + std::string(9, 'f') +
-      std::string(9, 'd') + std::string(9, 'l') + std::string(9, 'b');
+  const std::string path = "?m=012345" + std::string(9, 'u') + std::string(9, 'r') +
+                           std::string(9, 'f') + std::string(9, 'd') + std::string(9, 'l') +
+                           std::string(9, 'b');
   const std::string lines = faceImageLines(path, "http://img.example/");
   std::vector<std::string> split;
   for (size_t at = 0; at < lines.size();) {
