@@ -1,12 +1,13 @@
 // "Web Server Setup" in the window: reached from the Options menu once the tables are there,
 // refusing a bad port with its message and keeping a good one.
+#include "gui/ServSetupView.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 
 #include "WindowFixture.h"
-#include "gui/ServSetupView.h"
 #include "settings/IniFile.h"
 
 namespace qd::test {
