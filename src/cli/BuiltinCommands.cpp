@@ -11,6 +11,7 @@ CommandRegistry builtinCommands() {
   registry.add(solveCommand());
   registry.add(optimalCommand());
   registry.add(serveCommand());
+  registry.add(patternsCommand());
   return registry;
 }
 

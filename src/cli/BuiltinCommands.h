@@ -16,5 +16,6 @@ Command batchCommand();
 Command solveCommand();
 Command optimalCommand();
 Command serveCommand();
+Command patternsCommand();
 
 }  // namespace qd::cli

@@ -21,6 +21,7 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       list(ui, loop),
       editor(list.editorCube(), ui, ini, list.random()),
       drivers(list, loop),
+      patterns(list, loop),
       twoPhaseOptions(ini),
       autorunThreads(ini),
       startSetup(list),
@@ -61,6 +62,8 @@ WebServiceHooks MainControl::webServiceHooks() {
   h.listChanged = h.addAndSolveChanged = [this] {
     if (onWebServerChange && !closed) onWebServerChange();
   };
+  // A running pattern search keeps adding cubes; the list is not emptied under it.
+  h.listSearchRunning = [this] { return patterns.running(); };
   h.showError = [this](const std::string& message) {
     if (!closed) ui.messageBox(message, "", MsgIcon::None, MsgButtons::Ok);
   };
@@ -143,6 +146,8 @@ std::string MainControl::autorunStatus() const {
 bool MainControl::Close() {
   if (closed) return true;
   if (!FormCloseQuery(list, startUp.busy, closeHooks)) return false;
+  // No found cube may arrive while the list is taken down.
+  patterns.stopAndWait();
   webService.close();
   if (autorun.optimalOn()) autorun.StartAutomodusforOptimalSolver1Click();
   if (autorun.twoPhaseOn()) autorun.StartAutorunforTFSClick();

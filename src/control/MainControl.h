@@ -22,6 +22,7 @@
 #include "control/TwoPhaseOptions.h"
 #include "editor/FaceletEditor.h"
 #include "list/CubeList.h"
+#include "patterns/PatternEditor.h"
 #include "platform/MainLoop.h"
 #include "settings/IniFile.h"
 #include "webserver/ServSetupForm.h"
@@ -109,6 +110,8 @@ class MainControl {
   // The "Facelet Editor" page; its cube is the list's editor cube.
   FaceletEditor editor;
   ListSearchDrivers drivers;
+  // The "Pattern Editor" page and its search.
+  PatternEditor patterns;
   TwoPhaseOptionForm twoPhaseOptions;
   OptimalBatchForm autorunThreads;
   StartManSetupForm startSetup;

@@ -26,7 +26,9 @@ MenuState MainControl::menuState() const {
   m.deleteSelected = any;
   m.addRandomCubes = tables;
   m.generateWcaScramble = tables;
-  m.clearMainWindow = notEmpty;
+  // A running pattern search keeps adding to the list it would clear.
+  const bool searchAdding = patterns.running();
+  m.clearMainWindow = notEmpty && !searchAdding;
 
   m.startSearchForSelected = any && tables;
   m.stopSearchForSelected = any;
@@ -41,7 +43,7 @@ MenuState MainControl::menuState() const {
   m.createTables = startUp.createTablesEnabled();
 
   m.listPopupSelection = list.selectionCommandsEnabled();
-  m.listPopupClear = notEmpty;
+  m.listPopupClear = notEmpty && !searchAdding;
   m.cubeTransforms = list.cubeMenuTransformsEnabled();
   if (list.popupIndex >= 0 && list.popupIndex < list.count()) {
     const ListEntry& e = list.entry(list.popupIndex);

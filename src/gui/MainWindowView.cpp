@@ -28,6 +28,7 @@
 #include "gui/CubeListView.h"
 #include "gui/DialogsView.h"
 #include "gui/FaceletEditorView.h"
+#include "gui/PatternEditorView.h"
 #include "gui/ServSetupView.h"
 #include "list/CubeMenu.h"
 #include "list/EditCommands.h"
@@ -146,11 +147,19 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   editorScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   editorScroll_->setWidget(editorPage_);
   pages_->addTab(editorScroll_, QStringLiteral("Facelet Editor"));
-  // As wide as the editor's controls need in the desktop's font, with room for the page's
+  patternView_ = new PatternEditorView(*control_, ui_, pages_);
+  auto* patternScroll = new QScrollArea(pages_);
+  patternScroll->setFrameShape(QFrame::NoFrame);
+  patternScroll->setWidgetResizable(true);
+  patternScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  patternScroll->setWidget(patternView_);
+  pages_->addTab(patternScroll, QStringLiteral("Pattern Editor"));
+  // As wide as the editors' controls need in the desktop's font, with room for the page's
   // scroll bar: a fixed width cuts buttons and group titles in wider fonts.
-  const int pagesWidth =
-      std::max(kPagesWidth, editorPage_->minimumSizeHint().width() +
-                                style()->pixelMetric(QStyle::PM_ScrollBarExtent) + kPageFrame);
+  const int pageContent =
+      std::max(editorPage_->minimumSizeHint().width(), patternView_->minimumSizeHint().width());
+  const int pagesWidth = std::max(
+      kPagesWidth, pageContent + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + kPageFrame);
   pages_->setFixedWidth(pagesWidth);
 
   listView_ = new CubeListView(control_->list, central);
@@ -175,6 +184,7 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
     if (count > knownCount_) listView_->scrollToRow(count - 1);
     listChanged();
   });
+  connect(patternView_, &PatternEditorView::listChanged, this, &MainWindowView::listChanged);
   connect(listView_, &CubeListView::faceletEditorChanged, this, [this](bool showPage) {
     editorView_->updateControls();
     if (showPage) pages_->setCurrentWidget(editorScroll_);
@@ -534,6 +544,7 @@ void MainWindowView::afterStartUp() {
   tablesHint_->setText(hint);
   tablesHint_->setVisible(!hint.isEmpty());
   editorView_->updateControls();
+  patternView_->updateControls();
   updateMenus();
 }
 

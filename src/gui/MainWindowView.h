@@ -27,6 +27,7 @@ class AutorunThreadsView;
 class CubeListView;
 class FaceletEditorView;
 class ServSetupView;
+class PatternEditorView;
 class StartSearchView;
 class StatisticsView;
 class TwoPhaseOptionsView;
@@ -47,6 +48,8 @@ class MainWindowView : public QMainWindow {
   QProgressBar* progressBar() const { return progressBar_; }
   FaceletEditorView& editorView() const { return *editorView_; }
   ServSetupView& webServerView() const { return *webServerView_; }
+  PatternEditorView& patternView() const { return *patternView_; }
+  QTabWidget* pages() const { return pages_; }
   // The action of a main-menu item by its caption without "&"; null if none.
   QAction* action(const QString& caption) const;
 
@@ -98,6 +101,7 @@ class MainWindowView : public QMainWindow {
   QScrollArea* editorScroll_ = nullptr;
   int knownCount_ = 0;
   FaceletEditorView* editorView_ = nullptr;
+  PatternEditorView* patternView_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QLabel* progressLabel_ = nullptr;
   QLabel* autoRunIdx_ = nullptr;

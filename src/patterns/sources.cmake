@@ -1,0 +1,10 @@
+# files of src/patterns, by layer (QD_CORE_SOURCES, QD_APP_SOURCES, QD_GUI_SOURCES, QD_CLI_SOURCES)
+list(APPEND QD_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/PatternSet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PatternEnumerator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PatternText.cpp
+)
+list(APPEND QD_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/PatSearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PatternEditor.cpp
+)
