@@ -1,9 +1,14 @@
 // Solves the cubes of a maneuver file (facelet lines) one after another with the two-phase
-// solver, as the cube list would, and prints the time per cube and the mean solution length
-// for stopAt 21 and 20, with one search thread and with triple search. Table loading is timed
-// on its own. Every solution is checked on its cube (outside the timing).
+// solver, as the cube list would, and prints per mode (the fast six-orientation search, the
+// search of one orientation with passes, triple search) and stop length the mean, median, p90,
+// p99 and largest time per cube and the mean solution length. The process is bound to one core
+// first, so triple search's three threads share it. Table loading is timed on its own. Every
+// solution is checked on its cube (outside the timing).
 //
-// Usage: solve_bench FILE [MAX_CUBES]; the tables come from $QUADRELLE_DATA_DIR.
+// Usage: solve_bench FILE [MAX_CUBES] [MODES]; MODES picks among fast, classic, triple (comma
+// separated, default all three). The tables come from $QUADRELLE_DATA_DIR.
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,39 +36,68 @@ double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The process and every thread it starts later run on the first core it may use.
+void bindToOneCore() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &set)) continue;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    sched_setaffinity(0, sizeof set, &set);
+    std::printf("bound to core %d\n", cpu);
+    return;
+  }
+}
+
+// The value below which the fraction q of the sorted values lie (nearest rank).
+double quantile(const std::vector<double>& sorted, double q) {
+  size_t rank = static_cast<size_t>(q * static_cast<double>(sorted.size()) + 0.999999);
+  rank = std::clamp<size_t>(rank, 1, sorted.size());
+  return sorted[rank - 1];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: solve_bench FILE [MAX_CUBES]\n");
+    std::fprintf(stderr, "usage: solve_bench FILE [MAX_CUBES] [MODES]\n");
     return 2;
   }
   const size_t maxCubes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1000000;
+  const std::string modes = argc > 3 ? argv[3] : "fast,classic,triple";
+  bindToOneCore();
   std::vector<qd::ListEntry> cubes;
   if (!qd::bench::readBenchCubes("solve_bench", argv[1], maxCubes, cubes)) return 1;
   const auto loadStart = Clock::now();
   if (!qd::bench::loadBenchTables("solve_bench")) return 1;
   std::printf("Two-phase solve of %zu cubes from %s\n", cubes.size(), argv[1]);
   std::printf("table loading: %.0f ms\n", msSince(loadStart));
-  std::printf("%-22s %10s %10s %10s %12s\n", "", "mean ms", "median ms", "max ms", "mean length");
+  std::printf("%-18s %9s %9s %9s %9s %9s %8s\n", "", "mean ms", "median", "p90", "p99", "max",
+              "length");
 
   qd::HeadlessMainLoop loop;
   qd::TwoPhaseSolver solver(loop);
   struct Config {
+    const char* name;
+    qd::TwoPhaseMode mode;
     int stopAt;
-    bool triple;
   };
   int failures = 0;
   for (const Config config :
-       {Config{21, false}, Config{20, false}, Config{21, true}, Config{20, true}}) {
+       {Config{"fast", qd::TwoPhaseMode::kFast, 21}, Config{"fast", qd::TwoPhaseMode::kFast, 20},
+        Config{"classic", qd::TwoPhaseMode::kClassic, 21},
+        Config{"classic", qd::TwoPhaseMode::kClassic, 20},
+        Config{"triple", qd::TwoPhaseMode::kTriple, 21},
+        Config{"triple", qd::TwoPhaseMode::kTriple, 20}}) {
+    if (modes.find(config.name) == std::string::npos) continue;
     qd::stopAt = config.stopAt;
-    qd::useTripleSearch = config.triple;
     std::vector<double> ms;
     double lengthSum = 0;
     for (const qd::ListEntry& source : cubes) {
       qd::ListEntry entry;
       entry.facelets = source.facelets;
-      const qd::TwoPhaseOutcome r = solver.solve(entry);
+      const qd::TwoPhaseOutcome r = solver.solve(entry, config.mode);
       ms.push_back(r.milliseconds);
       lengthSum += r.length;
       if (r.length > config.stopAt || !qd::bench::solves(source, r.maneuver)) {
@@ -78,10 +112,9 @@ int main(int argc, char** argv) {
     const size_t n = sorted.size();
     const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
     char label[40];
-    std::snprintf(label, sizeof label, "stopAt %d, %s", config.stopAt,
-                  config.triple ? "triple" : "1 thread");
-    std::printf("%-22s %10.3f %10.3f %10.2f %12.2f\n", label, sum / n, median, sorted.back(),
-                lengthSum / n);
+    std::snprintf(label, sizeof label, "%s, stopAt %d", config.name, config.stopAt);
+    std::printf("%-18s %9.3f %9.3f %9.3f %9.2f %9.2f %8.2f\n", label, sum / n, median,
+                quantile(sorted, 0.9), quantile(sorted, 0.99), sorted.back(), lengthSum / n);
     std::fflush(stdout);
   }
   return failures ? 1 : 0;

@@ -45,16 +45,22 @@ constexpr std::chrono::milliseconds kPollInterval{100};
 // The options the command changes, restored for callers in the same process (the tests).
 class OptionScope {
  public:
-  OptionScope() : stopAt_(stopAt.load()), triple_(useTripleSearch), threads_(maxAutorunThreads) {}
+  OptionScope()
+      : stopAt_(stopAt.load()),
+        triple_(useTripleSearch),
+        fast_(useFastSearch),
+        threads_(maxAutorunThreads) {}
   ~OptionScope() {
     stopAt = stopAt_;
     useTripleSearch = triple_;
+    useFastSearch = fast_;
     maxAutorunThreads = threads_;
   }
 
  private:
   int stopAt_;
   bool triple_;
+  bool fast_;
   int threads_;
 };
 
@@ -196,7 +202,9 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
 
   OptionScope restore;
   stopAt = ctx.args.intValue("stop-at", kDefaultStopAt, 1, 30);
-  useTripleSearch = false;
+  if (optimal && (ctx.args.has("classic") || ctx.args.has("triple")))
+    throw UsageError("--classic and --triple are for the two-phase solver");
+  setSearchModeFrom(ctx.args);
   maxAutorunThreads = threadsFrom(ctx.args);
 
   Batch batch(ctx, optimal);
@@ -295,6 +303,8 @@ Command batchCommand() {
       {"optimal", 0, "", "Use the optimal solver instead of the two-phase algorithm"},
       {"stop-at", 0, "N",
        "Two-phase solver: a solution of at most N moves is good enough (default 20)"},
+      classicOption(),
+      tripleOption(),
       threadsOption(),
       dataDirOption(),
   };

@@ -17,5 +17,6 @@ Command solveCommand();
 Command optimalCommand();
 Command serveCommand();
 Command patternsCommand();
+Command incompleteCommand();
 
 }  // namespace qd::cli

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/DataDir.h"
+#include "search/Options.h"
 
 namespace qd::cli {
 
@@ -17,6 +18,23 @@ OptionSpec threadsOption() {
 }
 
 OptionSpec jsonOption() { return {"json", 0, "", "Print the results as JSON"}; }
+
+OptionSpec classicOption() {
+  return {"classic", 0, "",
+          "Search the cube in its own orientation only, one orientation per pass (the default "
+          "is the fast search of six orientations: three views, each also of the inverse cube)"};
+}
+
+OptionSpec tripleOption() {
+  return {"triple", 0, "", "Search the three orientations of each cube at once (triple search)"};
+}
+
+void setSearchModeFrom(const ParsedArgs& args) {
+  const bool classic = args.has("classic"), triple = args.has("triple");
+  if (classic && triple) throw UsageError("--classic and --triple exclude each other");
+  useFastSearch = !classic && !triple;
+  useTripleSearch = triple;
+}
 
 std::filesystem::path dataDirFrom(const ParsedArgs& args) {
   auto dir = args.value("data-dir");

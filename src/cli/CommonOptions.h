@@ -14,6 +14,13 @@ OptionSpec threadsOption();
 // --json: results as JSON.
 OptionSpec jsonOption();
 
+// --classic and --triple: the two-phase search mode instead of the fast six-orientation one.
+OptionSpec classicOption();
+OptionSpec tripleOption();
+// Sets the two-phase mode options ("Use Triple Search" and the fast search) from --classic and
+// --triple; the fast search when neither is given. UsageError when both are.
+void setSearchModeFrom(const ParsedArgs& args);
+
 // The data directory chosen by --data-dir, QUADRELLE_DATA_DIR or the defaults (created when
 // missing). Throws DataDirError when there is none to be had.
 std::filesystem::path dataDirFrom(const ParsedArgs& args);

@@ -1,4 +1,4 @@
-// `quadrelle solve [--stop-at N] [--triple] [--data-dir DIR] [--json] CUBE...` and
+// `quadrelle solve [--stop-at N] [--classic | --triple] [--data-dir DIR] [--json] CUBE...` and
 // `quadrelle solve -` (one cube per line on stdin).
 #include "cli/SolveCommand.h"
 
@@ -50,15 +50,17 @@ bool readLine(std::istream& in, std::string& line) {
 // (the tests) see them as before.
 class OptionScope {
  public:
-  OptionScope() : stopAt_(stopAt.load()), triple_(useTripleSearch) {}
+  OptionScope() : stopAt_(stopAt.load()), triple_(useTripleSearch), fast_(useFastSearch) {}
   ~OptionScope() {
     stopAt = stopAt_;
     useTripleSearch = triple_;
+    useFastSearch = fast_;
   }
 
  private:
   int stopAt_;
   bool triple_;
+  bool fast_;
 };
 
 class Solver {
@@ -118,7 +120,7 @@ void reportBadCube(CommandContext& ctx, std::string_view who, int number, std::s
 int runSolve(CommandContext& ctx, std::istream& in) {
   OptionScope restore;
   stopAt = ctx.args.intValue("stop-at", stopAt.load(), 1, 30);
-  useTripleSearch = ctx.args.has("triple");
+  setSearchModeFrom(ctx.args);
   const std::vector<std::string>& operands = ctx.args.operands();
   const bool fromStdin = operands.size() == 1 && operands[0] == "-";
   for (const std::string& op : operands) {
@@ -157,7 +159,8 @@ Command solveCommand() {
       {"stop-at", 0, "N",
        "Stop at the first solution of at most N moves (default 20; below 18 a solve can take "
        "very long)"},
-      {"triple", 0, "", "Search the three orientations of each cube at once (triple search)"},
+      classicOption(),
+      tripleOption(),
       dataDirOption(),
       jsonOption(),
   };

@@ -30,7 +30,9 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       // Templates and face images: the user's beside cube.ini, else the shipped ones.
       webService(loop, list, ui, webFolders(setup.configDir, programDirectory(), {}),
                  webServiceHooks()),
-      webServerSetup(ini, ui, webService) {
+      webServerSetup(ini, ui, webService),
+      incomplete(list, ui, loop) {
+  startIncompleteSearch = [this](FaceletCube& cube) { incomplete.StartIncompleteSearch(cube); };
   readColorScheme(ini);
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
   // A finished search frees a thread: the autorun hands out the next cube at once.
@@ -151,6 +153,9 @@ bool MainControl::Close() {
   webService.close();
   if (autorun.optimalOn()) autorun.StartAutomodusforOptimalSolver1Click();
   if (autorun.twoPhaseOn()) autorun.StartAutorunforTFSClick();
+  // The incomplete-cube search reads tables that the shutdown frees.
+  incomplete.FormClose();
+  incomplete.waitForSearch();
   FormClose(list, closeHooks);
   closed = true;
   if (onClosed) onClosed();

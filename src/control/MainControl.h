@@ -21,6 +21,7 @@
 #include "control/StartUp.h"
 #include "control/TwoPhaseOptions.h"
 #include "editor/FaceletEditor.h"
+#include "incomplete/IncompleteWindow.h"
 #include "list/CubeList.h"
 #include "patterns/PatternEditor.h"
 #include "platform/MainLoop.h"
@@ -120,6 +121,8 @@ class MainControl {
   CloseHooks closeHooks;
   WebService webService;
   ServSetupForm webServerSetup;
+  // "Maneuver Window (incomplete cubes)"; stops its search before the list goes.
+  IncompleteWindow incomplete;
 
  private:
   WebServiceHooks webServiceHooks();

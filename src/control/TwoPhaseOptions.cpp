@@ -12,6 +12,7 @@ namespace qd {
 TwoPhaseOptionForm::TwoPhaseOptionForm(IniFile& ini) : ini_(ini) {
   stopAt = readCubeIni(ini, CubeIniKey::StopAt);
   useTripleSearch = readCubeIni(ini, CubeIniKey::TripleSearch) != 0;
+  useFastSearch = readCubeIni(ini, CubeIniKey::FastSearch) != 0;
   autoTime = readCubeIni(ini, CubeIniKey::AutoTime);
 }
 
@@ -22,6 +23,8 @@ std::optional<int> TwoPhaseOptionForm::checkedStopAtButton() const {
 }
 
 bool TwoPhaseOptionForm::tripleSearchChecked() const { return useTripleSearch; }
+
+bool TwoPhaseOptionForm::fastSearchChecked() const { return useFastSearch; }
 
 int TwoPhaseOptionForm::autoTimeInterval() const { return autoTime; }
 
@@ -35,6 +38,11 @@ void TwoPhaseOptionForm::StopAtButtonClick(int tag) {
 void TwoPhaseOptionForm::CheckBox1Click(bool checked) {
   useTripleSearch = checked;
   writeCubeIni(ini_, CubeIniKey::TripleSearch, checked ? 1 : 0);
+}
+
+void TwoPhaseOptionForm::FastSearchClick(bool checked) {
+  useFastSearch = checked;
+  writeCubeIni(ini_, CubeIniKey::FastSearch, checked ? 1 : 0);
 }
 
 }  // namespace qd

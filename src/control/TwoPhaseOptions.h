@@ -14,12 +14,14 @@ class TwoPhaseOptionForm {
   static constexpr int kFirstStopAtButton = 18;
   static constexpr int kLastStopAtButton = 25;
 
-  // At program start: stopAt, "Use Triple Search" and autoTime from cube.ini.
+  // At program start: stopAt, "Use Triple Search", the fast search and autoTime from cube.ini.
   explicit TwoPhaseOptionForm(IniFile& ini);
 
   // The tag of the checked radio button; none when stopAt is not one of them.
   std::optional<int> checkedStopAtButton() const;
   bool tripleSearchChecked() const;
+  // "Fast (six orientations)": takes precedence over "Use Triple Search" while checked.
+  bool fastSearchChecked() const;
   // The batch timer interval of the two-phase autorun, in milliseconds.
   int autoTimeInterval() const;
 
@@ -28,6 +30,8 @@ class TwoPhaseOptionForm {
   void StopAtButtonClick(int tag);
   // "Use Triple Search": the option follows the box and is written at once.
   void CheckBox1Click(bool checked);
+  // "Fast (six orientations)": the option follows the box and is written at once (FastSearch).
+  void FastSearchClick(bool checked);
 
  private:
   IniFile& ini_;

@@ -83,18 +83,26 @@ TwoPhaseOptionsView::TwoPhaseOptionsView(TwoPhaseOptionForm& form, Ui& ui, QWidg
   layout->addWidget(group);
   auto* triple = new QCheckBox(QStringLiteral("Use Triple Search"), this);
   layout->addWidget(triple);
-  reload_ = [&form, buttons, triple] {
+  // The third choice: while it is checked, triple search has no say.
+  auto* fast = new QCheckBox(QStringLiteral("Fast (six orientations)"), this);
+  layout->addWidget(fast);
+  connect(fast, &QCheckBox::toggled, triple, [triple](bool on) { triple->setEnabled(!on); });
+  reload_ = [&form, buttons, triple, fast] {
     checkOnly(buttons, form.checkedStopAtButton());
     triple->setChecked(form.tripleSearchChecked());
+    fast->setChecked(form.fastSearchChecked());
+    triple->setEnabled(!fast->isChecked());
   };
   reload_();
   // cube.ini is written only for what OK hands over, and only when it changed.
-  okCancelButtons(this, layout, [&form, &ui, buttons, triple] {
+  okCancelButtons(this, layout, [&form, &ui, buttons, triple, fast] {
     const std::optional<int> tag = checkedId(buttons);
     if (tag && tag != form.checkedStopAtButton())
       runShowingErrors(ui, [&] { form.StopAtButtonClick(*tag); });
     if (triple->isChecked() != form.tripleSearchChecked())
       runShowingErrors(ui, [&] { form.CheckBox1Click(triple->isChecked()); });
+    if (fast->isChecked() != form.fastSearchChecked())
+      runShowingErrors(ui, [&] { form.FastSearchClick(fast->isChecked()); });
   });
   fitTitle(this);
 }

@@ -28,6 +28,7 @@
 #include "gui/CubeListView.h"
 #include "gui/DialogsView.h"
 #include "gui/FaceletEditorView.h"
+#include "gui/IncompleteView.h"
 #include "gui/PatternEditorView.h"
 #include "gui/ServSetupView.h"
 #include "list/CubeMenu.h"
@@ -430,6 +431,8 @@ void MainWindowView::buildMenus() {
   aboutView_ = new AboutView(this);
   webServerView_ = new ServSetupView(
       c.webServerSetup, [&c] { return c.addButtonEnabled(true); }, this);
+  incompleteView_ = new IncompleteView(c.incomplete, ui_, this);
+  incompleteView_->onAdded = [this] { listChanged(); };
 }
 
 void MainWindowView::buildPopups() {

@@ -30,6 +30,7 @@ class ServSetupView;
 class PatternEditorView;
 class StartSearchView;
 class StatisticsView;
+class IncompleteView;
 class TwoPhaseOptionsView;
 
 class MainWindowView : public QMainWindow {
@@ -150,6 +151,7 @@ class MainWindowView : public QMainWindow {
   StatisticsView* statisticsView_ = nullptr;
   AboutView* aboutView_ = nullptr;
   ServSetupView* webServerView_ = nullptr;
+  IncompleteView* incompleteView_ = nullptr;
   MainLoop::HandlerId handler_ = 0;
   MainLoop& loop_;
 };

@@ -10,4 +10,5 @@ list(APPEND QD_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FaceletEditorView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditorCursors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PatternEditorView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IncompleteView.cpp
 )

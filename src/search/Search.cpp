@@ -49,6 +49,7 @@ IDA::IDA(const IDA& other) : Thread(other.loop_), loop_(other.loop_) {
   symmetryMask_ = other.symmetryMask_;
   dirtyLevel_ = other.dirtyLevel_;
   maxLength_ = other.maxLength_;
+  phase1Limit_ = other.phase1Limit_;
   result_ = other.result_;
 }
 

@@ -8,6 +8,7 @@
 // optimal mode and the centre-twist variants come with their tables.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -53,7 +54,8 @@ struct LevelRecord {
 enum class SearchOutcome : uint8_t {
   kSolved,     // a solution of `length` moves
   kExhausted,  // no sequence within the length limit is left
-  kStopped     // termination was requested (or, for the drivers, the search failed)
+  kStopped,    // termination was requested (or, for the drivers, the search failed)
+  kPaused      // every phase-1 sequence up to the phase-1 length limit is done; more may follow
 };
 
 struct SearchResult {
@@ -63,6 +65,7 @@ struct SearchResult {
   static constexpr SearchResult solution(int length) { return {SearchOutcome::kSolved, length}; }
   static constexpr SearchResult exhausted() { return {SearchOutcome::kExhausted, 0}; }
   static constexpr SearchResult stopped() { return {SearchOutcome::kStopped, 0}; }
+  static constexpr SearchResult paused() { return {SearchOutcome::kPaused, 0}; }
   bool solved() const { return outcome == SearchOutcome::kSolved; }
   bool operator==(const SearchResult&) const = default;
 };
@@ -117,6 +120,13 @@ class IDA : public Thread {
   // The largest total length a solution may have.
   int maxLength() const { return maxLength_; }
   void setMaxLength(int length) { maxLength_ = length; }
+  // The longest phase-1 sequences RunTwoPhase enumerates before it pauses (returns paused with
+  // every shorter and equal phase-1 length done); a later call with a larger limit goes on.
+  // Drivers that interleave several searches by phase-1 length set it; by default no limit.
+  void setPhase1Limit(int length) { phase1Limit_ = length; }
+  // A second stop request that RunTwoPhase polls beside the thread's own, for a driver that
+  // runs the search on a worker of its own. Must outlive the searches that use it.
+  void setStopRequest(const std::atomic<bool>* stop) { stopRequest_ = stop; }
   // The last solution, or why there is none.
   SearchResult result() const { return result_; }
   // Set by the driver before resume; a continuation starts in the two-phase mode.
@@ -170,6 +180,16 @@ class IDA : public Thread {
     uint8_t flipSliceSym[3];
   };
   void optimalChildren(int level);
+  // The two-phase mode keeps, for each level of the current phase-1 path, the orientation-0
+  // phase-1 coordinates of the position after each move that may follow, and the index of its
+  // pruning value; computed when the level starts (see SearchTwoPhase.cpp).
+  struct Phase1Child {
+    uint32_t index;  // of the pruning value in phase1PF
+    int32_t flipSliceClass;
+    uint16_t twist;
+    uint8_t flipSliceSym;
+  };
+  void phase1Children(int level);
   // Whether a symmetry of the start cube maps the moves of levels 0..level to a smaller
   // sequence (in move-number order): then another sequence covers this one.
   bool coveredBySymmetry(int level) const;
@@ -182,12 +202,15 @@ class IDA : public Thread {
   int depth_ = 0;
   int phase2Depth_ = 0;  // index of the last phase-2 move of the current phase-2 sequence
   int maxLength_ = kMaxLength;
+  int phase1Limit_ = kMaxLength;
+  const std::atomic<bool>* stopRequest_ = nullptr;
   int dirtyLevel_ = 0;  // lowest level whose move changed since the lazy update
   SearchResult result_ = SearchResult::exhausted();
   SearchMode mode_ = SearchMode::kTwoPhase;
   bool centerTwistMode_ = false;
 
   OptimalChild optimalChild_[kLevels][18];
+  Phase1Child phase1Child_[kLevels][18];
 
   // Tests fake a finished search through it.
   friend class IDATestAccess;

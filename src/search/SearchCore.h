@@ -59,6 +59,10 @@ inline const uint8_t* tritByte(const uint8_t* table, uint32_t bytes, uint32_t k)
 // it.
 void prepareTwoPhase();
 
+// The fewest phase-2 moves that bring home a corner permutation and a slice permutation
+// (sliceSorted below 24) together; prepareTwoPhase must have run.
+int phase2CornerSliceDistance(int cornPerm, int slice);
+
 }  // namespace search_core
 
 // Both modes call this where a sequence reaches a leaf; always inlined there, as it was when

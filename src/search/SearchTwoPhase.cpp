@@ -34,11 +34,15 @@ inline bool nextPhase2Move(LevelRecord& r, int prev) {
   return false;
 }
 
+}  // namespace
+
 // The phase-1 step is bound by memory latency: nearly every child's pruning value is a cache
-// miss in a 27 MB table. Asking for all of them when a level starts lets the misses overlap.
-// Always inlined: as a function of its own the compiler finds it free of side effects and drops
-// the call.
-[[gnu::always_inline]] inline void prefetchPhase1Children(const LevelRecord& r, int prev) {
+// miss in a 27 MB table. Computing all children when a level starts and asking for their
+// pruning values at once lets the misses overlap; the step then only reads what is kept here.
+void IDA::phase1Children(int level) {
+  const LevelRecord& r = records_[level];
+  const int prev = level > 0 ? records_[level - 1].axis : -1;
+  Phase1Child* child = phase1Child_[level];
   const uint32_t* row = &flipUDsliceSymMove[static_cast<size_t>(r.flipSliceClass[0]) * 18];
   const int fss = r.flipSliceSym[0];
   for (int m = 0; m < 18; ++m) {
@@ -46,10 +50,14 @@ inline bool nextPhase2Move(LevelRecord& r, int prev) {
     const int tw = twistMove[r.twist[0]][m];
     const uint32_t x = row[moveConj[fss][m]];
     const int sym = symMult[x & 15][fss];
-    __builtin_prefetch(
-        tritByte(phase1PF.data(), kPhase1PFBytes, (x >> 4) * kTwists + twistConj[tw][sym]));
+    const uint32_t index = (x >> 4) * kTwists + twistConj[tw][sym];
+    __builtin_prefetch(tritByte(phase1PF.data(), kPhase1PFBytes, index));
+    child[m] = {index, static_cast<int32_t>(x >> 4), static_cast<uint16_t>(tw),
+                static_cast<uint8_t>(sym)};
   }
 }
+
+namespace {
 
 // The exact phase-2 distance, as phase2Distance finds it (walking down the table, one move
 // at a time, to a position one closer), but with the look-ups of all ten neighbours asked for
@@ -59,10 +67,12 @@ inline bool nextPhase2Move(LevelRecord& r, int prev) {
   return static_cast<uint32_t>(udEdgePermConj[ue][cc & 15]) * kCornPermClasses + (cc >> 4);
 }
 
-int exactPhase2Distance(int cp, int ue) {
+// Stops once the walk is longer than `limit`: the exact distance is then more than that, which
+// is all the caller needs to know.
+int exactPhase2Distance(int cp, int ue, int limit) {
   int count = 0;
   int w = phase2PValue(phase2Index(cp, ue));
-  while (cp != 0 || ue != 0) {
+  while ((cp != 0 || ue != 0) && count <= limit) {
     int ncp[10], nue[10];
     uint32_t idx[10];
     for (int i = 0; i < 10; ++i) {
@@ -89,6 +99,45 @@ int exactPhase2Distance(int cp, int ue) {
 constexpr int kLookahead = 4;
 uint8_t cornerLookahead[kLookahead][kCornPerms];
 std::once_flag lookaheadBuilt;
+
+// The exact number of phase-2 moves that bring home the corner permutation and the four slice
+// edges together, by corner-permutation class and slice permutation (conjugated with the
+// class's symmetry, as the U/D edges are for phase2P): 66 KB that stay in the cache, and the
+// only bound of phase 2 that sees the slice edges.
+uint8_t cornSliceDist[kCornPermClasses * 24];
+
+inline int cornSliceIndex(int32_t cc, int slice) {
+  return (cc >> 4) * 24 + sliceSortedConj[slice][cc & 15];
+}
+
+// Breadth first over the classes. A representative that some symmetries leave unchanged has
+// several indices for one position (the slice conjugated by each of them): all get the distance
+// at once, since the moves reach only one of them.
+void buildCornSliceDist() {
+  std::fill(std::begin(cornSliceDist), std::end(cornSliceDist), uint8_t{255});
+  const auto reach = [](int32_t cc, int slice, int depth) {
+    const int c = cc >> 4;
+    if (cornSliceDist[cornSliceIndex(cc, slice)] != 255) return false;
+    const int rep = cornPermRep[c], base = sliceSortedConj[slice][cc & 15];
+    for (int s = 0; s < 16; ++s) {
+      if (cornPermConj[rep][s] != rep) continue;
+      uint8_t& d = cornSliceDist[c * 24 + sliceSortedConj[base][s]];
+      if (d == 255) d = static_cast<uint8_t>(depth);
+    }
+    return true;
+  };
+  reach(cornPermClassOf[0], 0, 0);
+  for (int depth = 0, reached = 1; reached > 0; ++depth) {
+    reached = 0;
+    for (int i = 0; i < kCornPermClasses * 24; ++i) {
+      if (cornSliceDist[i] != depth) continue;
+      const int cp = cornPermRep[i / 24], slice = i % 24;
+      for (const int m : kPhase2Moves)
+        reached +=
+            reach(cornPermClassOf[cornPermMove[cp][m]], sliceSortedMove[slice][m], depth + 1);
+    }
+  }
+}
 
 void buildCornerLookahead() {
   const uint8_t* prev = cornPermPhase2Dist;
@@ -123,6 +172,8 @@ SearchResult IDA::RunTwoPhase() {
   // Sequences only grow longer, so once the current length is beyond the limit nothing is left.
   if (depth_ + 1 > maxLength_) return finish(SearchResult::exhausted());
   LevelRecord* const rec = records_;
+  // The children kept for the levels of the current path (a continuation has none yet).
+  for (int level = 0; level <= depth_; ++level) phase1Children(level);
   int k = depth_;  // the last phase-1 move: a call after a solution goes on with the next one
   for (;;) {
     LevelRecord& r = rec[k];
@@ -135,6 +186,8 @@ SearchResult IDA::RunTwoPhase() {
       // Every sequence of this length is done.
       nodes_ = 0;
       if (maxLength_ - 1 <= depth_) return finish(SearchResult::exhausted());
+      // Level 0 stays exhausted, so the next call comes straight back here and goes on.
+      if (depth_ + 1 >= phase1Limit_) return finish(SearchResult::paused());
       ++depth_;
       startLevel(r);
       continue;
@@ -144,16 +197,11 @@ SearchResult IDA::RunTwoPhase() {
     const int m = moveOf(r);
     LevelRecord& n = rec[k + 1];
     const int togo = depth_ - k;
-    const int tw = twistMove[r.twist[0]][m];
-    const uint32_t x = flipUDsliceSymMoveAt(r.flipSliceClass[0], moveConj[r.flipSliceSym[0]][m]);
-    const int sym = symMult[x & 15][r.flipSliceSym[0]];
-    const int32_t cls = static_cast<int32_t>(x >> 4);
-    const int d =
-        distFromMod3[r.phase1Dist[0]]
-                    [phase1PFValue(static_cast<uint32_t>(cls) * kTwists + twistConj[tw][sym])];
-    n.twist[0] = static_cast<uint16_t>(tw);
-    n.flipSliceSym[0] = static_cast<uint8_t>(sym);
-    n.flipSliceClass[0] = cls;
+    const Phase1Child& c = phase1Child_[k][m];
+    const int d = distFromMod3[r.phase1Dist[0]][phase1PFValue(c.index)];
+    n.twist[0] = c.twist;
+    n.flipSliceSym[0] = c.flipSliceSym;
+    n.flipSliceClass[0] = c.flipSliceClass;
     n.phase1Dist[0] = static_cast<int8_t>(d);
     ++nodes_;
 
@@ -176,13 +224,14 @@ SearchResult IDA::RunTwoPhase() {
       }
       ++k;
       startLevel(rec[k]);
-      prefetchPhase1Children(n, r.axis);
+      phase1Children(k);
       continue;
     }
     n.cornPerm = cornPermMove[r.cornPerm][m];
 
     // The sequence of depth + 1 moves ends in the subgroup.
-    if (terminated()) return finish(SearchResult::stopped());
+    if (terminated() || (stopRequest_ && stopRequest_->load(std::memory_order_relaxed)))
+      return finish(SearchResult::stopped());
     const Phase2Code code = phase2();
     if (code == Phase2Code::kLevelExhausted) {
       exhaust(r);
@@ -222,13 +271,19 @@ IDA::Phase2Code IDA::phase2() {
   updateSliceSorted();
 
   LevelRecord& start = rec[p];
+  // The corners and the slice edges together: a second small look-up before the walk. It
+  // decides only where the walk's distance would give the same code whatever its value.
+  const int lbSlice =
+      cornSliceDist[cornSliceIndex(cornPermClassOf[start.cornPerm], start.sliceSorted[0])];
+  if (lbSlice > avail + 2) return Phase2Code::kLevelExhausted;
   // Inside the subgroup the slices of the other two orientations fix the U/D edges.
   start.udEdgePerm = udEdgePermFromSlices[start.sliceSorted[1]][start.sliceSorted[2] % 24];
   if (start.udEdgePerm == 0 && start.sliceSorted[0] == 0 && start.cornPerm == 0) {
     return Phase2Code::kSolvedCube;
   }
 
-  const int d0 = exactPhase2Distance(start.cornPerm, start.udEdgePerm);
+  // Beyond avail + 2 every distance has the same outcome.
+  const int d0 = exactPhase2Distance(start.cornPerm, start.udEdgePerm, avail + 2);
   start.phase2Dist = static_cast<int8_t>(d0);
   if (d0 > avail) return beyondReach(d0, avail);
 
@@ -258,18 +313,25 @@ IDA::Phase2Code IDA::phase2() {
         continue;
       }
       if (d > togo2) continue;
+      // phase2P does not see the slice edges; this bound does.
+      const int slice = sliceSortedMove[r.sliceSorted[0]][m];
+      const int ds = cornSliceDist[cornSliceIndex(cc, slice)];
+      if (ds > togo2 + 1) {
+        r.power = 3;
+        continue;
+      }
+      if (ds > togo2) continue;
       n.cornPerm = static_cast<uint16_t>(cp);
       n.udEdgePerm = static_cast<uint16_t>(ue);
       n.phase2Dist = static_cast<int8_t>(d);
+      n.sliceSorted[0] = static_cast<uint16_t>(slice);
       if (togo2 > 0) {
         ++j;
         startLevel(rec[j]);
         continue;
       }
-      // Corners and U/D edges are home; the slice edges must be too.
-      int slice = start.sliceSorted[0];
-      for (int i = p; i <= last; ++i) slice = sliceSortedMove[slice][moveOf(rec[i])];
-      if (slice == 0) return Phase2Code::kSolution;
+      // Corners, U/D edges and (the bound is 0) the slice edges are home.
+      return Phase2Code::kSolution;
     }
     nodes_ = 0;
     if (maxLength_ - depth_ - 2 <= phase2Depth_) return Phase2Code::kNextPower;
@@ -277,6 +339,15 @@ IDA::Phase2Code IDA::phase2() {
   }
 }
 
-void search_core::prepareTwoPhase() { std::call_once(lookaheadBuilt, buildCornerLookahead); }
+void search_core::prepareTwoPhase() {
+  std::call_once(lookaheadBuilt, [] {
+    buildCornerLookahead();
+    buildCornSliceDist();
+  });
+}
+
+int search_core::phase2CornerSliceDistance(int cornPerm, int slice) {
+  return cornSliceDist[cornSliceIndex(cornPermClassOf[cornPerm], slice)];
+}
 
 }  // namespace qd

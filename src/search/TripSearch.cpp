@@ -1,5 +1,7 @@
 #include "search/TripSearch.h"
 
+#include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +10,8 @@
 #include "cube/Symmetries.h"
 #include "list/ListEntry.h"
 #include "platform/MainLoop.h"
+#include "platform/Thread.h"
+#include "search/FastSearch.h"
 #include "search/Options.h"
 #include "search/Search.h"
 #include "search/SolutionCheck.h"
@@ -27,14 +31,60 @@ MainLoop& appLoop() {
 
 }  // namespace
 
+// The fast mode's one worker for a whole solve: it goes from one better solution to the next
+// itself, posting each to the main thread, instead of ending after each.
+class FastWorker : public Thread {
+ public:
+  FastWorker(FastSearch& search, int bound, MainLoop& loop,
+             std::function<void(const std::string&, int)> found)
+      : Thread(loop), search_(search), bound_(bound), loop_(loop), found_(std::move(found)) {}
+  ~FastWorker() override { terminateAndWait(); }
+
+  void requestStop() {
+    stop_ = true;
+    terminate();
+  }
+  // How the worker ended: its last solution (of at most stopAt moves), exhausted or stopped.
+  SearchResult outcome() const { return outcome_; }
+
+ protected:
+  void execute() override {
+    for (;;) {
+      const SearchResult r = bound_ < 1 ? SearchResult::exhausted() : search_.next(bound_, &stop_);
+      outcome_ = r;
+      if (!r.solved()) return;
+      loop_.post(
+          [found = found_, text = search_.maneuver(), length = r.length] { found(text, length); });
+      if (r.length <= stopAt.load(std::memory_order_relaxed)) return;
+      bound_ = r.length - 1;
+    }
+  }
+
+ private:
+  FastSearch& search_;
+  int bound_;
+  MainLoop& loop_;
+  std::function<void(const std::string&, int)> found_;
+  std::atomic<bool> stop_{false};
+  SearchResult outcome_ = SearchResult::stopped();
+};
+
 TripleSearch::TripleSearch(ListEntry& entry, MainLoop& loop)
+    : TripleSearch(entry, loop, currentTwoPhaseMode()) {}
+
+TripleSearch::TripleSearch(ListEntry& entry, MainLoop& loop, TwoPhaseMode mode)
     : entry(entry),
-      triple(useTripleSearch),
+      mode(mode),
+      triple(mode == TwoPhaseMode::kTriple),
       bound(entry.twoPhaseLength - 1),
       loop_(loop),
       start_(entry.facelets),
       self_(std::make_shared<TripleSearch*>(this)) {
   CubiCube cube(entry);
+  if (mode == TwoPhaseMode::kFast) {
+    fast_ = std::make_unique<FastSearch>(cube, loop);
+    return;
+  }
   coord[0] = std::make_unique<CoordCube>(cube);
   if (triple) {
     conjugateCube(cube, kUrf3);
@@ -49,6 +99,7 @@ TripleSearch::TripleSearch(ListEntry& entry) : TripleSearch(entry, appLoop()) {}
 TripleSearch::~TripleSearch() {
   *self_ = nullptr;
   StopThreads();
+  worker_.reset();
   for (int i = 0; i < 3; ++i) {
     // Self-freeing threads were asked to stop above and go on their own.
     if (thread[i] && !thread[i]->freeOnTerminate()) delete thread[i];
@@ -59,6 +110,10 @@ TripleSearch::~TripleSearch() {
 void TripleSearch::StartPass() {
   if (passRunning_) throw std::logic_error("TripleSearch::StartPass: a pass is running");
   ended = 0;
+  if (fast_) {
+    startFastPass();
+    return;
+  }
   const int count = threadCount();
   if (thread[0]) {
     // Go on with the previous pass's enumeration; its threads are freed when this pass ends.
@@ -92,6 +147,48 @@ void TripleSearch::StopThreads() {
   for (IDA* t : thread) {
     if (t) t->terminate();
   }
+  if (worker_) worker_->requestStop();
+}
+
+void TripleSearch::startFastPass() {
+  // A worker of an earlier, stopped solve has ended; the enumeration it left goes on.
+  worker_.reset();
+  worker_ = std::make_unique<FastWorker>(*fast_, bound, loop_,
+                                         [self = self_](const std::string& text, int length) {
+                                           if (*self) (*self)->storeFastSolution(text, length);
+                                         });
+  worker_->setOnTerminate([self = self_](Thread& t) {
+    if (*self) (*self)->fastWorkerDone(static_cast<FastWorker&>(t));
+  });
+  passRunning_ = true;
+  worker_->resume();
+}
+
+void TripleSearch::storeFastSolution(const std::string& text, int length) {
+  if (failure || bound < length) return;
+  try {
+    checkSolution(start_, text);
+  } catch (const UnverifiedSolution&) {
+    failure = std::current_exception();
+    StopThreads();  // the solve ends, and the entry keeps what it had
+    return;
+  }
+  if (markModified) markModified();
+  bound = length - 1;
+  entry.solverManeuver = text;
+  entry.twoPhaseLength = length;
+  entry.facelets = entry.savedFacelets;
+  if (repaint) repaint(entry);
+}
+
+void TripleSearch::fastWorkerDone(FastWorker& worker) {
+  if (worker.fatalException() && !failure) failure = worker.fatalException();
+  found = failure ? SearchResult::stopped() : worker.outcome();
+  if (found.outcome == SearchOutcome::kExhausted) bound = -1;
+  ended = 1;
+  passRunning_ = false;
+  entry.running = false;
+  if (showRunGlyph) showRunGlyph(entry);
 }
 
 void TripleSearch::ThreadDone(IDA& sender) {

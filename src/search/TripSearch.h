@@ -4,6 +4,10 @@
 // with a smaller length limit. With triple search a pass runs three IDA threads, one for each
 // orientation of the cube about the URF-DBL diagonal, and the first to end wins the pass.
 //
+// In the fast mode (FastSearch) one worker runs the whole solve: it posts every better
+// solution as it finds it and ends at the first of at most stopAt moves, when nothing shorter
+// is left or on a stop request.
+//
 // Everything here runs on the main thread: StartPass from the list, the next-pass message
 // handler and the timers; ThreadDone as the threads' end handler.
 #pragma once
@@ -11,13 +15,17 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "list/ListEntry.h"
+#include "search/Options.h"
 #include "search/Search.h"
 
 namespace qd {
 
 class CoordCube;
+class FastSearch;
+class FastWorker;
 class MainLoop;
 
 class TripleSearch {
@@ -26,6 +34,8 @@ class TripleSearch {
   // now). Threads end on `loop`, and the next-pass message (MsgNextPass, lParam = this) is
   // posted to it. The entry must be a complete, valid cube without centre twists.
   TripleSearch(ListEntry& entry, MainLoop& loop);
+  // The same with the search mode given instead of taken from the options.
+  TripleSearch(ListEntry& entry, MainLoop& loop, TwoPhaseMode mode);
   // The same on MainLoop::app(); std::logic_error when there is none.
   explicit TripleSearch(ListEntry& entry);
   TripleSearch(const TripleSearch&) = delete;
@@ -46,7 +56,8 @@ class TripleSearch {
   bool passRunning() const { return passRunning_; }
 
   ListEntry& entry;
-  const bool triple;
+  const TwoPhaseMode mode;
+  const bool triple;  // the triple search's three threads per pass
   std::unique_ptr<CoordCube> coord[3];
   IDA* thread[3] = {};
   IDA* previous[3] = {};
@@ -68,6 +79,10 @@ class TripleSearch {
 
  private:
   int threadCount() const { return triple ? 3 : 1; }
+  void startFastPass();
+  // On the main thread: a better solution from the fast worker.
+  void storeFastSolution(const std::string& text, int length);
+  void fastWorkerDone(FastWorker& worker);
 
   MainLoop& loop_;
   // The cube as the search started on it: what every maneuver is checked against.
@@ -76,6 +91,9 @@ class TripleSearch {
   std::shared_ptr<TripleSearch*> self_;
   bool passRunning_ = false;
   bool passFreesThreads_ = false;
+  // The fast mode's enumeration, kept across stop and restart, and its worker.
+  std::unique_ptr<FastSearch> fast_;
+  std::unique_ptr<FastWorker> worker_;
 };
 
 }  // namespace qd

@@ -11,12 +11,16 @@ namespace qd {
 TwoPhaseSolver::TwoPhaseSolver(HeadlessMainLoop& loop) : loop_(loop) {}
 
 TwoPhaseOutcome TwoPhaseSolver::solve(ListEntry& entry) {
+  return solve(entry, currentTwoPhaseMode());
+}
+
+TwoPhaseOutcome TwoPhaseSolver::solve(ListEntry& entry, TwoPhaseMode mode) {
   const auto start = std::chrono::steady_clock::now();
   TwoPhaseOutcome outcome;
   // As the cube list does when it adds an entry with a search.
   entry.savedFacelets = entry.facelets;
   entry.running = true;
-  TripleSearch search(entry, loop_);
+  TripleSearch search(entry, loop_, mode);
   const auto handler = loop_.addMessageHandler([&](int msg, intptr_t, intptr_t lParam) {
     if (msg == MsgNextPass && lParam == reinterpret_cast<intptr_t>(&search)) {
       ++outcome.passes;

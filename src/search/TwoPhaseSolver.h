@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "search/Options.h"
+
 namespace qd {
 
 class ListEntry;
@@ -28,6 +30,9 @@ class TwoPhaseSolver {
   // twoPhaseLength. The entry must be a complete, valid cube: check it first. Rethrows what
   // escaped a search thread.
   TwoPhaseOutcome solve(ListEntry& entry);
+  // The same in the given mode; TwoPhaseMode::kFast is the fastest way to a short solution.
+  // In the fast mode one pass runs the whole solve (passes is 1).
+  TwoPhaseOutcome solve(ListEntry& entry, TwoPhaseMode mode);
 
  private:
   HeadlessMainLoop& loop_;

@@ -18,7 +18,7 @@ constexpr std::string_view kAutorun = "Autorun";
 
 }  // namespace
 
-const std::array<CubeIniEntry, 17> cubeIniEntries = {{
+const std::array<CubeIniEntry, 18> cubeIniEntries = {{
     {CubeIniKey::UColor, kColors, "UColor", CubeIniType::Color, 0xFF0000},        // blue
     {CubeIniKey::RColor, kColors, "RColor", CubeIniType::Color, 0x00FFFF},        // yellow
     {CubeIniKey::FColor, kColors, "FColor", CubeIniType::Color, 0x0000FF},        // red
@@ -36,6 +36,7 @@ const std::array<CubeIniEntry, 17> cubeIniEntries = {{
     {CubeIniKey::WebServerEnabled, kWebServer, "enabled", CubeIniType::Boolean, 0},
     {CubeIniKey::WebServerAllInterfaces, kWebServer, "allInterfaces", CubeIniType::Boolean, 0},
     {CubeIniKey::AutorunThreads, kAutorun, "nThreads", CubeIniType::Integer, 8},
+    {CubeIniKey::FastSearch, kTwoPhase, "FastSearch", CubeIniType::Boolean, 0},
 }};
 
 const CubeIniEntry& cubeIniEntry(CubeIniKey key) {

@@ -32,6 +32,7 @@ enum class CubeIniKey {
   WebServerEnabled,
   WebServerAllInterfaces,
   AutorunThreads,
+  FastSearch,
 };
 
 enum class CubeIniType { Color, Boolean, Integer };
@@ -45,7 +46,7 @@ struct CubeIniEntry {
 };
 
 // Every key, in the order of the file's sections.
-extern const std::array<CubeIniEntry, 17> cubeIniEntries;
+extern const std::array<CubeIniEntry, 18> cubeIniEntries;
 const CubeIniEntry& cubeIniEntry(CubeIniKey key);
 
 // The key's value, or its default. Booleans come back as 0 or 1.

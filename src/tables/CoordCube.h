@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cube/CubiCube.h"
+#include "tables/TableData.h"
 
 namespace qd {
 
@@ -54,7 +55,7 @@ extern uint32_t sliceSortedRep[kSliceSortedClasses];
 extern uint16_t cornPermRep[kCornPermClasses];
 extern int32_t cornPermClassOf[kCornPerms];
 // flipUDsliceSymMove[c * 18 + m]: the class*16+sym after move m of class c's representative.
-extern std::vector<uint32_t> flipUDsliceSymMove;
+extern TableData<uint32_t> flipUDsliceSymMove;
 inline uint32_t flipUDsliceSymMoveAt(int c, int m) { return flipUDsliceSymMove[c * 18 + m]; }
 extern uint32_t sliceSortedSymMove[kSliceSortedClasses][18];
 
@@ -87,9 +88,9 @@ constexpr uint32_t kPhase2PBytes = kPhase2PEntries / 5;
 constexpr uint32_t kFullCornerFWords = 378352;
 
 extern uint8_t tritDigit[243][5];
-extern std::vector<uint8_t> phase1PF;
-extern std::vector<uint8_t> phase2P;
-extern std::vector<uint32_t> fullCornerF;
+extern TableData<uint8_t> phase1PF;
+extern TableData<uint8_t> phase2P;
+extern TableData<uint32_t> fullCornerF;
 extern uint8_t cornPermPhase2Dist[kCornPerms];
 
 inline int fiveTritValue(const uint8_t* table, uint32_t bytes, uint32_t k) {

@@ -21,29 +21,49 @@ uint16_t cornPermKey[kCornPerms];
 
 namespace {
 
-// For every value: set it, then turn each face four times (the fourth turn restores the cube,
-// so every face starts from the same state) and read the coordinate after turns 1..3.
+// For every value: set it and read the coordinate after one quarter turn of each face (a copy
+// of the cube turned once); the half and the inverse turn then follow from the table itself,
+// as the quarter turn applied twice and three times. Where only phase-2 moves count, the
+// quarter turns of R, F, L and B leave the coordinate's domain: their half turns are made
+// directly and nothing else is needed of those faces.
 enum class Pieces { Corners, Edges, Centers };
+
+template <Pieces kind>
+void turn(CubiCube& cube, int f) {
+  if constexpr (kind == Pieces::Corners)
+    cube.moveCorners(f);
+  else if constexpr (kind == Pieces::Edges)
+    cube.moveEdges(f);
+  else
+    cube.moveCenters(f);
+}
 
 template <Pieces kind, typename T, size_t N, typename Set, typename Get>
 void fillMoveTable(T (&table)[N][18], Set set, Get get, ProgressSink* progress,
                    bool phase2Only = false) {
-  CubiCube cube;
+  CubiCube base;
   for (size_t i = 0; i < N; ++i) {
     if (progress && i % 4096 == 0) progress->processPendingMessages();
-    set(cube, static_cast<uint16_t>(i));
-    for (int f = 0; f < 6; ++f)
-      for (int k = 0; k < 4; ++k) {
-        if constexpr (kind == Pieces::Corners)
-          cube.moveCorners(f);
-        else if constexpr (kind == Pieces::Edges)
-          cube.moveEdges(f);
-        else
-          cube.moveCenters(f);
-        if (k == 3) continue;
-        const int m = 3 * f + k;
-        table[i][m] = (!phase2Only || isPhase2Move(m)) ? static_cast<T>(get(cube)) : T{0};
+    set(base, static_cast<uint16_t>(i));
+    for (int f = 0; f < 6; ++f) {
+      CubiCube cube = base;
+      turn<kind>(cube, f);
+      if (phase2Only && !isPhase2Move(3 * f)) {
+        turn<kind>(cube, f);
+        table[i][3 * f] = table[i][3 * f + 2] = T{0};
+        table[i][3 * f + 1] = static_cast<T>(get(cube));
+      } else {
+        table[i][3 * f] = static_cast<T>(get(cube));
       }
+    }
+  }
+  for (size_t i = 0; i < N; ++i) {
+    for (int f = 0; f < 6; ++f) {
+      if (phase2Only && !isPhase2Move(3 * f)) continue;
+      const T half = table[table[i][3 * f]][3 * f];
+      table[i][3 * f + 1] = half;
+      table[i][3 * f + 2] = table[half][3 * f];
+    }
   }
 }
 

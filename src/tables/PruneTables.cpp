@@ -12,9 +12,9 @@
 namespace qd {
 
 uint8_t tritDigit[243][5];
-std::vector<uint8_t> phase1PF;
-std::vector<uint8_t> phase2P;
-std::vector<uint32_t> fullCornerF;
+TableData<uint8_t> phase1PF;
+TableData<uint8_t> phase2P;
+TableData<uint32_t> fullCornerF;
 uint8_t cornPermPhase2Dist[kCornPerms];
 int8_t distFromMod3[19][3];
 
@@ -224,7 +224,7 @@ constexpr int kAllMoves[18] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
 // Five entries per byte: entries 0..4B-1 in the low four base-3 digits, the last B entries in
 // the top digit of bytes 0..B-1.
 void writeFivePerByte(TableContext& ctx, TwoBitTable& table, uint32_t entries,
-                      std::vector<uint8_t>& out, TableFileWriter& file, const std::string& name,
+                      TableData<uint8_t>& out, TableFileWriter& file, const std::string& name,
                       uint32_t blockBytes) {
   const uint32_t bytes = entries / 5;
   const uint32_t blocks = bytes / blockBytes;
@@ -242,11 +242,14 @@ void writeFivePerByte(TableContext& ctx, TwoBitTable& table, uint32_t entries,
   file.commit();
 }
 
-void loadOrCreateFivePerByte(TableContext& ctx, std::vector<uint8_t>& table, uint32_t entries,
+void loadOrCreateFivePerByte(TableContext& ctx, TableData<uint8_t>& table, uint32_t entries,
                              const std::string& name, const std::string& caption, int passes,
                              uint32_t blockBytes, bool phase1) {
-  table.assign(entries / 5, 0);
-  if (readTableFile(ctx, name, table.data(), table.size())) return;
+  FileMapping stored;
+  if (mapTableFile(ctx, name, entries / 5, stored)) {
+    table.adopt(std::move(stored));
+    return;
+  }
   // Created first: a folder where the table cannot be saved is reported before the work.
   TableFileWriter file(ctx, name);
   TwoBitTable gen(entries);
@@ -274,8 +277,10 @@ void loadOrCreatePhase2P(TableContext& ctx) {
 }
 
 void loadOrCreateFullCornerF(TableContext& ctx) {
-  fullCornerF.assign(kFullCornerFWords, 0);
-  if (!readTableFile(ctx, "fullCornerF.prun", fullCornerF.data(), kFullCornerFWords * 4)) {
+  FileMapping stored;
+  if (mapTableFile(ctx, "fullCornerF.prun", kFullCornerFWords * 4, stored)) {
+    fullCornerF.adopt(std::move(stored));
+  } else {
     TableFileWriter file(ctx, "fullCornerF.prun");
     TwoBitTable gen(kFullCornerFEntries);
     static_assert(kFullCornerFEntries / 16 + 1 == kFullCornerFWords);

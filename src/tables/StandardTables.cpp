@@ -8,6 +8,7 @@
 #include "cube/CubeDefs.h"
 #include "cube/Symmetries.h"
 #include "tables/CoordCube.h"
+#include "tables/IncompTables.h"
 #include "tables/TableFile.h"
 
 namespace qd {
@@ -56,6 +57,7 @@ void loadStandardTables(TableContext& ctx) {
     ctx.progress.processPendingMessages();
     buildPruningTables(ctx);
     buildDistFromMod3();
+    buildIncompleteTables(&ctx.progress);
   } catch (const std::bad_alloc&) {
     throw TableError("Not enough memory for the search tables.");
   } catch (const std::filesystem::filesystem_error& e) {
@@ -66,10 +68,10 @@ void loadStandardTables(TableContext& ctx) {
 
 void freeStandardTables() {
   tablesReady = false;
-  std::vector<uint8_t>().swap(phase1PF);
-  std::vector<uint8_t>().swap(phase2P);
-  std::vector<uint32_t>().swap(fullCornerF);
-  std::vector<uint32_t>().swap(flipUDsliceSymMove);
+  phase1PF.release();
+  phase2P.release();
+  fullCornerF.release();
+  flipUDsliceSymMove.release();
 }
 
 }  // namespace qd

@@ -13,7 +13,7 @@ std::vector<uint32_t> flipUDsliceRep;
 uint32_t sliceSortedRep[kSliceSortedClasses];
 uint16_t cornPermRep[kCornPermClasses];
 int32_t cornPermClassOf[kCornPerms];
-std::vector<uint32_t> flipUDsliceSymMove;
+TableData<uint32_t> flipUDsliceSymMove;
 uint32_t sliceSortedSymMove[kSliceSortedClasses][18];
 
 uint16_t twistConj[kTwists][16];
@@ -160,10 +160,12 @@ void buildCornPermClasses(TableContext& ctx) {
 }
 
 void loadOrCreateFlipUDsliceMove(TableContext& ctx) {
-  flipUDsliceSymMove.assign(size_t{kFlipSliceClasses} * 18, 0);
   // 4096 rows of 72 bytes between message checks.
-  if (!readTableFile(ctx, "flipUDslice.move", flipUDsliceSymMove.data(), kFlipSliceMoveBytes,
-                     4096 * 72)) {
+  FileMapping stored;
+  if (mapTableFile(ctx, "flipUDslice.move", kFlipSliceMoveBytes, stored, 4096 * 72)) {
+    flipUDsliceSymMove.adopt(std::move(stored));
+  } else {
+    flipUDsliceSymMove.assign(size_t{kFlipSliceClasses} * 18, 0);
     TableFileWriter out(ctx, "flipUDslice.move");
     ctx.progress.showProgress(0, kFlipSliceClasses - 1, "Creating flipUDslice.move (4.4 MB)");
     CubiCube cube;

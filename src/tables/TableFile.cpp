@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +87,70 @@ bool readTableFile(TableContext& ctx, const std::string& name, void* data, size_
   if (known && digest.value() != known->digest) {
     setAside(ctx, path, "is damaged (its contents are not those of the table)");
     return false;
+  }
+  return true;
+}
+
+FileMapping& FileMapping::operator=(FileMapping&& other) noexcept {
+  if (this != &other) {
+    reset();
+    data_ = other.data_;
+    bytes_ = other.bytes_;
+    other.data_ = nullptr;
+    other.bytes_ = 0;
+  }
+  return *this;
+}
+
+bool FileMapping::map(int fd, size_t bytes) {
+  reset();
+  if (bytes == 0) return true;
+  // Populated at once: the digest reads every page anyway, and one call sets them all up
+  // faster than a fault per page.
+  void* p = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  if (p == MAP_FAILED) return false;
+  data_ = p;
+  bytes_ = bytes;
+  return true;
+}
+
+void FileMapping::reset() {
+  if (data_) munmap(data_, bytes_);
+  data_ = nullptr;
+  bytes_ = 0;
+}
+
+bool mapTableFile(TableContext& ctx, const std::string& name, size_t bytes, FileMapping& mapping,
+                  size_t blockBytes) {
+  mapping.reset();
+  const fs::path path = ctx.dataDir / name;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return false;
+  const auto size = fs::file_size(path, ec);
+  if (ec) throw TableError("Cannot read " + quoted(path) + ": " + ec.message());
+  if (size != bytes) {
+    setAside(ctx, path,
+             "has " + std::to_string(size) + " bytes instead of " + std::to_string(bytes));
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw TableError("Cannot open " + quoted(path) + ": " + errnoText(errno));
+  const bool mapped = mapping.map(fd, bytes);
+  const int mapError = errno;
+  ::close(fd);
+  if (!mapped) throw TableError("Cannot map " + quoted(path) + ": " + errnoText(mapError));
+  if (const KnownTableFile* known = knownTableFile(name)) {
+    TableDigest digest;
+    const auto* p = static_cast<const unsigned char*>(mapping.data());
+    for (size_t done = 0; done < bytes; done += blockBytes) {
+      digest.add(p + done, std::min(blockBytes, bytes - done));
+      ctx.progress.processPendingMessages();
+    }
+    if (digest.value() != known->digest) {
+      mapping.reset();
+      setAside(ctx, path, "is damaged (its contents are not those of the table)");
+      return false;
+    }
   }
   return true;
 }

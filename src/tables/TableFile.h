@@ -11,6 +11,7 @@
 
 #include "platform/AtomicFile.h"
 #include "tables/StandardTables.h"
+#include "tables/TableData.h"
 #include "tables/TableDigest.h"
 
 namespace qd {
@@ -22,6 +23,11 @@ namespace qd {
 // the caller rebuilds the table. A read error throws TableError.
 bool readTableFile(TableContext& ctx, const std::string& name, void* data, size_t bytes,
                    size_t blockBytes = size_t{1} << 20);
+
+// As readTableFile, with the same checks and outcomes, but maps the file into `mapping`
+// instead of reading it (see TableData.h).
+bool mapTableFile(TableContext& ctx, const std::string& name, size_t bytes, FileMapping& mapping,
+                  size_t blockBytes = size_t{1} << 20);
 
 // The temporary files of TableFileWriter are named NAME + kTempMarker + six random characters.
 inline constexpr std::string_view kTempMarker = ".tmp.";

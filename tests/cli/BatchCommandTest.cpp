@@ -187,7 +187,8 @@ TEST_F(BatchCommandTest, TheOptimalSolverProvesEveryLength) {
 // Damaged tables make the searches return maneuvers that do not solve their cubes: none is
 // stored or saved, the run fails and says what to do.
 TEST_F(BatchCommandTest, AManeuverThatDoesNotSolveIsNeverSavedAsAResult) {
-  const fs::path in = write("in.txt", "R U R' U' D2 F L' B2\n" + randomFaceletLine(5) + "\n");
+  const fs::path in = write(
+      "in.txt", "R U R' U' D2 F L' B2 R2 D' F' U L2 B D2 R' F2 U'\n" + randomFaceletLine(5) + "\n");
   const fs::path out = dir / "out.txt";
   {
     const test::ZeroFilledTable damaged(phase2P);
@@ -214,6 +215,10 @@ TEST_F(BatchCommandTest, BadUsageAndMissingFilesAreReported) {
   EXPECT_EQ(run({write("empty.txt", "").string(), "-o", (dir / "o.txt").string()}), ExitUsage);
   EXPECT_NE(err.find("holds no cubes"), std::string::npos) << err;
   EXPECT_EQ(run({in.string(), "-o", (dir / "o.txt").string(), "--threads", "0"}), ExitUsage);
+  EXPECT_EQ(run({in.string(), "-o", (dir / "o.txt").string(), "--classic", "--triple"}), ExitUsage);
+  EXPECT_EQ(run({in.string(), "-o", (dir / "o.txt").string(), "--optimal", "--classic"}),
+            ExitUsage);
+  EXPECT_FALSE(fs::exists(dir / "o.txt"));
 
   // A line too long: said once, in the command line's words, and nothing is written.
   const fs::path longLine =

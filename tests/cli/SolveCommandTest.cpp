@@ -201,6 +201,33 @@ TEST_F(SolveCommandTest, OptionsAndStdin) {
   EXPECT_THROW(run({"R", "-"}), UsageError);
 }
 
+// --classic is the search of one orientation with passes, and prints what it always printed.
+TEST_F(SolveCommandTest, ClassicPrintsItsRecordedManeuvers) {
+  const std::string input =
+      "R U' D B U F L B' D' L F2 D R L' B' U' F' R2 F' L F2 B' R2 U2 L\n"
+      "D2 L2 D2 B L2 D' F' L' D' L2 U D2 R' D R U' D2 R2 F' R2 U L B' R' B\n"
+      "U D R' D B' R' F' B2 D' B' U' F U L2 B U B' L2 B2 R U F' U L2 D\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {{"--classic", "-"},
+       {"R B' U R2 B' D2 B' U' B2 R' B L U R2 U' F2 R2 U2 D L2  (20f)",
+        "R' F L' B2 R2 D' B U' R B U B2 R2 D B2 D' F2 L2 B2 U  (20f)",
+        "D B U L' D2 R2 B' U2 F U2 R2 L U R2 F2 U2 D F2 D'  (19f)"}},
+      {{"--classic", "--stop-at", "21", "-"},
+       {"R B' U R2 B' D2 B' U' B2 R' B L U R2 U' F2 R2 U2 D L2  (20f)",
+        "R' F L' B2 R2 D' B U' R B U B2 R2 D B2 D' F2 L2 B2 U  (20f)",
+        "U R2 U2 D L' D2 F R B R' B' L' D2 F2 B2 D L2 U2 F2 B2 L2  (21f)"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(run(c.args, input), ExitOk) << err_.str();
+    EXPECT_EQ(outLines(), c.lines);
+  }
+  EXPECT_THROW(run({"--classic", "--triple", "R"}), UsageError);
+}
+
 TEST_F(SolveCommandTest, JsonLines) {
   EXPECT_EQ(run({"--json", "U R", "U x"}), ExitUsage);
   const std::vector<std::string> lines = outLines();
@@ -221,8 +248,9 @@ TEST_F(SolveCommandTest, AManeuverThatDoesNotSolveIsAnErrorNotAResult) {
   CommandRegistry registry;
   registry.add(solveCommand());
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"solve", "R U R' U' D2 F L' B2"},
-        std::vector<std::string>{"solve", "--json", "--triple", "R U R' U' D2 F L' B2"}}) {
+       {std::vector<std::string>{"solve", "R U R' U' D2 F L' B2 R2 D' F' U L2 B D2 R' F2 U'"},
+        std::vector<std::string>{"solve", "--json", "--triple",
+                                 "R U R' U' D2 F L' B2 R2 D' F' U L2 B D2 R' F2 U'"}}) {
     std::ostringstream out, err;
     EXPECT_EQ(runCli(args, registry, out, err), ExitFailure);
     EXPECT_EQ(out.str(), "");

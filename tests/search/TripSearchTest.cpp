@@ -233,7 +233,8 @@ TEST_F(TripleSearchEdgeTest, AManeuverThatDoesNotSolveIsNeverStored) {
     SCOPED_TRACE(triple ? "triple" : "single");
     OptionsScope options(20, triple, false);
     const test::ZeroFilledTable damaged(phase2P);
-    ListEntry entry = faceletCubeOf(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2"));
+    ListEntry entry = faceletCubeOf(
+        applyManeuver(CubiCube(), "R U R' U' D2 F L' B2 R2 D' F' U L2 B D2 R' F2 U'"));
     {
       Solve solve(loop_, entry);
       solve.start();

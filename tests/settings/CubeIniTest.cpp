@@ -27,6 +27,7 @@ class CubeIniTest : public testing::Test {
     fs::remove_all(dir);
     stopAt = kDefaultStopAt;
     useTripleSearch = kDefaultTripleSearch;
+    useFastSearch = kDefaultFastSearch;
     autoTime = kDefaultAutoTime;
     maxAutorunThreads = kDefaultAutorunThreads;
     colorScheme = saved;
@@ -61,6 +62,7 @@ TEST_F(CubeIniTest, EveryKeyHasItsSectionNameAndDefault) {
       {CubeIniKey::WebServerEnabled, "WebServer", "enabled", 0},
       {CubeIniKey::WebServerAllInterfaces, "WebServer", "allInterfaces", 0},
       {CubeIniKey::AutorunThreads, "Autorun", "nThreads", 8},
+      {CubeIniKey::FastSearch, "Two-Phase-Algorithm", "FastSearch", 0},
   };
   ASSERT_EQ(std::size(expected), cubeIniEntries.size());
   const IniFile missing(file);
@@ -104,22 +106,30 @@ TEST_F(CubeIniTest, TheColourSchemeFollowsTheFile) {
 }
 
 TEST_F(CubeIniTest, TwoPhaseOptionsComeFromTheFileAndAreWrittenOnEachClick) {
-  std::ofstream(file) << "[Two-Phase-Algorithm]\nstopAt=17\nTripleSearch=1\nautoTime=250\n";
+  std::ofstream(file)
+      << "[Two-Phase-Algorithm]\nstopAt=17\nTripleSearch=1\nautoTime=250\nFastSearch=1\n";
   IniFile ini(file);
   TwoPhaseOptionForm form(ini);
   EXPECT_EQ(stopAt.load(), 17);
   EXPECT_EQ(form.checkedStopAtButton(), std::nullopt);  // no button for 17
   EXPECT_TRUE(form.tripleSearchChecked());
+  EXPECT_TRUE(form.fastSearchChecked());
+  EXPECT_EQ(currentTwoPhaseMode(), TwoPhaseMode::kFast);
   EXPECT_EQ(form.autoTimeInterval(), 250);
 
   form.StopAtButtonClick(23);
+  form.FastSearchClick(false);
+  EXPECT_EQ(currentTwoPhaseMode(), TwoPhaseMode::kTriple);
   form.CheckBox1Click(false);
+  EXPECT_EQ(currentTwoPhaseMode(), TwoPhaseMode::kClassic);
   EXPECT_EQ(stopAt.load(), 23);
   EXPECT_EQ(form.checkedStopAtButton(), 23);
   EXPECT_FALSE(useTripleSearch);
+  EXPECT_FALSE(useFastSearch);
   const IniFile again(file);
   EXPECT_EQ(readCubeIni(again, CubeIniKey::StopAt), 23);
   EXPECT_EQ(readCubeIni(again, CubeIniKey::TripleSearch), 0);
+  EXPECT_EQ(readCubeIni(again, CubeIniKey::FastSearch), 0);
   EXPECT_THROW(form.StopAtButtonClick(26), std::out_of_range);
   EXPECT_EQ(stopAt.load(), 23);
 }

@@ -35,15 +35,17 @@ inline void ensureStandardTables() {
 // phase1PF so, the optimal search takes a cube with only flipped edges for solved.
 class ZeroFilledTable {
  public:
-  explicit ZeroFilledTable(std::vector<uint8_t>& table) : table_(table), saved_(table) {
-    std::fill(table.begin(), table.end(), 0);
+  explicit ZeroFilledTable(TableData<uint8_t>& table)
+      : table_(table), saved_(table.begin(), table.end()) {
+    // Memory of its own: a mapped table is read-only.
+    table.assign(saved_.size(), 0);
   }
-  ~ZeroFilledTable() { table_ = saved_; }
+  ~ZeroFilledTable() { table_ = std::move(saved_); }
   ZeroFilledTable(const ZeroFilledTable&) = delete;
   ZeroFilledTable& operator=(const ZeroFilledTable&) = delete;
 
  private:
-  std::vector<uint8_t>& table_;
+  TableData<uint8_t>& table_;
   std::vector<uint8_t> saved_;
 };
 

@@ -1,0 +1,77 @@
+// The incomplete-cube search on three last-layer cases: every maneuver up to MAX moves (default
+// 12), with the time to the first maneuver of each length and the time for all of them.
+// Usage: incomplete_bench [MAX]. Tables come from QUADRELLE_DATA_DIR.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "BenchInput.h"
+#include "cube/CubiCube.h"
+#include "cube/FaceCube.h"
+#include "cube/ManeuverText.h"
+#include "search/IncompSearch.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  const char* algorithm;  // the case is the cube this maneuver solves
+  bool orientationOnly;   // last layer given only by where its U colours are
+};
+
+qd::FaceletCube caseCube(const Case& c) {
+  qd::FaceletCube cube;
+  cube.applyManeuver(qd::invertManeuverText(c.algorithm));
+  if (!c.orientationOnly) return cube;
+  for (int i = 0; i < qd::kFacelets; ++i) {
+    const int face = i / 9, k = i % 9;
+    const bool lastLayer = face == qd::U || (face != qd::D && k < 3);
+    if (k == 4 || !lastLayer) continue;
+    cube.facelets[i] = cube.facelets[i] == qd::U ? qd::kMarkerFacelet : qd::kFreeFacelet;
+  }
+  return cube;
+}
+
+double since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int maxLength = argc > 1 ? std::atoi(argv[1]) : 12;
+  if (maxLength < 1 || maxLength > qd::kMaxIncompleteMoves) {
+    std::fprintf(stderr, "incomplete_bench: MAX must be 1..31\n");
+    return 2;
+  }
+  if (!qd::bench::loadBenchTables("incomplete_bench")) return 1;
+  const Case cases[] = {
+      {"corner 3-cycle (A-perm), whole cube", "R' F R' B2 R F' R' B2 R2", false},
+      {"edge 3-cycle (U-perm), whole cube", "R U' R U R U R U' R' U' R2", false},
+      {"orientation only (Sune), first two layers", "R U R' U R U2 R'", true},
+  };
+  for (const Case& c : cases) {
+    const qd::FaceletCube cube = caseCube(c);
+    const auto start = std::chrono::steady_clock::now();
+    qd::IncompleteSearcher searcher{qd::CubiCube(cube)};
+    const double setup = since(start);
+    std::map<int, std::pair<double, long>> byLength;  // first time, count
+    qd::IncompReports reports;
+    reports.solution = [&](const qd::IncompSolution& moves, bool) {
+      auto [it, fresh] = byLength.try_emplace(static_cast<int>(moves.size()), since(start), 0);
+      ++it->second.second;
+    };
+    const std::function<bool()> never = [] { return false; };
+    searcher.run(never, reports, maxLength);
+    const double total = since(start);
+    std::printf("%s: mode %d, per-search tables %.3f s\n", c.name, searcher.accelMode(), setup);
+    for (const auto& [length, v] : byLength)
+      std::printf("  %2d moves: first after %8.3f s, %7ld maneuvers\n", length, v.first, v.second);
+    std::printf("  all maneuvers up to %d moves: %.2f s, %llu nodes\n", maxLength, total,
+                static_cast<unsigned long long>(searcher.nodes()));
+    std::fflush(stdout);
+  }
+  return 0;
+}

@@ -1,0 +1,76 @@
+#include "search/FastSearch.h"
+
+#include "cube/CubeDefs.h"
+#include "cube/CubiCube.h"
+#include "cube/ManeuverText.h"
+#include "cube/Symmetries.h"
+#include "tables/CoordCube.h"
+
+namespace qd {
+
+namespace {
+constexpr int kUrf3 = 16;
+}
+
+FastSearch::FastSearch(const CubiCube& cube, MainLoop& loop) {
+  CubiCube inverse = cube;
+  cornerInverse(cube.corners, inverse.corners);
+  edgeInverse(cube.edges, inverse.edges);
+  centerInverse(cube.centers, inverse.centers);
+  std::vector<CubiCube> seen;
+  for (int turns = 0; turns < 3; ++turns) {
+    for (const bool inv : {false, true}) {
+      CubiCube c = inv ? inverse : cube;
+      for (int i = 0; i < turns; ++i) conjugateCube(c, kUrf3);
+      bool duplicate = false;
+      for (const CubiCube& s : seen)
+        duplicate = duplicate || (s.corners == c.corners && s.edges == c.edges);
+      if (duplicate) continue;
+      seen.push_back(c);
+      CoordCube coord(c);
+      View v;
+      v.search = std::make_unique<IDA>(coord, loop);
+      v.turns = turns;
+      v.inverse = inv;
+      views_.push_back(std::move(v));
+    }
+  }
+}
+
+FastSearch::~FastSearch() = default;
+
+SearchResult FastSearch::next(int maxLength, const std::atomic<bool>* stop) {
+  for (;;) {
+    for (; turn_ < views_.size(); ++turn_) {
+      View& v = views_[turn_];
+      if (v.exhausted) continue;
+      IDA& s = *v.search;
+      s.setMaxLength(maxLength);
+      s.setPhase1Limit(phase1Limit_);
+      s.setStopRequest(stop);
+      const SearchResult r = s.RunTwoPhase();
+      if (r.outcome == SearchOutcome::kStopped) return r;
+      if (r.outcome == SearchOutcome::kExhausted) {
+        // The limit only ever shrinks, so this view holds nothing more.
+        v.exhausted = true;
+        continue;
+      }
+      if (r.solved()) {
+        // The view's solution turned back into one of the cube; the view itself goes on
+        // at this length with the next call.
+        std::string text = s.ManeuverText();
+        for (int i = 0; i < v.turns; ++i) text = transformManeuverText(text, 0);
+        if (v.inverse) text = invertManeuverText(text);
+        maneuver_ = std::move(text);
+        return r;
+      }
+    }
+    bool anyLeft = false;
+    for (const View& v : views_) anyLeft = anyLeft || !v.exhausted;
+    if (!anyLeft) return SearchResult::exhausted();
+    ++phase1Limit_;
+    turn_ = 0;
+  }
+}
+
+}  // namespace qd

@@ -1,0 +1,221 @@
+#include "search/IncompSearch.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "tables/CoordCube.h"
+
+namespace qd {
+
+namespace {
+
+enum Verdict { kDescend = 0, kNextPower = 1, kNextFace = 2 };
+
+// A lower bound L of a child with togo moves still to come below it: the child itself cannot
+// make it when togo < L, and no other power of the same face can when togo + 1 < L (they are
+// one move away from this child).
+inline int verdictOf(int togo, int bound) {
+  if (togo + 1 < bound) return kNextFace;
+  if (togo < bound) return kNextPower;
+  return kDescend;
+}
+
+uint32_t fullCornerIndexOf(int p, int t) {
+  const int32_t x = cornPermClassOf[p];
+  return kCornPermClasses * uint32_t{twistConj[t][x & 15]} + static_cast<uint32_t>(x >> 4);
+}
+
+}  // namespace
+
+bool allCornersKnown(const CubiCube& cube) {
+  return std::all_of(cube.corners.begin(), cube.corners.end(),
+                     [](const CornerCubie& c) { return c.c < 8 && c.o < 3; });
+}
+
+bool dFaceKnown(const CubiCube& cube) {
+  for (const uint8_t corner : {DFR, DLF, DBL, DRB})
+    if (std::none_of(cube.corners.begin(), cube.corners.end(),
+                     [corner](const CornerCubie& c) { return c.c == corner; }))
+      return false;
+  for (const uint8_t edge : {DR, DF, DL, DB})
+    if (std::none_of(cube.edges.begin(), cube.edges.end(),
+                     [edge](const EdgeCubie& e) { return e.e == edge && e.o != kUndefinedOri; }))
+      return false;
+  return true;
+}
+
+AccelMode accelModeOf(const CubiCube& cube) {
+  const bool corners = allCornersKnown(cube);
+  const bool dFace = dFaceKnown(cube);
+  if (corners && dFace) return kAccelCornersAndDFace;
+  if (dFace) return kAccelDFace;
+  if (corners) return kAccelCorners;
+  return kAccelNone;
+}
+
+std::string searchingDepthText(int length) { return "Searching depth " + std::to_string(length); }
+
+std::string lengthCapText() {
+  return "Maneuvers of more than " + std::to_string(kMaxIncompleteMoves) +
+         " moves cannot be searched: the search stopped.";
+}
+
+IncompleteSearcher::IncompleteSearcher(const CubiCube& cube) : mode_(accelModeOf(cube)) {
+  if (!incompleteTablesReady())
+    throw std::logic_error("The incomplete-cube tables are not built yet.");
+  tables_ = buildSearchTables(cube);
+  options.centerTwistsCount = cube.centerTwistMode != 0;
+  Node& n = nodes_stack_[0];
+  if (mode_ == kAccelCornersAndDFace || mode_ == kAccelCorners) {
+    n.cornPerm = cube.getCornPerm();
+    n.twist = cube.getTwist();
+    n.cornerDist = static_cast<int8_t>(fullCornerDistance(n.cornPerm, n.twist));
+  } else {
+    n.cornPerm = cornGoalPermOf(cube.corners);
+    n.partialTwist = partialTwistOf(cube.corners);
+  }
+  if (mode_ == kAccelCornersAndDFace || mode_ == kAccelDFace) {
+    n.dCornPos = dCornPosOf(cube.corners);
+    n.dEdgePos = dEdgePosOf(cube.edges);
+    n.dFaceDist = static_cast<int8_t>(dFaceDistance(n.dEdgePos, n.dCornPos));
+  }
+  for (int g = 0; g < tables_.groups.count; ++g)
+    n.group[g] =
+        edgeGroupPosOf(cube.edges, tables_.groups.cubies[g].data(), tables_.groups.size[g]);
+  n.flipSet = flipSetOf(cube.edges);
+  n.flipKnownSet = flipKnownSetOf(cube.edges);
+  n.centerTwist = cube.getCenterTwist();
+  moves_.reserve(kMaxIncompleteMoves);
+}
+
+template <int Mode>
+int IncompleteSearcher::childBound(const Node& p, Node& c, int m, int togo) const {
+  constexpr bool corners = Mode == kAccelCornersAndDFace || Mode == kAccelCorners;
+  constexpr bool dFace = Mode == kAccelCornersAndDFace || Mode == kAccelDFace;
+  c.cornPerm = cornPermMove[p.cornPerm][m];
+  if constexpr (corners) {
+    c.twist = twistMove[p.twist][m];
+    c.cornerDist =
+        distFromMod3[p.cornerDist][fullCornerFValue(fullCornerIndexOf(c.cornPerm, c.twist))];
+  } else {
+    c.partialTwist = partialTwistMove[p.partialTwist * 18u + m];
+  }
+  if constexpr (dFace) {
+    c.dCornPos = dCornPosMove[p.dCornPos * 18u + m];
+    c.dEdgePos = dEdgePosMove[p.dEdgePos * 18u + m];
+    c.dFaceDist = distFromMod3[p.dFaceDist][dFaceValue(c.dEdgePos, c.dCornPos)];
+  }
+  const int groups = tables_.groups.count;
+  for (int g = 0; g < groups; ++g)
+    c.group[g] = edgeGroupMoveAt(tables_.groups.size[g], p.group[g], m);
+  c.flipSet = flipSetMove[p.flipSet * 18u + m];
+  c.flipKnownSet = flipKnownSetMove[p.flipKnownSet * 18u + m];
+  if (options.centerTwistsCount) c.centerTwist = centerTwistMove[p.centerTwist][m];
+
+  int v;
+  if constexpr (corners)
+    if ((v = verdictOf(togo, c.cornerDist)) != kDescend) return v;
+  if constexpr (dFace)
+    if ((v = verdictOf(togo, c.dFaceDist)) != kDescend) return v;
+  for (int g = 0; g < groups; ++g)
+    if ((v = verdictOf(togo, tables_.edgeGroupDistAt(g, c.group[g]))) != kDescend) return v;
+  if constexpr (!corners) {
+    if ((v = verdictOf(togo, partialTwistDist[c.partialTwist])) != kDescend) return v;
+    if ((v = verdictOf(togo, tables_.cornGoalDist[c.cornPerm])) != kDescend) return v;
+  }
+  return kDescend;
+}
+
+template <int Mode>
+bool IncompleteSearcher::expand(int n, int togo) {
+  Node& node = nodes_stack_[n];
+  Node& child = nodes_stack_[n + 1];
+  const bool root = n == 0;  // node 0 of the iteration: togo == maxDepth
+  const int previous = root ? -1 : nodes_stack_[n - 1].face;
+  for (int face = 0; face < 6; ++face) {
+    if (face >= F && options.searchExcluded[face]) continue;
+    if (!root && (face == previous || (face < 3 && previous == face + 3))) continue;
+    node.face = static_cast<uint8_t>(face);
+    for (int power = 1; power <= 3; ++power) {
+      node.power = static_cast<uint8_t>(power);
+      if ((++nodes_ & 4095) == 0 && (*stop_)()) {
+        stopped_ = true;
+        return false;
+      }
+      const int verdict = childBound<Mode>(node, child, 3 * face + power - 1, togo);
+      if (verdict == kNextFace) break;
+      if (verdict == kNextPower) continue;
+      if (togo > 0) {
+        if (!expand<Mode>(n + 1, togo - 1)) return false;
+        continue;
+      }
+      if (child.flipSet & child.flipKnownSet) continue;
+      if (options.centerTwistsCount && (child.centerTwist & options.centerCheckMask)) continue;
+      if ((*stop_)()) {
+        stopped_ = true;
+        return false;
+      }
+      if (firstSolutionDepth < 0) firstSolutionDepth = maxDepth_;
+      moves_.clear();
+      for (int i = 0; i <= n; ++i)
+        moves_.push_back(
+            static_cast<uint8_t>(3 * nodes_stack_[i].face + nodes_stack_[i].power - 1));
+      if (reports_->solution) reports_->solution(moves_, maxDepth_ == firstSolutionDepth);
+    }
+  }
+  return true;
+}
+
+IncompleteSearcher::End IncompleteSearcher::run(const std::function<bool()>& stop,
+                                                const IncompReports& reports, int maxLength) {
+  stop_ = &stop;
+  reports_ = &reports;
+  stopped_ = false;
+  maxLength = std::min(maxLength, kMaxIncompleteMoves);
+  for (int length = 1;; ++length) {
+    if (length > maxLength) {
+      if (length <= kMaxIncompleteMoves) return End::MaxLength;
+      if (reports.ended) reports.ended(lengthCapText());
+      return End::LengthCap;
+    }
+    if (length > 6 && reports.progress) reports.progress(searchingDepthText(length));
+    maxDepth_ = length - 1;
+    bool done = false;
+    switch (mode_) {
+      case kAccelCornersAndDFace:
+        done = expand<kAccelCornersAndDFace>(0, maxDepth_);
+        break;
+      case kAccelDFace:
+        done = expand<kAccelDFace>(0, maxDepth_);
+        break;
+      case kAccelCorners:
+        done = expand<kAccelCorners>(0, maxDepth_);
+        break;
+      case kAccelNone:
+        done = expand<kAccelNone>(0, maxDepth_);
+        break;
+    }
+    if (!done || stopped_ || stop()) return End::Stopped;
+  }
+}
+
+IncompSearch::IncompSearch(const CubiCube& cube, MainLoop& loop) : Thread(loop), searcher(cube) {}
+
+IncompSearch::~IncompSearch() { terminateAndWait(); }
+
+void IncompSearch::execute() {
+  const std::function<bool()> stop = [this] { return terminated(); };
+  IncompReports onWorker;
+  onWorker.solution = [this](const IncompSolution& moves, bool first) {
+    if (reports.solution) synchronize([&] { reports.solution(moves, first); });
+  };
+  onWorker.progress = [this](const std::string& line) {
+    if (reports.progress) synchronize([&] { reports.progress(line); });
+  };
+  onWorker.ended = [this](const std::string& why) {
+    if (reports.ended) synchronize([&] { reports.ended(why); });
+  };
+  searcher.run(stop, onWorker);
+}
+
+}  // namespace qd

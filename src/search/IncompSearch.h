@@ -1,0 +1,132 @@
+// The search for every maneuver, shortest first, that brings the defined part of an incomplete
+// cube home: iterative deepening over the 18 face moves with lower bounds from the tables of
+// IncompTables. IncompleteSearcher is the search itself (usable on any thread); IncompSearch
+// runs it as a worker thread whose reports reach the main thread by blocking calls.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cube/CubiCube.h"
+#include "platform/Thread.h"
+#include "tables/IncompTables.h"
+
+namespace qd {
+
+// The node stack holds 32 nodes, so no maneuver may be longer than this.
+constexpr int kMaxIncompleteMoves = 31;
+
+// What is known of a cube decides which accelerator tables can bound the search.
+enum AccelMode : int {
+  kAccelCornersAndDFace = 0,
+  kAccelDFace = 1,
+  kAccelCorners = 2,
+  kAccelNone = 3,
+};
+
+// Every corner position holds a known corner with a known twist.
+bool allCornersKnown(const CubiCube& cube);
+// The four D corners occur somewhere and the four D edges occur with a known flip.
+bool dFaceKnown(const CubiCube& cube);
+AccelMode accelModeOf(const CubiCube& cube);
+
+struct IncompOptions {
+  bool anyFaceExcluded = false;
+  bool initialRotation = false;
+  std::array<bool, 6> searchExcluded{};  // only F, D, L, B are honoured
+  std::array<bool, 6> outputExcluded{};
+  bool centerTwistsCount = false;
+  // Two bits per centre (U 11-10, R 9-8, F 7-6, D 5-4, L 3-2, B 1-0): the twists that must
+  // come home.
+  uint16_t centerCheckMask = 4095;
+};
+
+// One move of a solution: m = 3 * face + power - 1.
+using IncompSolution = std::vector<uint8_t>;
+
+struct IncompReports {
+  // A solution, and whether it has the length of the first solution of this search.
+  std::function<void(const IncompSolution&, bool firstLength)> solution;
+  // "Searching depth n", once the iterations below n moves are done (from 7 on).
+  std::function<void(const std::string&)> progress;
+  // The search ended by itself, with the reason.
+  std::function<void(const std::string&)> ended;
+};
+
+// The text of the progress line before the iteration of `length` moves.
+std::string searchingDepthText(int length);
+// Why the search ends when maneuvers of more moves than the stack holds would be next.
+std::string lengthCapText();
+
+class IncompleteSearcher {
+ public:
+  // Builds the per-search tables. Needs the standard and the incomplete start-up tables.
+  explicit IncompleteSearcher(const CubiCube& cube);
+
+  enum class End { Stopped, MaxLength, LengthCap };
+  // Lists solutions of 1, 2, 3, ... moves until stop() says so, maxLength moves are done, or
+  // the next length would not fit the node stack. stop() is polled often and at every leaf; no
+  // solution is reported once it has said yes.
+  End run(const std::function<bool()>& stop, const IncompReports& reports,
+          int maxLength = kMaxIncompleteMoves);
+
+  AccelMode accelMode() const { return mode_; }
+  int firstSolutionLength() const { return firstSolutionDepth < 0 ? 0 : firstSolutionDepth + 1; }
+  uint64_t nodes() const { return nodes_; }
+
+  IncompOptions options;
+  // maxDepth of the first solution found; -1 until then.
+  int firstSolutionDepth = -1;
+
+ private:
+  struct Node {
+    uint8_t face = 0;
+    uint8_t power = 0;
+    uint16_t cornPerm = 0;  // the goal permutation where corners are partly known
+    uint16_t twist = 0;
+    uint16_t dCornPos = 0;
+    uint16_t dEdgePos = 0;
+    uint32_t group[3] = {};
+    uint16_t flipKnownSet = 0;
+    uint16_t flipSet = 0;
+    uint16_t partialTwist = 0;
+    uint16_t centerTwist = 0;
+    int8_t cornerDist = 0;
+    int8_t dFaceDist = 0;
+  };
+
+  template <int Mode>
+  bool expand(int n, int togo);
+  template <int Mode>
+  int childBound(const Node& parent, Node& child, int m, int togo) const;
+
+  AccelMode mode_;
+  SearchTables tables_;
+  std::array<Node, kMaxIncompleteMoves + 1> nodes_stack_{};
+  int maxDepth_ = 0;
+  uint64_t nodes_ = 0;
+  bool stopped_ = false;
+  const std::function<bool()>* stop_ = nullptr;
+  const IncompReports* reports_ = nullptr;
+  IncompSolution moves_;
+};
+
+// The search as a worker thread: created on the main thread (which builds the per-search
+// tables), options filled in, then resume(). Solutions and progress lines reach the main thread
+// through blocking calls; terminate() stops it, and no solution is reported after that.
+class IncompSearch : public Thread {
+ public:
+  IncompSearch(const CubiCube& cube, MainLoop& loop);
+  ~IncompSearch() override;
+
+  IncompleteSearcher searcher;
+  IncompReports reports;  // called on the main thread
+
+ protected:
+  void execute() override;
+};
+
+}  // namespace qd

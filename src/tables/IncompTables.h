@@ -1,0 +1,113 @@
+// Tables of the incomplete-cube search: coordinates that describe only the defined part of a
+// cube (pieces at ordered positions, partial twists, known flips), their move tables, the
+// D-face distance table over the eight symmetries that keep U and D in place, and the distance
+// tables built anew for every search. Everything lives in memory; the whole set is built in
+// well under a second, so no file is kept.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "cube/CubeDefs.h"
+
+namespace qd {
+
+class CubiCube;
+class ProgressSink;
+
+// ---- ordered-position coordinates ----
+constexpr int kEdgeGroupMax = 5;
+// Values of an ordered-position coordinate of k pieces on 12 edge positions, k = 0..5.
+constexpr uint32_t kEdgeGroupSize[6] = {1, 12, 132, 1320, 11880, 95040};
+constexpr int kDEdgePos = 11880;
+constexpr int kDCornPos = 1680;
+constexpr int kDEdgeClasses = 1547;
+constexpr uint16_t kDEdgePosSolved = 5860;
+constexpr uint16_t kDCornPosSolved = 1604;
+constexpr int kPartialTwists = 65536;
+constexpr int kFlipSets = 4096;
+constexpr uint32_t kDFaceEntries = 2598960;  // 1547 * 1680
+// 16 entries a word, and a spare word as the table always had.
+constexpr uint32_t kDFaceWords = 162436;
+
+// r of k pieces at the distinct positions pos[0..k-1] out of n.
+uint32_t orderedPosition(const uint8_t* pos, int k, int n);
+// The positions of the k pieces of r.
+void orderedPositionDecode(uint32_t r, int k, int n, uint8_t* pos);
+
+// The coordinates of one arrangement. An edge group lists its cubie numbers; every one of them
+// must be in the arrangement.
+uint32_t edgeGroupPosOf(const EdgeCubes& edges, const uint8_t* group, int k);
+uint16_t dEdgePosOf(const EdgeCubes& edges);
+uint16_t dCornPosOf(const CornerCubes& corners);
+uint16_t partialTwistOf(const CornerCubes& corners);
+uint16_t flipSetOf(const EdgeCubes& edges);
+uint16_t flipKnownSetOf(const EdgeCubes& edges);
+// cornPerm of the corners with the undefined positions (ascending) given the missing cubies
+// (ascending).
+uint16_t cornGoalPermOf(const CornerCubes& corners);
+
+// ---- move tables [value][move] ----
+extern std::vector<uint16_t> edgeGroupPosMove[5];  // k = 1..4 at index k-1: 16-bit
+extern std::vector<uint32_t> edgeGroupPos5Move;    // k = 5
+extern std::vector<uint16_t> partialTwistMove;
+extern std::vector<uint16_t> flipSetMove;
+extern std::vector<uint16_t> flipKnownSetMove;
+extern std::vector<uint16_t> dEdgePosMove;
+extern std::vector<uint16_t> dCornPosMove;
+
+inline uint32_t edgeGroupMoveAt(int k, uint32_t v, int m) {
+  return k == 5 ? edgeGroupPos5Move[v * 18 + m] : edgeGroupPosMove[k - 1][v * 18 + m];
+}
+
+// ---- D-face symmetry reduction and table ----
+extern std::vector<uint16_t> dEdgePosSym;  // class * 16 + s
+extern std::vector<uint16_t> dEdgePosRep;
+extern std::vector<uint8_t> dEdgeSelfSym;
+extern std::vector<uint16_t> dCornPosConj;  // [d * 8 + s]
+extern std::vector<uint32_t> dFacePrun;     // 16 entries of 2 bits per word
+
+inline uint32_t dFaceIndex(uint16_t dEdgePos, uint16_t dCornPos) {
+  const uint16_t x = dEdgePosSym[dEdgePos];
+  return (x >> 4) + kDEdgeClasses * uint32_t{dCornPosConj[dCornPos * 8 + (x & 15)]};
+}
+inline int dFacePrunAt(uint32_t i) { return (dFacePrun[i >> 4] >> (2 * (i & 15))) & 3; }
+inline int dFaceValue(uint16_t dEdgePos, uint16_t dCornPos) {
+  return dFacePrunAt(dFaceIndex(dEdgePos, dCornPos));
+}
+// Exact number of moves that bring the four D corners and four D edges home (positions only).
+int dFaceDistance(uint16_t dEdgePos, uint16_t dCornPos);
+
+// ---- distance tables ----
+extern std::vector<uint8_t> partialTwistDist;  // 255: unreached
+constexpr uint8_t kUnreached = 255;
+constexpr uint8_t kUnreachedNibble = 15;
+
+// Builds every start-up table once (later calls return at once); progress goes to 95 while
+// they are built and to 100 at the end.
+void buildIncompleteTables(ProgressSink* progress = nullptr);
+bool incompleteTablesReady();
+
+// The known edge cubies split into up to three groups of at most five.
+struct EdgeGroups {
+  int count = 0;  // number of groups, 0..3
+  std::array<std::array<uint8_t, kEdgeGroupMax>, 3> cubies{};
+  std::array<int, 3> size{};
+};
+EdgeGroups edgeGroupsOf(const EdgeCubes& edges);
+
+// The distance tables of one incomplete cube: its corner goal and its edge groups.
+struct SearchTables {
+  EdgeGroups groups;
+  std::vector<uint8_t> cornGoalDist;                  // 40320 bytes, 255 unreached
+  std::array<std::vector<uint8_t>, 3> edgeGroupDist;  // two 4-bit entries per byte, 15 unreached
+
+  int edgeGroupDistAt(int g, uint32_t v) const {
+    const uint8_t b = edgeGroupDist[g][v >> 1];
+    return (v & 1) ? b >> 4 : b & 15;
+  }
+};
+SearchTables buildSearchTables(const CubiCube& cube);
+
+}  // namespace qd

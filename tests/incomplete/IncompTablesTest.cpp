@@ -1,0 +1,149 @@
+// The tables of the incomplete-cube search: coordinates, the D-face table against a plain
+// breadth-first search, and the distance tables.
+#include "tables/IncompTables.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+
+#include "cube/CubiCube.h"
+#include "incomplete/IncompSupport.h"
+#include "tables/TableDigest.h"
+
+namespace qd::test {
+namespace {
+
+class IncompTablesTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { ensureIncompleteTables(); }
+};
+
+TEST_F(IncompTablesTest, OrderedPositionsRoundTripAndSolvedValues) {
+  struct Case {
+    std::vector<uint8_t> pos;
+    int n;
+  };
+  const Case cases[] = {{{0}, 12},          {{11}, 12},        {{3, 0}, 12},
+                        {{4, 5, 6, 7}, 12}, {{4, 5, 6, 7}, 8}, {{11, 10, 9, 8, 7}, 12},
+                        {{7, 0, 3, 5}, 8}};
+  for (const Case& c : cases) {
+    const int k = static_cast<int>(c.pos.size());
+    const uint32_t r = orderedPosition(c.pos.data(), k, c.n);
+    EXPECT_LT(r, c.n == 8 ? 1680u : kEdgeGroupSize[k]);
+    uint8_t back[5] = {};
+    orderedPositionDecode(r, k, c.n, back);
+    EXPECT_EQ(std::vector<uint8_t>(back, back + k), c.pos) << r;
+  }
+  const CubiCube solved;
+  EXPECT_EQ(dEdgePosOf(solved.edges), 5860);
+  EXPECT_EQ(dCornPosOf(solved.corners), 1604);
+}
+
+TEST_F(IncompTablesTest, DFaceClassesAndConjugation) {
+  EXPECT_EQ(dEdgePosRep.size(), 1547u);
+  for (int d = 0; d < kDCornPos; ++d) ASSERT_EQ(dCornPosConj[d * 8], d);
+  for (int c = 0; c < kDEdgeClasses; ++c) {
+    ASSERT_EQ(dEdgePosSym[dEdgePosRep[c]], 16 * c) << c;  // the representative is its class
+    ASSERT_TRUE(dEdgeSelfSym[c] & 1) << c;
+  }
+}
+
+// Every entry gets a distance, and the table is the one every build gives (so that a change in
+// its generation cannot pass unnoticed).
+TEST_F(IncompTablesTest, DFaceTableIsCompleteAndAlwaysTheSame) {
+  ASSERT_EQ(dFacePrun.size(), kDFaceWords);
+  for (uint32_t i = 0; i < kDFaceEntries; ++i) ASSERT_NE(dFacePrunAt(i), 3) << i;
+  EXPECT_EQ(tableDigest(dFacePrun.data(), dFacePrun.size() * 4), 0x30276441ed2e64b1u);
+}
+
+// Breadth-first search over the raw (edge, corner) positions, four moves deep, without the
+// symmetry reduction: every state met must get the same distance from the table.
+TEST_F(IncompTablesTest, DFaceDistanceAgreesWithAPlainSearch) {
+  std::map<std::pair<int, int>, int> dist{{{kDEdgePosSolved, kDCornPosSolved}, 0}};
+  std::vector<std::pair<int, int>> layer{{kDEdgePosSolved, kDCornPosSolved}};
+  for (int d = 1; d <= 4; ++d) {
+    std::vector<std::pair<int, int>> next;
+    for (const auto& [e, c] : layer)
+      for (int m = 0; m < 18; ++m) {
+        const std::pair<int, int> s{dEdgePosMove[e * 18 + m], dCornPosMove[c * 18 + m]};
+        if (dist.emplace(s, d).second) next.push_back(s);
+      }
+    layer = std::move(next);
+  }
+  ASSERT_GT(dist.size(), 10000u);
+  for (const auto& [s, d] : dist)
+    ASSERT_EQ(dFaceDistance(static_cast<uint16_t>(s.first), static_cast<uint16_t>(s.second)), d)
+        << s.first << " " << s.second;
+
+  // U turns leave the D layer alone; one R turn takes one move back.
+  const std::pair<const char*, int> cases[] = {{"U", 0}, {"U2", 0},  {"U'", 0},
+                                               {"R", 1}, {"R U", 2}, {"D2 R", 2}};
+  for (const auto& [text, expected] : cases) {
+    const CubiCube c = applyManeuver(CubiCube(), text);
+    EXPECT_EQ(dFaceDistance(dEdgePosOf(c.edges), dCornPosOf(c.corners)), expected) << text;
+  }
+}
+
+TEST_F(IncompTablesTest, PartialTwistDistances) {
+  auto digits = [](std::array<int, 8> d) {
+    int r = 0;
+    for (const int x : d) r = 4 * r + x;
+    return r;
+  };
+  EXPECT_EQ(partialTwistDist[digits({3, 3, 3, 3, 3, 3, 3, 3})], 0);
+  EXPECT_EQ(partialTwistDist[digits({0, 0, 0, 0, 0, 0, 0, 0})], 0);
+  // One twisted corner among unknown ones: a few moves; among untwisted ones it cannot be.
+  const int lone = partialTwistDist[digits({1, 3, 3, 3, 3, 3, 3, 3})];
+  EXPECT_GT(lone, 0);
+  EXPECT_LT(lone, kUnreached);
+  EXPECT_EQ(partialTwistDist[digits({1, 0, 0, 0, 0, 0, 0, 0})], kUnreached);
+  // Sune twists three corners: at most seven moves.
+  const CubiCube sune = applyManeuver(CubiCube(), "R U R' U R U2 R'");
+  EXPECT_GT(partialTwistDist[partialTwistOf(sune.corners)], 0);
+  EXPECT_LE(partialTwistDist[partialTwistOf(sune.corners)], 7);
+}
+
+TEST_F(IncompTablesTest, SearchTablesStartAtTheGoal) {
+  const FaceletCube cube =
+      incompleteCube(lettersOf(lastLayerCase("R U R' U' R' F R2 U' R' U' R U R' F'", false)));
+  const CubiCube cc(cube);
+  const SearchTables t = buildSearchTables(cc);
+  ASSERT_EQ(t.groups.count, 3);  // twelve known edges
+  for (int g = 0; g < t.groups.count; ++g) {
+    const int k = t.groups.size[g];
+    ASSERT_EQ(k, 5);
+    const uint32_t home = orderedPosition(t.groups.cubies[g].data(), k, 12);
+    EXPECT_EQ(t.edgeGroupDistAt(g, home), 0);
+    for (uint32_t v = 0; v < kEdgeGroupSize[k]; ++v) {
+      const int d = t.edgeGroupDistAt(g, v);
+      ASSERT_LT(d, kUnreachedNibble) << v;
+      if (v != home) ASSERT_GT(d, 0) << v;
+    }
+  }
+  EXPECT_EQ(t.cornGoalDist[0], 0);
+  EXPECT_EQ(t.cornGoalDist[CubiCube(applyManeuver(CubiCube(), "R")).getCornPerm()], 1);
+}
+
+TEST_F(IncompTablesTest, EdgeGroupsFollowTheKnownEdges) {
+  struct Case {
+    int known;
+    int groups;
+    std::array<int, 3> sizes;
+  };
+  for (const Case c :
+       {Case{0, 0, {0, 0, 0}}, Case{3, 1, {3, 0, 0}}, Case{5, 1, {5, 0, 0}}, Case{6, 2, {5, 5, 0}},
+        Case{10, 2, {5, 5, 0}}, Case{11, 3, {5, 5, 5}}, Case{12, 3, {5, 5, 5}}}) {
+    EdgeCubes e = CubiCube().edges;
+    for (int p = c.known; p < 12; ++p) e[p] = {NoEdge, kUndefinedOri};
+    const EdgeGroups g = edgeGroupsOf(e);
+    EXPECT_EQ(g.count, c.groups) << c.known;
+    EXPECT_EQ(g.size, c.sizes) << c.known;
+    // The last group is taken from the end; with eleven or more, group 2 follows group 1.
+    if (c.known >= 6) EXPECT_EQ(g.cubies[g.count - 1][0], c.known - 1) << c.known;
+    if (c.known >= 11) EXPECT_EQ(g.cubies[1][0], 5) << c.known;
+  }
+}
+
+}  // namespace
+}  // namespace qd::test

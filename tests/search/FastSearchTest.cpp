@@ -1,0 +1,262 @@
+// The fast six-orientation search: FastSearch on its own, the IDA phase-1 limit it interleaves
+// with, and a TripleSearch solve in the fast mode.
+#include "search/FastSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/HeadlessMainLoop.h"
+#include "search/Options.h"
+#include "search/SearchSetup.h"
+#include "search/TripSearch.h"
+#include "search/TwoPhaseSolver.h"
+#include "support/CubeSetup.h"
+#include "support/TableSetup.h"
+#include "tables/CoordCube.h"
+
+namespace qd {
+namespace {
+
+using test::applyManeuver;
+using test::commentLength;
+using test::faceletCubeOf;
+using test::moveCount;
+using test::solvesPieces;
+
+class StopAtScope {
+ public:
+  explicit StopAtScope(int stop) : saved_(stopAt.load()) { stopAt = stop; }
+  ~StopAtScope() { stopAt = saved_; }
+
+ private:
+  int saved_;
+};
+
+class FastSearchTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::ensureSearchTables(); }
+  HeadlessMainLoop loop_;
+};
+
+// Pausing at a phase-1 length and going on with a larger limit finds the same solutions in the
+// same order as one run without a limit.
+TEST_F(FastSearchTest, APausedSearchGoesOnWithTheSameSolutions) {
+  std::mt19937 rng(7);
+  for (int n = 0; n < 4; ++n) {
+    CubiCube cube = test::randomCube(rng);
+    CoordCube coord(cube);
+    IDA whole(coord, loop_), stepped(coord, loop_);
+    int limit = 1, pauses = 0;
+    stepped.setPhase1Limit(limit);
+    for (int bound = 30; bound >= 22;) {
+      whole.setMaxLength(bound);
+      stepped.setMaxLength(bound);
+      const SearchResult expected = whole.RunTwoPhase();
+      SearchResult got = stepped.RunTwoPhase();
+      while (got.outcome == SearchOutcome::kPaused) {
+        ++pauses;
+        EXPECT_EQ(stepped.depth() + 1, limit);
+        stepped.setPhase1Limit(++limit);
+        got = stepped.RunTwoPhase();
+      }
+      ASSERT_EQ(got, expected);
+      if (!got.solved()) break;
+      EXPECT_EQ(stepped.ManeuverText(), whole.ManeuverText());
+      bound = got.length - 1;
+    }
+    EXPECT_GT(pauses, 3);
+  }
+}
+
+// A cube that equals another view of itself (symmetric, or its own inverse) is searched once
+// in that view.
+TEST_F(FastSearchTest, EqualViewsAreSearchedOnce) {
+  struct Case {
+    const char* maneuver;
+    int views;
+  };
+  const Case cases[] = {
+      {"", 1},                                                    // solved: every view the same
+      {"U R2 F' D L2 B", 6},                                      // no symmetry
+      {"F R2 F'", 3},                                             // its own inverse
+      {"U R2 F B R B2 R U2 L B2 R U' D' R2 F R' L B2 U2 F2", 1},  // superflip
+  };
+  for (const Case& c : cases) {
+    FastSearch search(applyManeuver(CubiCube(), c.maneuver), loop_);
+    EXPECT_EQ(search.views(), c.views) << c.maneuver;
+  }
+}
+
+// Every solution of every view comes back as a maneuver of the cube, shorter than the one
+// before, until nothing shorter is left; for short cubes that proves the last one optimal.
+TEST_F(FastSearchTest, SolutionsShortenUntilNoneIsLeft) {
+  struct Case {
+    const char* maneuver;
+    int optimal;
+  };
+  const Case cases[] = {
+      {"", 2}, {"R", 1}, {"R U F", 3}, {"L' B2 D R F' U2", 6}, {"F2 U' B R2 D' L F' R2 U B'", 10}};
+  for (const Case& c : cases) {
+    const CubiCube cube = applyManeuver(CubiCube(), c.maneuver);
+    FastSearch search(cube, loop_);
+    int bound = 30, last = 31;
+    for (;;) {
+      const SearchResult r = search.next(bound);
+      ASSERT_NE(r.outcome, SearchOutcome::kPaused);
+      ASSERT_NE(r.outcome, SearchOutcome::kStopped);
+      if (!r.solved()) break;
+      EXPECT_LT(r.length, last) << c.maneuver;
+      EXPECT_EQ(commentLength(search.maneuver()), r.length) << search.maneuver();
+      EXPECT_EQ(moveCount(search.maneuver()), r.length) << search.maneuver();
+      EXPECT_TRUE(solvesPieces(cube, search.maneuver()))
+          << c.maneuver << " / " << search.maneuver();
+      last = r.length;
+      bound = r.length - 1;
+    }
+    EXPECT_EQ(last, c.optimal) << c.maneuver;
+  }
+}
+
+// Replayed on its cube, every solve's maneuver solves it within the stop length.
+TEST_F(FastSearchTest, EverySolveSolvesItsCubeWithinTheStopLength) {
+  std::mt19937 rng(22);
+  TwoPhaseSolver solver(loop_);
+  for (const int stop : {21, 20}) {
+    StopAtScope scope(stop);
+    for (int n = 0; n < 150; ++n) {
+      const CubiCube cube = test::randomCube(rng);
+      ListEntry entry = faceletCubeOf(cube);
+      const TwoPhaseOutcome r = solver.solve(entry, TwoPhaseMode::kFast);
+      ASSERT_LE(r.length, stop) << r.maneuver;
+      EXPECT_EQ(commentLength(r.maneuver), r.length) << r.maneuver;
+      EXPECT_EQ(moveCount(r.maneuver), r.length) << r.maneuver;
+      EXPECT_TRUE(solvesPieces(cube, r.maneuver)) << r.maneuver;
+      EXPECT_EQ(r.bound, r.length - 1);
+    }
+  }
+}
+
+// A TripleSearch in the fast mode as the cube list runs it, with what it reports recorded.
+class FastSolve {
+ public:
+  FastSolve(HeadlessMainLoop& loop, ListEntry& entry) : loop_(loop), entry_(entry) {
+    entry.savedFacelets = entry.facelets;
+    search = std::make_unique<TripleSearch>(entry, loop, TwoPhaseMode::kFast);
+    search->markModified = [this] { ++modified; };
+    search->repaint = [this](ListEntry& e) { stored.push_back(e.solverManeuver); };
+    search->showRunGlyph = [this](ListEntry&) { ++glyphs; };
+    handler_ = loop.addMessageHandler([this](int msg, intptr_t, intptr_t) {
+      if (msg == MsgNextPass) ++nextPassMessages;
+    });
+  }
+  ~FastSolve() {
+    search.reset();
+    loop_.removeMessageHandler(handler_);
+  }
+  void start() {
+    entry_.running = true;
+    search->StartPass();
+  }
+  void runToEnd() {
+    ASSERT_TRUE(loop_.runUntil([this] { return !entry_.running; }, std::chrono::minutes(2)));
+  }
+
+  std::unique_ptr<TripleSearch> search;
+  std::vector<std::string> stored;
+  int modified = 0, glyphs = 0, nextPassMessages = 0;
+
+ private:
+  HeadlessMainLoop& loop_;
+  ListEntry& entry_;
+  MainLoop::HandlerId handler_;
+};
+
+// One worker runs the whole solve: each better solution is stored as it is found, the lengths
+// fall, and the solve ends at the first one within the stop length without a next pass.
+TEST_F(FastSearchTest, OneWorkerStoresEachBetterSolutionUntilStopAt) {
+  StopAtScope scope(19);
+  std::mt19937 rng(3);
+  int improvements = 0;
+  for (int n = 0; n < 6; ++n) {
+    const CubiCube cube = test::randomCube(rng);
+    ListEntry entry = faceletCubeOf(cube);
+    FastSolve solve(loop_, entry);
+    solve.start();
+    solve.runToEnd();
+    ASSERT_FALSE(solve.stored.empty());
+    EXPECT_EQ(solve.modified, static_cast<int>(solve.stored.size()));
+    EXPECT_EQ(solve.glyphs, 1);
+    EXPECT_EQ(solve.nextPassMessages, 0);
+    int previous = 31;
+    for (const std::string& text : solve.stored) {
+      const int length = commentLength(text);
+      EXPECT_LT(length, previous) << text;
+      EXPECT_TRUE(solvesPieces(cube, text)) << text;
+      previous = length;
+    }
+    EXPECT_LE(previous, 19);
+    EXPECT_EQ(entry.twoPhaseLength, previous);
+    EXPECT_EQ(solve.search->bound, previous - 1);
+    EXPECT_EQ(solve.search->found, SearchResult::solution(previous));
+    improvements += static_cast<int>(solve.stored.size()) - 1;
+  }
+  EXPECT_GT(improvements, 0);  // some solve went through more than one solution
+}
+
+// Nothing shorter than the bound: the solve ends with the bound -1 and the entry unchanged.
+TEST_F(FastSearchTest, ABoundBelowTheDistanceEndsWithNoBetterSolution) {
+  StopAtScope scope(20);
+  ListEntry entry = faceletCubeOf(applyManeuver(CubiCube(), "R U F D"));
+  entry.twoPhaseLength = 4;
+  entry.solverManeuver = "D' F' U' R'  (4f)";
+  FastSolve solve(loop_, entry);
+  solve.start();
+  solve.runToEnd();
+  EXPECT_EQ(solve.search->found, SearchResult::exhausted());
+  EXPECT_EQ(solve.search->bound, -1);
+  EXPECT_EQ(entry.solverManeuver, "D' F' U' R'  (4f)");
+  EXPECT_TRUE(solve.stored.empty());
+}
+
+// A stop ends the solve and keeps what was stored; StartPass goes on with the enumeration.
+TEST_F(FastSearchTest, StopEndsTheSolveAndStartPassGoesOn) {
+  StopAtScope scope(10);  // not reached by a random cube: only a stop ends the worker
+  std::mt19937 rng(5);
+  ListEntry entry = faceletCubeOf(test::randomCube(rng));
+  FastSolve solve(loop_, entry);
+  for (int round = 0; round < 2; ++round) {
+    solve.start();
+    loop_.runUntil([] { return false; }, std::chrono::milliseconds(100));
+    ASSERT_TRUE(solve.search->passRunning());
+    solve.search->StopThreads();
+    solve.runToEnd();
+    EXPECT_FALSE(solve.search->passRunning());
+    EXPECT_EQ(solve.search->found, SearchResult::stopped());
+    ASSERT_FALSE(solve.stored.empty());
+    EXPECT_EQ(entry.twoPhaseLength, commentLength(solve.stored.back()));
+    EXPECT_EQ(solve.search->bound, entry.twoPhaseLength - 1);
+  }
+  EXPECT_EQ(solve.glyphs, 2);
+}
+
+// With damaged tables the maneuvers do not solve the cube: none is stored and the solve ends
+// with the failure.
+TEST_F(FastSearchTest, AManeuverThatDoesNotSolveIsNeverStored) {
+  StopAtScope scope(20);
+  const test::ZeroFilledTable damaged(phase2P);
+  ListEntry entry =
+      faceletCubeOf(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2 R2 D' F' U L2 B D2 R' F2 U'"));
+  FastSolve solve(loop_, entry);
+  solve.start();
+  solve.runToEnd();
+  EXPECT_TRUE(solve.search->failure);
+  EXPECT_TRUE(solve.stored.empty());
+  EXPECT_EQ(entry.twoPhaseLength, 31);
+}
+
+}  // namespace
+}  // namespace qd
