@@ -10,6 +10,7 @@ CommandRegistry builtinCommands() {
   registry.add(batchCommand());
   registry.add(solveCommand());
   registry.add(optimalCommand());
+  registry.add(serveCommand());
   registry.add(patternsCommand());
   registry.add(incompleteCommand());
   return registry;

@@ -15,6 +15,7 @@ Command tablesCommand();
 Command batchCommand();
 Command solveCommand();
 Command optimalCommand();
+Command serveCommand();
 Command patternsCommand();
 Command incompleteCommand();
 

@@ -5,9 +5,11 @@
 #include "control/OptimalProgress.h"
 #include "control/Statistics.h"
 #include "cube/CubeDefs.h"
+#include "platform/DataDir.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
 #include "settings/CubeIni.h"
+#include "webserver/WebFiles.h"
 
 namespace qd {
 
@@ -25,6 +27,10 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       startSetup(list),
       autorun(list, loop, options),
       startUp(setup.dataDir, ui, loop, progress, withCloseRequest(std::move(setup.startUpHooks))),
+      // Templates and face images: the user's beside cube.ini, else the shipped ones.
+      webService(loop, list, ui, webFolders(setup.configDir, programDirectory(), {}),
+                 webServiceHooks()),
+      webServerSetup(ini, ui, webService),
       incomplete(list, ui, loop) {
   startIncompleteSearch = [this](FaceletCube& cube) { incomplete.StartIncompleteSearch(cube); };
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
@@ -39,12 +45,30 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
   // The first run asks before it creates the table files: the window is to be on the screen
   // by then, hence a message rather than a call.
   loop.postMessage(MsgLoadTables);
+  webServerSetup.FormCreate();
 }
 
 MainControl::~MainControl() {
   // The autorun goes before the drivers; a search ending meanwhile must not reach it.
   drivers.onSolveOver = nullptr;
   loop.removeMessageHandler(handler_);
+}
+
+WebServiceHooks MainControl::webServiceHooks() {
+  WebServiceHooks h;
+  h.addAndSolveEnabled = [this] { return addButtonEnabled(true); };
+  h.repaintEditor = [this] {
+    if (editor.repaint) editor.repaint();
+  };
+  h.listChanged = h.addAndSolveChanged = [this] {
+    if (onWebServerChange && !closed) onWebServerChange();
+  };
+  // A running pattern search keeps adding cubes; the list is not emptied under it.
+  h.listSearchRunning = [this] { return patterns.running(); };
+  h.showError = [this](const std::string& message) {
+    if (!closed) ui.messageBox(message, "", MsgIcon::None, MsgButtons::Ok);
+  };
+  return h;
 }
 
 StartUp::Hooks MainControl::withCloseRequest(StartUp::Hooks hooks) {
@@ -93,7 +117,8 @@ void MainControl::handleMessage(int msg, intptr_t wParam, intptr_t lParam) {
 
 bool MainControl::addButtonEnabled(bool solve) const {
   const TableCommands& t = startUp.commands;
-  return (solve ? t.addAndSolve : t.addAndGenerate) && editor.addButtonsEnabled();
+  return (solve ? t.addAndSolve : t.addAndGenerate) && editor.addButtonsEnabled() &&
+         !webService.cleanupRunning();
 }
 
 AddSolveOutcome MainControl::ButtonAddSolveClick(FaceletCube& cube, bool solve) {
@@ -124,6 +149,7 @@ bool MainControl::Close() {
   if (!FormCloseQuery(list, startUp.busy, closeHooks)) return false;
   // No found cube may arrive while the list is taken down.
   patterns.stopAndWait();
+  webService.close();
   if (autorun.optimalOn()) autorun.StartAutomodusforOptimalSolver1Click();
   if (autorun.twoPhaseOn()) autorun.StartAutorunforTFSClick();
   // The incomplete-cube search reads tables that the shutdown frees.

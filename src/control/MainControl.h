@@ -27,6 +27,8 @@
 #include "platform/MainLoop.h"
 #include "settings/IniFile.h"
 #include "settings/Options.h"
+#include "webserver/ServSetupForm.h"
+#include "webserver/WebService.h"
 
 namespace qd {
 
@@ -97,6 +99,11 @@ class MainControl {
   std::string sampleRedCaption;
   std::string sampleOrangeCaption;
 
+  // ---- web server ----
+  // Told on the main thread when a request changed the list or the editor cube, or when the
+  // list clean-up switched "Add and Solve" off or on.
+  std::function<void()> onWebServerChange;
+
   // ---- parts, in the order they are made ----
   Ui& ui;
   MainLoop& loop;
@@ -115,10 +122,13 @@ class MainControl {
   Autorun autorun;
   StartUp startUp;
   CloseHooks closeHooks;
+  WebService webService;
+  ServSetupForm webServerSetup;
   // "Maneuver Window (incomplete cubes)"; stops its search before the list goes.
   IncompleteWindow incomplete;
 
  private:
+  WebServiceHooks webServiceHooks();
   void showError(const std::string& text);
   StartUp::Hooks withCloseRequest(StartUp::Hooks hooks);
 

@@ -30,6 +30,7 @@
 #include "gui/FaceletEditorView.h"
 #include "gui/IncompleteView.h"
 #include "gui/PatternEditorView.h"
+#include "gui/ServSetupView.h"
 #include "list/CubeMenu.h"
 #include "list/EditCommands.h"
 #include "list/HtmlExport.h"
@@ -212,6 +213,12 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
     updateAutorunStatus();
     updateMenus();
   };
+  // A web request added a cube, cleared the list or changed the editor cube; the list clean-up
+  // switched "Add and Solve" off or on.
+  control_->onWebServerChange = [this] {
+    editorView_->updateControls();
+    listChanged();
+  };
   // Searches mark the list modified without a user action.
   control_->drivers.onListModified = [this] {
     if (!control_->closed) updateTitle();
@@ -232,6 +239,7 @@ MainWindowView::~MainWindowView() {
   // call back into them.
   control_->autorun.onChanged = nullptr;
   control_->drivers.onListModified = nullptr;
+  control_->onWebServerChange = nullptr;
   // The list view goes with the widgets; the control's list must not call it afterwards.
   delete listView_;
   listView_ = nullptr;
@@ -353,6 +361,12 @@ void MainWindowView::buildMenus() {
         twoPhaseView_->show();
         twoPhaseView_->raise();
       });
+  i.webServer =
+      add(options, QStringLiteral("&Web Server..."),
+          QStringLiteral("Set up the server that solves cubes for other programs"), [this] {
+            webServerView_->show();
+            webServerView_->raise();
+          });
   options->addSeparator();
   // Reachable once the editor cube counts centre twists.
   i.editCenterTwists = add(options, QStringLiteral("Edit &Center Facelet Twists"),
@@ -417,6 +431,8 @@ void MainWindowView::buildMenus() {
   threadsView_ = new AutorunThreadsView(c.autorunThreads, ui_, this);
   statisticsView_ = new StatisticsView(this);
   aboutView_ = new AboutView(this);
+  webServerView_ = new ServSetupView(
+      c.webServerSetup, [&c] { return c.addButtonEnabled(true); }, this);
   incompleteView_ = new IncompleteView(c.incomplete, ui_, this);
   incompleteView_->onAdded = [this] { listChanged(); };
 }
@@ -510,6 +526,7 @@ void MainWindowView::updateMenus() {
   i.skipIsomorphics->setChecked(m.skipIsomorphicsChecked);
   i.isomorphyInversion->setChecked(m.isomorphyIncludesInversionChecked);
   i.createTables->setEnabled(m.createTables);
+  i.webServer->setEnabled(control_->startUp.commands.webServer);
 
   for (QAction* a : i.popupSelection) a->setEnabled(m.listPopupSelection);
   i.popupClear->setEnabled(m.listPopupClear);

@@ -26,6 +26,7 @@ class AboutView;
 class AutorunThreadsView;
 class CubeListView;
 class FaceletEditorView;
+class ServSetupView;
 class PatternEditorView;
 class StartSearchView;
 class StatisticsView;
@@ -47,6 +48,7 @@ class MainWindowView : public QMainWindow {
   QMenu* listMenu() const { return listMenu_; }
   QProgressBar* progressBar() const { return progressBar_; }
   FaceletEditorView& editorView() const { return *editorView_; }
+  ServSetupView& webServerView() const { return *webServerView_; }
   PatternEditorView& patternView() const { return *patternView_; }
   QTabWidget* pages() const { return pages_; }
   // The action of a main-menu item by its caption without "&"; null if none.
@@ -135,6 +137,7 @@ class MainWindowView : public QMainWindow {
     QAction* skipIsomorphics = nullptr;
     QAction* isomorphyInversion = nullptr;
     QAction* createTables = nullptr;
+    QAction* webServer = nullptr;
     // The list popup's selection items (delete, start, stop) and its "Clear Main Window".
     std::vector<QAction*> popupSelection;
     QAction* popupClear = nullptr;
@@ -147,6 +150,7 @@ class MainWindowView : public QMainWindow {
   AutorunThreadsView* threadsView_ = nullptr;
   StatisticsView* statisticsView_ = nullptr;
   AboutView* aboutView_ = nullptr;
+  ServSetupView* webServerView_ = nullptr;
   IncompleteView* incompleteView_ = nullptr;
   MainLoop::HandlerId handler_ = 0;
   MainLoop& loop_;

@@ -20,7 +20,7 @@ constexpr int colorDefault(int index) { return static_cast<int>(kDefaultColorSch
 
 }  // namespace
 
-const std::array<CubeIniEntry, 17> cubeIniEntries = {{
+const std::array<CubeIniEntry, 18> cubeIniEntries = {{
     {CubeIniKey::UColor, kColors, "UColor", CubeIniType::Color, colorDefault(0)},
     {CubeIniKey::RColor, kColors, "RColor", CubeIniType::Color, colorDefault(1)},
     {CubeIniKey::FColor, kColors, "FColor", CubeIniType::Color, colorDefault(2)},
@@ -37,6 +37,7 @@ const std::array<CubeIniEntry, 17> cubeIniEntries = {{
     {CubeIniKey::WebServerMinTime, kWebServer, "minTime", CubeIniType::Integer, 5},
     {CubeIniKey::WebServerMaxCubes, kWebServer, "maxCubes", CubeIniType::Integer, 100},
     {CubeIniKey::WebServerEnabled, kWebServer, "enabled", CubeIniType::Boolean, 0},
+    {CubeIniKey::WebServerAllInterfaces, kWebServer, "allInterfaces", CubeIniType::Boolean, 0},
     {CubeIniKey::AutorunThreads, kAutorun, "nThreads", CubeIniType::Integer,
      kDefaultAutorunThreads},
     {CubeIniKey::FastSearch, kTwoPhase, "FastSearch", CubeIniType::Boolean,

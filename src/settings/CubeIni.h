@@ -33,6 +33,7 @@ enum class CubeIniKey {
   WebServerMinTime,
   WebServerMaxCubes,
   WebServerEnabled,
+  WebServerAllInterfaces,
   AutorunThreads,
   FastSearch,
 };
@@ -48,7 +49,7 @@ struct CubeIniEntry {
 };
 
 // Every key, in the order of the file's sections.
-extern const std::array<CubeIniEntry, 17> cubeIniEntries;
+extern const std::array<CubeIniEntry, 18> cubeIniEntries;
 const CubeIniEntry& cubeIniEntry(CubeIniKey key);
 
 // The key's value, or its default. Booleans come back as 0 or 1.

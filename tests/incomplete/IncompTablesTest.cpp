@@ -118,7 +118,9 @@ TEST_F(IncompTablesTest, SearchTablesStartAtTheGoal) {
     for (uint32_t v = 0; v < kEdgeGroupSize[k]; ++v) {
       const int d = t.edgeGroupDistAt(g, v);
       ASSERT_LT(d, kUnreachedNibble) << v;
-      if (v != home) ASSERT_GT(d, 0) << v;
+      if (v != home) {
+        ASSERT_GT(d, 0) << v;
+      }
     }
   }
   EXPECT_EQ(t.cornGoalDist[0], 0);
@@ -140,8 +142,12 @@ TEST_F(IncompTablesTest, EdgeGroupsFollowTheKnownEdges) {
     EXPECT_EQ(g.count, c.groups) << c.known;
     EXPECT_EQ(g.size, c.sizes) << c.known;
     // The last group is taken from the end; with eleven or more, group 2 follows group 1.
-    if (c.known >= 6) EXPECT_EQ(g.cubies[g.count - 1][0], c.known - 1) << c.known;
-    if (c.known >= 11) EXPECT_EQ(g.cubies[1][0], 5) << c.known;
+    if (c.known >= 6) {
+      EXPECT_EQ(g.cubies[g.count - 1][0], c.known - 1) << c.known;
+    }
+    if (c.known >= 11) {
+      EXPECT_EQ(g.cubies[1][0], 5) << c.known;
+    }
   }
 }
 

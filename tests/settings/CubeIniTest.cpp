@@ -50,6 +50,7 @@ TEST_F(CubeIniTest, EveryKeyHasItsSectionNameAndDefault) {
       {CubeIniKey::WebServerMinTime, "WebServer", "minTime", 5},
       {CubeIniKey::WebServerMaxCubes, "WebServer", "maxCubes", 100},
       {CubeIniKey::WebServerEnabled, "WebServer", "enabled", 0},
+      {CubeIniKey::WebServerAllInterfaces, "WebServer", "allInterfaces", 0},
       {CubeIniKey::AutorunThreads, "Autorun", "nThreads", 8},
       {CubeIniKey::FastSearch, "Two-Phase-Algorithm", "FastSearch", 0},
   };

@@ -1,0 +1,191 @@
+#include "webserver/ServSetupForm.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+
+#include "list/CubeList.h"
+#include "platform/HeadlessMainLoop.h"
+#include "platform/ScriptedUi.h"
+#include "settings/CubeIni.h"
+#include "settings/IniFile.h"
+#include "support/TestDir.h"
+#include "webserver/WebClient.h"
+#include "webserver/WebService.h"
+#include "webserver/WebText.h"
+
+namespace qd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ServSetupFormTest : public testing::Test {
+ protected:
+  void SetUp() override { dir_ = test::freshTestDir("qd-servsetup"); }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path iniFile() const { return dir_ / kCubeIniName; }
+
+  fs::path dir_;
+  HeadlessMainLoop loop_;
+  ScriptedUi ui_;
+  CubeList list_{ui_, loop_};
+};
+
+TEST_F(ServSetupFormTest, StartsFromTheStoredSettingsOrTheirDefaults) {
+  IniFile ini(iniFile());
+  WebService service(loop_, list_, ui_, {}, {});
+  ServSetupForm form(ini, ui_, service);
+  form.FormCreate();
+  EXPECT_EQ(form.portText, "8080");
+  EXPECT_EQ(form.minTimeText, "5");
+  EXPECT_EQ(form.maxCubesText, "100");
+  EXPECT_FALSE(form.enableChecked);
+  EXPECT_FALSE(form.allInterfacesChecked);
+  EXPECT_FALSE(service.active());
+  EXPECT_EQ(service.settings().faceImageBaseUrl, "/");
+}
+
+TEST_F(ServSetupFormTest, BadNumbersAreResetWithTheirMessagesAndKeepTheDialogOpen) {
+  const struct {
+    std::string port, minTime, maxCubes;
+    std::vector<std::string> messages;
+    std::string portAfter, minTimeAfter, maxCubesAfter;
+  } cases[] = {
+      {"80", "5", "100", {"Use Port Numbers from 100 to 64000"}, "8080", "5", "100"},
+      {"64001", "60", "5000", {"Use Port Numbers from 100 to 64000"}, "8080", "60", "5000"},
+      {"http", "1", "100", {"Use Port Numbers from 100 to 64000"}, "8080", "1", "100"},
+      {"9000", "0", "100", {"Use a Time between 1 and 60 seconds"}, "9000", "5", "100"},
+      {"9000",
+       "61",
+       "99",
+       {"Use a Time between 1 and 60 seconds", "Use a Number between 100 and 5000"},
+       "9000",
+       "5",
+       "100"},
+      {"",
+       "",
+       "5001",
+       {"Use Port Numbers from 100 to 64000", "Use a Time between 1 and 60 seconds",
+        "Use a Number between 100 and 5000"},
+       "8080",
+       "5",
+       "100"},
+  };
+  for (const auto& c : cases) {
+    IniFile ini(iniFile());
+    WebService service(loop_, list_, ui_, {}, {});
+    ServSetupForm form(ini, ui_, service);
+    form.FormCreate();
+    ui_.clearCalls();
+    form.portText = c.port;
+    form.minTimeText = c.minTime;
+    form.maxCubesText = c.maxCubes;
+    EXPECT_FALSE(form.OKClick()) << c.port << " " << c.minTime << " " << c.maxCubes;
+    EXPECT_EQ(ui_.messages(), c.messages);
+    for (const UiCall& call : ui_.calls()) {
+      EXPECT_EQ(call.title, "");
+      EXPECT_EQ(call.icon, MsgIcon::Warning);
+    }
+    EXPECT_EQ(form.portText, c.portAfter);
+    EXPECT_EQ(form.minTimeText, c.minTimeAfter);
+    EXPECT_EQ(form.maxCubesText, c.maxCubesAfter);
+    // Written in any case, with the values put back.
+    const IniFile stored(iniFile());
+    EXPECT_EQ(readCubeIni(stored, CubeIniKey::WebServerPort), std::stoi(c.portAfter));
+    EXPECT_EQ(readCubeIni(stored, CubeIniKey::WebServerMinTime), std::stoi(c.minTimeAfter));
+    EXPECT_EQ(readCubeIni(stored, CubeIniKey::WebServerMaxCubes), std::stoi(c.maxCubesAfter));
+  }
+}
+
+TEST_F(ServSetupFormTest, GoodValuesAreKeptWrittenAndTheServerOpensWhenEnabled) {
+  IniFile ini(iniFile());
+  WebService service(loop_, list_, ui_, {}, {});
+  ServSetupForm form(ini, ui_, service);
+  form.FormCreate();
+  // A port the system has free at the moment.
+  int port;
+  {
+    TcpServer probe([](const std::string&, const std::string&) { return std::nullopt; });
+    probe.open(0, false);
+    port = probe.port();
+  }
+  form.portText = std::to_string(port);
+  form.minTimeText = "7";
+  form.maxCubesText = "250";
+  form.CBEnableClick(true, false);
+  EXPECT_TRUE(ui_.messages().empty());
+  EXPECT_TRUE(form.OKClick());
+  EXPECT_TRUE(ui_.messages().empty());
+  EXPECT_EQ(form.portText, std::to_string(port));
+  EXPECT_TRUE(service.active());
+  EXPECT_EQ(service.port(), port);
+  EXPECT_EQ(service.settings().minTime, 7);
+  EXPECT_EQ(service.settings().maxCubes, 250);
+  // The answer needs the main loop, which runs here meanwhile.
+  auto answer = std::async(std::launch::async, [port] { return test::get(port, "?getLast"); });
+  loop_.runUntil(
+      [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  EXPECT_EQ(answer.get(), pageForm("Buffer is empty!"));
+
+  const IniFile stored(iniFile());
+  EXPECT_EQ(stored.readString("WebServer", "port"), std::to_string(port));
+  EXPECT_EQ(stored.readString("WebServer", "minTime"), "7");
+  EXPECT_EQ(stored.readString("WebServer", "maxCubes"), "250");
+  EXPECT_EQ(stored.readString("WebServer", "enabled"), "1");
+  EXPECT_EQ(stored.readString("WebServer", "allInterfaces"), "0");
+
+  // Switched off: OK closes the socket.
+  form.enableChecked = false;
+  EXPECT_TRUE(form.OKClick());
+  EXPECT_FALSE(service.active());
+  EXPECT_EQ(IniFile(iniFile()).readString("WebServer", "enabled"), "0");
+
+  // The next start opens it at once.
+  IniFile again(iniFile());
+  again.writeBool("WebServer", "enabled", true);
+  WebService restarted(loop_, list_, ui_, {}, {});
+  ServSetupForm next(again, ui_, restarted);
+  next.FormCreate();
+  EXPECT_TRUE(next.enableChecked);
+  EXPECT_TRUE(restarted.active());
+  EXPECT_EQ(restarted.port(), port);
+}
+
+TEST_F(ServSetupFormTest, APortInUseIsReportedAndKeepsTheDialogOpen) {
+  TcpServer other([](const std::string&, const std::string&) { return std::nullopt; });
+  other.open(0, false);
+  IniFile ini(iniFile());
+  WebService service(loop_, list_, ui_, {}, {});
+  ServSetupForm form(ini, ui_, service);
+  form.FormCreate();
+  form.portText = std::to_string(other.port());
+  form.enableChecked = true;
+  EXPECT_FALSE(form.OKClick());
+  EXPECT_FALSE(service.active());
+  ASSERT_EQ(ui_.calls().size(), 1u);
+  EXPECT_EQ(ui_.calls()[0].title, "Web Server Setup");
+  EXPECT_NE(ui_.calls()[0].text.find(std::to_string(other.port())), std::string::npos);
+}
+
+TEST_F(ServSetupFormTest, EnablingWhileAddAndSolveIsEnabledWarns) {
+  IniFile ini(iniFile());
+  WebService service(loop_, list_, ui_, {}, {});
+  ServSetupForm form(ini, ui_, service);
+  form.CBEnableClick(true, true);
+  ASSERT_EQ(ui_.calls().size(), 1u);
+  EXPECT_EQ(ui_.calls()[0].text,
+            "Enable the Web Server only if you really use this feature.\r\nPlease read the "
+            "documentation in the Help File.");
+  EXPECT_EQ(ui_.calls()[0].title, "Web Server Setup");
+  EXPECT_EQ(ui_.calls()[0].icon, MsgIcon::Warning);
+  form.CBEnableClick(false, true);
+  form.CBEnableClick(true, false);
+  EXPECT_EQ(ui_.calls().size(), 1u);
+  EXPECT_TRUE(form.enableChecked);
+}
+
+}  // namespace
+}  // namespace qd

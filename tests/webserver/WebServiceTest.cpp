@@ -1,0 +1,316 @@
+#include "webserver/WebService.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/ListDrivers.h"
+#include "cube/FaceCube.h"
+#include "list/CubeList.h"
+#include "platform/HeadlessMainLoop.h"
+#include "platform/Messages.h"
+#include "platform/ScriptedUi.h"
+#include "search/SolutionCheck.h"
+#include "settings/Options.h"
+#include "support/TableSetup.h"
+#include "support/TestDir.h"
+#include "webserver/WebClient.h"
+#include "webserver/WebFiles.h"
+
+namespace qd {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const std::string kUnsolvable(messageText(Message::kCubeUnsolvable));
+
+// The 54 face letters of the cube a maneuver makes.
+std::string letters(const std::string& maneuver, bool lower = false) {
+  FaceletCube cube;
+  cube.applyManeuver(maneuver);
+  std::string text;
+  for (const uint8_t f : cube.facelets) text += (lower ? "urfdlb" : "URFDLB")[f];
+  return text;
+}
+
+Facelets facelets(const std::string& maneuver) {
+  FaceletCube cube;
+  cube.applyManeuver(maneuver);
+  return cube.facelets;
+}
+
+// The text inside a page-form response.
+std::string pageText(const std::string& response) {
+  const std::string head = "HTTP/1.0 200 OK\r\n\r\n<HTML><BODY>\r\n";
+  const std::string tail = "\r\n</BODY></HTML>\r\n";
+  if (response.rfind(head, 0) != 0 || response.size() < head.size() + tail.size())
+    return "<not a page: " + response + ">";
+  return response.substr(head.size(), response.size() - head.size() - tail.size());
+}
+
+class WebServiceTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::ensureStandardTables(); }
+
+  void SetUp() override {
+    dir_ = test::freshTestDir("qd-webservice");
+    handler_ = loop_.addMessageHandler([this](int msg, intptr_t wParam, intptr_t lParam) {
+      if (msg == MsgNextPass) drivers_.NextPass(lParam);
+      if (msg == MsgSelectCaptureDevice) devices_.push_back(static_cast<int>(wParam));
+    });
+    WebServiceHooks hooks;
+    hooks.addAndSolveEnabled = [this] { return addAndSolve_; };
+    hooks.showError = [this](const std::string& message) { errors_.push_back(message); };
+    service_ = std::make_unique<WebService>(
+        loop_, list_, ui_, std::vector<fs::path>{dir_, QD_SOURCE_WEB_DIR}, std::move(hooks));
+    WebServerSettings s;
+    s.port = 0;  // a free one
+    s.minTime = 1;
+    service_->setSettings(s);
+    service_->open();
+  }
+
+  void TearDown() override {
+    service_->close();
+    list_.CloseList();
+    service_.reset();
+    loop_.removeMessageHandler(handler_);
+    fs::remove_all(dir_);
+  }
+
+  // Sends the request from another thread while the main loop runs here, as in the program.
+  std::string exchange(const std::string& request) {
+    auto answer = std::async(std::launch::async, [port = service_->port(), request] {
+      return test::exchange(port, request);
+    });
+    loop_.runUntil([&] { return answer.wait_for(0s) == std::future_status::ready; }, 120s);
+    return answer.get();
+  }
+  std::string fetch(const std::string& path) {
+    return exchange("GET /" + path + " HTTP/1.0\r\n\r\n");
+  }
+
+  void settle() {
+    loop_.runUntil(
+        [&] {
+          for (int i = 0; i < list_.count(); ++i)
+            if (list_.entry(i).running) return false;
+          return true;
+        },
+        60s);
+  }
+
+  fs::path dir_;
+  HeadlessMainLoop loop_;
+  ScriptedUi ui_;
+  CubeList list_{ui_, loop_};
+  Options options_;
+  ListSearchDrivers drivers_{list_, loop_, options_};
+  MainLoop::HandlerId handler_ = 0;
+  std::unique_ptr<WebService> service_;
+  bool addAndSolve_ = true;
+  std::vector<std::string> errors_;
+  std::vector<int> devices_;
+};
+
+TEST_F(WebServiceTest, EachCommandAnswersItsExactBytes) {
+  const struct {
+    std::string path;
+    std::string response;
+  } cases[] = {
+      {"", invalidRequestPage()},
+      {"?getLast", pageForm("Buffer is empty!")},
+      {"?getlast", pageForm("Buffer is empty!")},
+      {"?status", pageForm(std::string(54, 'x'))},
+      {"?connect7", donePage()},
+      {"?connectx", pageForm("Error. No valid capture device index!")},
+      {"?clear", donePage()},
+      {"?scanU", donePage()},
+      {"?scanb", donePage()},
+      {"?scanQ", pageForm("Wrong command!")},
+      {"?scan", pageForm("Wrong command!")},
+      {"?transfer", pageForm("Could not resolve the colors due to wrong input.")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fetch(c.path), c.response) << c.path;
+  loop_.processPendingMessages();
+  EXPECT_EQ(devices_, std::vector<int>{7});
+  EXPECT_TRUE(list_.empty());
+}
+
+TEST_F(WebServiceTest, ASolveRequestAddsTheCubeAndAnswersAManeuverThatSolvesIt) {
+  const std::string scramble = "R U F' L2 D B' R2 U' F D2 L B";
+  const auto start = std::chrono::steady_clock::now();
+  const std::string response = fetch("?" + letters(scramble));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  const std::string text = pageText(response);
+  EXPECT_TRUE(maneuverSolves(facelets(scramble), text)) << response;
+  EXPECT_EQ(text.find('('), std::string::npos) << "the length comment is removed";
+  EXPECT_GE(waited, 1s) << "the request runs for minTime at least";
+  ASSERT_EQ(list_.count(), 1);
+  EXPECT_EQ(list_.entry(0).facelets, facelets(scramble));
+  settle();
+  EXPECT_EQ(fetch("?getLast"), pageForm(withoutLengthComment(list_.entry(0).solverManeuver)));
+  // Lower case and blanks between the letters are read the same.
+  std::string spaced;
+  for (const char c : letters(scramble, true)) spaced += std::string(1, c) + "%20";
+  EXPECT_TRUE(maneuverSolves(facelets(scramble), pageText(fetch("?" + spaced))));
+  EXPECT_EQ(list_.count(), 2) << "the web server adds without the isomorphism check";
+}
+
+TEST_F(WebServiceTest, SolvesAtOnceEachFollowTheirOwnCube) {
+  const std::string scrambles[] = {"R U2 F' D L2", "B L' U2 R D' F2 L", "F2 U' R' B D2 L U"};
+  std::vector<std::future<std::string>> answers;
+  for (const std::string& s : scrambles)
+    answers.push_back(std::async(std::launch::async, [port = service_->port(), s] {
+      return test::exchange(port, "GET /?" + letters(s) + " HTTP/1.0\r\n\r\n");
+    }));
+  loop_.runUntil(
+      [&] {
+        for (auto& a : answers)
+          if (a.wait_for(0s) != std::future_status::ready) return false;
+        return true;
+      },
+      120s);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(maneuverSolves(facelets(scrambles[i]), pageText(answers[i].get()))) << i;
+  EXPECT_EQ(list_.count(), 3);
+}
+
+TEST_F(WebServiceTest, TheFacePageOfTheSolvedCubeWrapsTheManeuverInTheTemplates) {
+  const std::string path = "?m=012345" + letters("", true);
+  const std::string response = fetch(path);
+  ASSERT_EQ(list_.count(), 1);
+  settle();
+  const std::vector<fs::path> folders{QD_SOURCE_WEB_DIR};
+  const std::string expected = documentForm(
+      readTemplate(folders, "result1.txt") + withoutLengthComment(list_.entry(0).solverManeuver) +
+      readTemplate(folders, "result2.txt") + faceImageLines(path, "/") +
+      readTemplate(folders, "result3.txt"));
+  EXPECT_EQ(response, expected);
+  EXPECT_NE(response.find("<img src=\"/faces/red1.gif\" width=\"51\" height=\"20\" "
+                          "style=\"position:absolute; top:140px; left:140px;\">\r\n"),
+            std::string::npos);
+  EXPECT_NE(response.find("/faces/yellow3.gif"), std::string::npos);
+}
+
+TEST_F(WebServiceTest, AFacePageWithFiveDigitsSolvesTheCubeButAnswersTheMessage) {
+  const std::string response = fetch("?m=01234" + letters("R U", true));
+  EXPECT_EQ(response, pageForm(kUnsolvable));
+  EXPECT_EQ(list_.count(), 1) << "the cube is added and solved all the same";
+}
+
+TEST_F(WebServiceTest, AnIncompleteOrImpossibleCubeAddsNothing) {
+  std::string wrongCentre = letters("R U");
+  std::swap(wrongCentre[4], wrongCentre[13]);  // U and R centres exchanged
+  const std::string paths[] = {
+      "?" + letters("R U").substr(0, 53),
+      "?" + wrongCentre,
+      "?" + std::string(54, 'U'),
+      "favicon.ico",
+  };
+  for (const std::string& path : paths) EXPECT_EQ(fetch(path), pageForm(kUnsolvable)) << path;
+  EXPECT_TRUE(list_.empty());
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(WebServiceTest, EveryRequestIsRefusedWhileAddAndSolveIsDisabled) {
+  addAndSolve_ = false;
+  for (const std::string& path :
+       std::vector<std::string>{"?getLast", "faces/red1.gif", "?" + letters("R"), "?clear"})
+    EXPECT_EQ(fetch(path), invalidRequestPage()) << path;
+  EXPECT_TRUE(list_.empty());
+}
+
+TEST_F(WebServiceTest, FilesComeFromTheWebFoldersAndNeverFromOutside) {
+  std::ifstream in(fs::path(QD_SOURCE_WEB_DIR) / "faces" / "blue2.gif", std::ios::binary);
+  const std::string gif((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(gif.size(), 6u);
+  EXPECT_EQ(fetch("faces/blue2.gif"), documentForm(gif));
+  std::ofstream(dir_ / "secret.txt") << "secret";
+  const fs::path outside = dir_.string() + "-outside.gif";
+  std::ofstream(outside) << "outside";
+  fs::create_directories(dir_ / "faces");
+  fs::create_symlink(outside, dir_ / "faces" / "link.gif");
+  for (const std::string path : {"faces/../secret.txt?gif", "faces/%2e%2e/secret.txt?gif",
+                                 "faces/%2E%2e/%2e%2E/etc/passwd.gif", "/etc/faces.gif",
+                                 "faces/link.gif", "faces\\..\\secret.gif"})
+    EXPECT_EQ(fetch(path), invalidRequestPage()) << path;
+  EXPECT_TRUE(errors_.empty());
+  fs::remove(outside);
+}
+
+TEST_F(WebServiceTest, AMissingFileClosesUnansweredIsReportedAndTheServerGoesOn) {
+  EXPECT_EQ(fetch("faces/purple1.gif"), "");
+  EXPECT_EQ(fetch("?getLast"), pageForm("Buffer is empty!"));
+  loop_.processPendingMessages();
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("faces/purple1.gif"), std::string::npos);
+}
+
+TEST_F(WebServiceTest, AMissingTemplateClosesTheFacePageUnanswered) {
+  WebServiceHooks hooks;
+  std::vector<std::string> errors;
+  hooks.showError = [&](const std::string& message) { errors.push_back(message); };
+  service_->close();
+  service_.reset();
+  service_ = std::make_unique<WebService>(loop_, list_, ui_, std::vector<fs::path>{dir_},
+                                          std::move(hooks));
+  WebServerSettings s;
+  s.port = 0;
+  s.minTime = 1;
+  service_->setSettings(s);
+  service_->open();
+  EXPECT_EQ(fetch("?m=012345" + letters("", true)), "");
+  loop_.processPendingMessages();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("result1.txt"), std::string::npos);
+}
+
+TEST_F(WebServiceTest, ClearingTheListWhileACubeIsSolvedAnswersWithoutHarm) {
+  auto solve = std::async(std::launch::async, [port = service_->port()] {
+    return test::exchange(port, "GET /?" + letters("R U F D L B R2 U2") + " HTTP/1.0\r\n\r\n");
+  });
+  loop_.runUntil([&] { return list_.count() == 1; }, 60s);
+  EXPECT_EQ(fetch("?clear"), donePage());
+  loop_.runUntil([&] { return solve.wait_for(0s) == std::future_status::ready; }, 60s);
+  const std::string response = solve.get();
+  EXPECT_EQ(response.rfind("HTTP/1.0 200 OK\r\n\r\n<HTML><BODY>\r\n", 0), 0u) << response;
+  EXPECT_TRUE(list_.empty());
+  EXPECT_EQ(fetch("?getLast"), pageForm("Buffer is empty!"));
+}
+
+TEST_F(WebServiceTest, AFullListIsEmptiedBeforeTheNextCubeWhileTheServerIsOpen) {
+  WebServerSettings s = service_->settings();
+  s.maxCubes = 100;
+  service_->setSettings(s);
+  list_.isomorphismCheck = false;  // the same cube again and again
+  for (int i = 0; i < 101; ++i) list_.AddCube(FaceletCube(), true, false, false, 0, false);
+  ASSERT_EQ(list_.count(), 101);
+  // A request during the clean-up is refused, as "Add and Solve" is off meanwhile.
+  auto during = std::async(std::launch::async, [this, port = service_->port()] {
+    for (int i = 0; i < 6000 && !service_->cleanupRunning(); ++i) std::this_thread::sleep_for(10ms);
+    return test::get(port, "?getLast");
+  });
+  list_.AddCube(FaceletCube(), true, false, false, 0, false);
+  EXPECT_EQ(list_.count(), 1);
+  EXPECT_FALSE(service_->cleanupRunning());
+  EXPECT_EQ(during.get(), invalidRequestPage());
+
+  // At the limit, or with the server closed, nothing is emptied.
+  for (int i = 0; i < 99; ++i) list_.AddCube(FaceletCube(), true, false, false, 0, false);
+  list_.AddCube(FaceletCube(), true, false, false, 0, false);
+  EXPECT_EQ(list_.count(), 101);
+  service_->close();
+  list_.AddCube(FaceletCube(), true, false, false, 0, false);
+  EXPECT_EQ(list_.count(), 102);
+}
+
+}  // namespace
+}  // namespace qd
