@@ -52,11 +52,9 @@ bool isTableTempName(std::string_view file) {
   return file.ends_with(".tmp") && knownTableFile(file.substr(0, file.size() - 4)) != nullptr;
 }
 
-}  // namespace
-
-bool readTableFile(TableContext& ctx, const std::string& name, void* data, size_t bytes,
-                   size_t blockBytes) {
-  const fs::path path = ctx.dataDir / name;
+// True when the table file is there with the size of its table. A file of another size is set
+// aside (and reported), never read.
+bool storedFileFits(TableContext& ctx, const fs::path& path, size_t bytes) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return false;
   const auto size = fs::file_size(path, ec);
@@ -66,6 +64,15 @@ bool readTableFile(TableContext& ctx, const std::string& name, void* data, size_
              "has " + std::to_string(size) + " bytes instead of " + std::to_string(bytes));
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool readTableFile(TableContext& ctx, const std::string& name, void* data, size_t bytes,
+                   size_t blockBytes) {
+  const fs::path path = ctx.dataDir / name;
+  if (!storedFileFits(ctx, path, bytes)) return false;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) throw TableError("Cannot open " + quoted(path) + ": " + errnoText(errno));
   const KnownTableFile* known = knownTableFile(name);
@@ -124,15 +131,7 @@ bool mapTableFile(TableContext& ctx, const std::string& name, size_t bytes, File
                   size_t blockBytes) {
   mapping.reset();
   const fs::path path = ctx.dataDir / name;
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return false;
-  const auto size = fs::file_size(path, ec);
-  if (ec) throw TableError("Cannot read " + quoted(path) + ": " + ec.message());
-  if (size != bytes) {
-    setAside(ctx, path,
-             "has " + std::to_string(size) + " bytes instead of " + std::to_string(bytes));
-    return false;
-  }
+  if (!storedFileFits(ctx, path, bytes)) return false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw TableError("Cannot open " + quoted(path) + ": " + errnoText(errno));
   const bool mapped = mapping.map(fd, bytes);
