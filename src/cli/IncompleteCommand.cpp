@@ -46,7 +46,7 @@ int runIncomplete(CommandContext& ctx) {
   const long limit = ctx.args.intValue("limit", 0, 1, 1000000000);
   const IncompleteInput input = readIncompleteCube(ctx.args.operands()[0]);
   if (!input.cube) throw UsageError("not an incomplete cube: " + input.fault);
-  ensureTablesLoaded(ctx, kWho);
+  ensureTablesLoaded(ctx, kWho, /*withIncomplete=*/true);
 
   const CubiCube cube(*input.cube);
   IncompleteSearcher searcher(cube);

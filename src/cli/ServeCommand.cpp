@@ -48,7 +48,7 @@ int runServe(CommandContext& ctx) {
   const std::filesystem::path configDir = resolveConfigDir(dir);
   const WebServerSettings settings = settingsFrom(ctx.args, configDir);
   try {
-    ensureTablesLoaded(ctx, kWho);
+    ensureTablesLoaded(ctx, kWho, /*withIncomplete=*/true);
   } catch (const TableError& e) {
     ctx.err << kWho << ": " << e.what() << '\n';
     return ExitFailure;

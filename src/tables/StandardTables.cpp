@@ -57,7 +57,7 @@ void loadStandardTables(TableContext& ctx) {
     ctx.progress.processPendingMessages();
     buildPruningTables(ctx);
     buildDistFromMod3();
-    buildIncompleteTables(&ctx.progress);
+    if (ctx.incompleteTables) buildIncompleteTables(&ctx.progress);
   } catch (const std::bad_alloc&) {
     throw TableError("Not enough memory for the search tables.");
   } catch (const std::filesystem::filesystem_error& e) {

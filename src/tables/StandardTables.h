@@ -24,6 +24,9 @@ struct TableContext {
   // Told about things worth knowing that do not stop the sequence, such as a damaged file
   // that was set aside and is being rebuilt.
   std::function<void(const std::string&)> notice = [](const std::string&) {};
+  // The incomplete-cube tables end the sequence. They take most of a short command's start-up,
+  // so the commands that never search incomplete cubes leave them out.
+  bool incompleteTables = true;
 };
 
 // Runs every step in order. Throws TableError when a step fails; the tables after it are then

@@ -152,8 +152,11 @@ TEST_F(WebServiceTest, ASolveRequestAddsTheCubeAndAnswersAManeuverThatSolvesIt) 
   const std::string text = pageText(response);
   EXPECT_TRUE(maneuverSolves(facelets(scramble), text)) << response;
   EXPECT_EQ(text.find('('), std::string::npos) << "the length comment is removed";
-  EXPECT_GE(waited, 1s) << "the request runs for minTime at least";
   ASSERT_EQ(list_.count(), 1);
+  // The request runs for minTime, unless the search has shown sooner that nothing shorter exists.
+  if (!list_.drivers().twoPhaseExhausted(list_.entry(0))) {
+    EXPECT_GE(waited, 1s) << "the request runs for minTime at least";
+  }
   EXPECT_EQ(list_.entry(0).facelets, facelets(scramble));
   settle();
   EXPECT_EQ(fetch("?getLast"), pageForm(withoutLengthComment(list_.entry(0).solverManeuver)));
