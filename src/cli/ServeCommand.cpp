@@ -58,8 +58,10 @@ int runServe(CommandContext& ctx) {
   ScriptedUi ui;
   ui.setEcho(&ctx.err);
   CubeList list(ui, loop);
-  // The searches run with the two-phase options of the data folder's cube.ini, as the window's.
-  const Options options = optionsFrom(ctx, kWho);
+  // The searches run with the stop length of the data folder's cube.ini, as the window's, and
+  // the search mode of the command line (the fast search unless --classic or --triple).
+  Options options = optionsFrom(ctx, kWho);
+  setSearchModeFrom(ctx.args, options);
   ListSearchDrivers drivers(list, loop, options);
   const MainLoop::HandlerId handler =
       loop.addMessageHandler([&](int msg, intptr_t, intptr_t lParam) {
@@ -119,6 +121,8 @@ Command serveCommand() {
       {"max-cubes", 0, "N",
        "List length above which a new cube first empties the list, 100 to 5000 (default 100)"},
       {"all-interfaces", 0, "", "Listen on every network interface, not only 127.0.0.1"},
+      classicOption(),
+      tripleOption(),
       dataDirOption(),
   };
   c.run = runServe;

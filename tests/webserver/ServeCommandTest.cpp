@@ -114,6 +114,12 @@ TEST(ServeCommandTest, BadOptionsAreUsageErrors) {
     ServeProcess serve({"serve", "--port", port, "--data-dir", test::testDataDir().string()});
     EXPECT_EQ(serve.stop(0), 2) << port << ": " << serve.err();
   }
+  // The search mode is chosen as for solve: one of them at most.
+  ServeProcess serve({"serve", "--port", "0", "--classic", "--triple", "--data-dir",
+                      test::testDataDir().string()});
+  EXPECT_EQ(serve.stop(0), 2) << serve.err();
+  EXPECT_NE(serve.err().find("--classic and --triple exclude each other"), std::string::npos)
+      << serve.err();
 }
 
 }  // namespace
