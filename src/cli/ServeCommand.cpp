@@ -45,7 +45,8 @@ int runServe(CommandContext& ctx) {
   const std::optional<std::string> dirOption = ctx.args.value("data-dir");
   const std::optional<std::filesystem::path> dir =
       dirOption ? std::optional<std::filesystem::path>(*dirOption) : std::nullopt;
-  const std::filesystem::path configDir = resolveConfigDir(dir);
+  // Found as the options find it (IniOptions), and like them the service makes no folder.
+  const std::filesystem::path configDir = locateConfigDir(dir);
   const WebServerSettings settings = settingsFrom(ctx.args, configDir);
   try {
     ensureTablesLoaded(ctx, kWho, /*withIncomplete=*/true);

@@ -72,7 +72,7 @@ class WebService {
   int connections() const { return server_.connections(); }
 
   // The response to one request, on a connection's thread; nullopt closes without one. The
-  // exceptions of the Part's failure cases (a missing template or image) reach the caller.
+  // exceptions of a face page that cannot be made (a missing template or image) reach the caller.
   std::optional<std::string> respond(const std::string& request, const std::string& peer);
 
   // AddCube's step before adding: with the server open and the list longer than maxCubes (and
