@@ -12,6 +12,7 @@ CommandRegistry builtinCommands() {
   registry.add(optimalCommand());
   registry.add(serveCommand());
   registry.add(patternsCommand());
+  registry.add(symmetryCommand());
   registry.add(incompleteCommand());
   return registry;
 }
