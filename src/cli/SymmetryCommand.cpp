@@ -57,8 +57,7 @@ int subgroupArgument(int type, const std::string& text) {
   for (size_t i = 0; i < lower.size(); ++i)
     if (trim(symmetryTypes[lower[i]].itemText) == trim(text)) return static_cast<int>(i);
   const std::string typeName(trim(symmetryTypes[type].itemText));
-  if (lower.empty())
-    throw UsageError("the type \"" + typeName + "\" has no subgroup of index 2");
+  if (lower.empty()) throw UsageError("the type \"" + typeName + "\" has no subgroup of index 2");
   throw UsageError("\"" + text + "\" is no subgroup of index 2 of \"" + typeName +
                    "\"; its subgroups are " + quotedNames(lower));
 }

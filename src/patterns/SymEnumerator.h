@@ -30,15 +30,15 @@ enum class SymPermMode : uint8_t {
 int parityMode(SymPermMode mode);
 
 struct SymSearchSettings {
-  SymSet h = 1;           // the symmetries the cube must have; the identity is always in
-  SymSet a = 0;           // the symmetries that map it to its inverse (0 in A: self-inverse)
-  SymSet normalizer = 1;  // for the corner-class test
+  SymSet h = 1;                 // the symmetries the cube must have; the identity is always in
+  SymSet a = 0;                 // the symmetries that map it to its inverse (0 in A: self-inverse)
+  SymSet normalizer = 1;        // for the corner-class test
   uint8_t colorCounts = 0b110;  // bit n: n colours allowed on a face (1..6); none means {1}
   SymPermMode mode = SymPermMode::FullCube;
-  bool exact = true;            // "Exactly this Symmetry"
-  bool noSelfInverse = false;   // "No Selfinverse"
+  bool exact = true;           // "Exactly this Symmetry"
+  bool noSelfInverse = false;  // "No Selfinverse"
   bool allowIsomorphics = false;
-  bool continuous = false;      // with "Full Cube" only
+  bool continuous = false;  // with "Full Cube" only
 };
 
 class SymEnumerator {

@@ -216,8 +216,7 @@ void SymmetryEditor::CBSelfInverseClick(bool checked) { noSelfInverse_ = checked
 
 void SymmetryEditor::CBIsomorphClick(bool checked) {
   // Odd cubes are shown with two pieces swapped; comparing those would compare the wrong cube.
-  allowIsomorphics_ =
-      checked || mode_ == SymPermMode::EdgesOdd || mode_ == SymPermMode::CornersOdd;
+  allowIsomorphics_ = checked || mode_ == SymPermMode::EdgesOdd || mode_ == SymPermMode::CornersOdd;
 }
 
 // ---- the search ----

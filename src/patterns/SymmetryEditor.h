@@ -108,9 +108,9 @@ class SymmetryEditor {
   const SySearch* search() const { return search_.get(); }
 
   // ---- notifications to the page ----
-  std::function<void()> changed;     // the controls changed
-  std::function<void()> cubeAdded;   // a found cube was added to the list
-  std::function<void()> showPage;    // a transfer wants the page shown
+  std::function<void()> changed;    // the controls changed
+  std::function<void()> cubeAdded;  // a found cube was added to the list
+  std::function<void()> showPage;   // a transfer wants the page shown
   std::function<void(const std::string&)> searchFailed;
 
  private:

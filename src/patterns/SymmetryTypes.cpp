@@ -18,8 +18,8 @@ constexpr std::string_view kR3 = "r3: 1/3 Rotation around a corner";
 constexpr std::string_view kMc = "mc: Reflection through the center";
 
 // Tags of the generator buttons, by button name.
-constexpr int mc = 13, r31 = 16, r41 = 2, r2e1 = 14, r2e2 = 10, me1 = 7, me2 = 3, mf1 = 9,
-              mf2 = 1, r2f1 = 4, r2f2 = 12, m41 = 11;
+constexpr int mc = 13, r31 = 16, r41 = 2, r2e1 = 14, r2e2 = 10, me1 = 7, me2 = 3, mf1 = 9, mf2 = 1,
+              r2f1 = 4, r2f2 = 12, m41 = 11;
 constexpr int no = -1;
 
 std::string_view trimmed(std::string_view s) {
@@ -105,8 +105,8 @@ std::string typeListing() {
   std::string out;
   for (int t = 0; t < kSymmetryTypes; ++t) {
     const SymmetryType& type = symmetryTypes[t];
-    out += std::string(trimmed(type.itemText)) + "\torder " + std::string(type.order) +
-           "\tsize " + std::string(type.size) + "\n";
+    out += std::string(trimmed(type.itemText)) + "\torder " + std::string(type.order) + "\tsize " +
+           std::string(type.size) + "\n";
   }
   return out;
 }

@@ -19,8 +19,8 @@ using SymSet = uint64_t;
 inline constexpr SymSet symBit(int s) { return SymSet{1} << s; }
 inline constexpr bool hasSym(SymSet set, int s) { return (set >> s & 1) != 0; }
 
-constexpr int kSymmetryTypes = 33;     // entries 0..32 of the type box
-constexpr int kSymmetryEntries = 35;   // with the two extra subgroups 33 = {0, 1}, 34 = {0, 3}
+constexpr int kSymmetryTypes = 33;    // entries 0..32 of the type box
+constexpr int kSymmetryEntries = 35;  // with the two extra subgroups 33 = {0, 1}, 34 = {0, 3}
 constexpr int kSymmetryButtons = 29;
 constexpr int kMaxIndex2Subgroups = 9;
 
@@ -31,9 +31,9 @@ struct SymmetryButton {
 };
 
 struct SymmetryType {
-  std::string_view itemText;  // as the type box shows it ("Th " keeps its blank)
-  std::string_view order;     // "Symmetries:" text
-  std::string_view size;      // "Size:" text
+  std::string_view itemText;         // as the type box shows it ("Th " keeps its blank)
+  std::string_view order;            // "Symmetries:" text
+  std::string_view size;             // "Size:" text
   std::array<int, 3> generatorTags;  // buttons pressed when the type is chosen; -1 unused
   std::array<int, kMaxIndex2Subgroups> index2;  // lower-box entries as table entries; -1 unused
 };
