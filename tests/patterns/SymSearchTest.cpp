@@ -187,8 +187,8 @@ TEST_F(SymSearchTest, OddModesSwapTwoPiecesOutsideThePatternToMakeACube) {
     SymPermMode mode;
     bool cornersKept;  // the pattern is in the edges
   };
-  for (const OddCase oc : {OddCase{SymPermMode::EdgesOdd, false},
-                           OddCase{SymPermMode::CornersOdd, true}}) {
+  for (const OddCase oc :
+       {OddCase{SymPermMode::EdgesOdd, false}, OddCase{SymPermMode::CornersOdd, true}}) {
     SymSearchSettings s = settingsFor("C4");
     s.mode = oc.mode;
     s.colorCounts = 0b1111110;
@@ -257,9 +257,9 @@ TEST_F(SymSearchTest, ClosureOfTheGeneratorButtonsIsTheTypeAndTheNormalizerIsAsK
   EXPECT_EQ(normalizerOf(1), all);
   EXPECT_EQ(normalizerOf(typeElements(31)), all);  // Ci: the centre reflection commutes
   EXPECT_EQ(normalizerOf(d4h), d4h);
-  EXPECT_EQ(normalizerOf(typeElements(21)), d4h);   // C4
-  EXPECT_EQ(normalizerOf(typeElements(26)), d3d);   // C3
-  EXPECT_EQ(normalizerOf(typeElements(6)), all);    // T is normal in Oh
+  EXPECT_EQ(normalizerOf(typeElements(21)), d4h);  // C4
+  EXPECT_EQ(normalizerOf(typeElements(26)), d3d);  // C3
+  EXPECT_EQ(normalizerOf(typeElements(6)), all);   // T is normal in Oh
   // An anti-symmetry times an anti-symmetry is a symmetry.
   SymSet h = 1, a = symBit(2);
   closeSymmetries(h, a);
