@@ -31,10 +31,10 @@ TEST_F(SymmetryCommandsTest, SymmetryInfoNamesTheTypeAndTheAntiSymmetryGroup) {
     const char* expected;
   };
   const Case cases[] = {
-      {"", "", "Oh{I}"},                  // solved: every symmetry, and its own inverse
-      {"U", "", "C4{C4v}"},               // mirrors through U-D planes turn U into U'
+      {"", "", "Oh{I}"},     // solved: every symmetry, and its own inverse
+      {"U", "", "C4{C4v}"},  // mirrors through U-D planes turn U into U'
       {"U2", "quarter", "quarter, C4v{I}"},
-      {"R", "", "C4{C4v}"},               // turned to the U-D axis first, named the same
+      {"R", "", "C4{C4v}"},  // turned to the U-D axis first, named the same
       {"F2 B2", "", "D4h{I}"},
   };
   for (const Case& c : cases) add(cubeOf(c.maneuver, c.name));
