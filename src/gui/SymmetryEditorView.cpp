@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionComboBox>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,9 +47,10 @@ class TypeItemDelegate final : public QStyledItemDelegate {
              const QModelIndex& index) const override {
     const bool selected = option.state & QStyle::State_Selected;
     p->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
-    drawTypeItem(*p, option.rect, index.data(Qt::DecorationRole).value<QPixmap>(),
-                 index.data(Qt::DisplayRole).toString(),
-                 selected ? option.palette.highlightedText().color() : option.palette.text().color());
+    drawTypeItem(
+        *p, option.rect, index.data(Qt::DecorationRole).value<QPixmap>(),
+        index.data(Qt::DisplayRole).toString(),
+        selected ? option.palette.highlightedText().color() : option.palette.text().color());
   }
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QFontMetrics fm(option.font);
@@ -86,7 +87,8 @@ SymmetryTypeBox::SymmetryTypeBox(QWidget* parent) : QComboBox(parent) {
 
 QSize SymmetryTypeBox::sizeHint() const {
   int text = fontMetrics().horizontalAdvance(QStringLiteral("C1 (Identitiy)"));
-  for (int i = 0; i < count(); ++i) text = std::max(text, fontMetrics().horizontalAdvance(itemText(i)));
+  for (int i = 0; i < count(); ++i)
+    text = std::max(text, fontMetrics().horizontalAdvance(itemText(i)));
   QStyleOptionComboBox opt;
   initStyleOption(&opt);
   const QSize content(kTextLeft + text + 8, kRow);
@@ -101,14 +103,14 @@ void SymmetryTypeBox::paintEvent(QPaintEvent*) {
   opt.currentIcon = QIcon();
   p.drawComplexControl(QStyle::CC_ComboBox, opt);
   if (currentIndex() < 0) return;
-  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt,
-                                              QStyle::SC_ComboBoxEditField, this);
+  const QRect field =
+      style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
   const QRect row(field.left(), field.top() + (field.height() - kRow) / 2, field.width(), kRow);
   p.setClipRect(field);
-  drawTypeItem(p, row, itemData(currentIndex(), Qt::DecorationRole).value<QPixmap>(),
-               itemText(currentIndex()),
-               palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                               QPalette::ButtonText));
+  drawTypeItem(
+      p, row, itemData(currentIndex(), Qt::DecorationRole).value<QPixmap>(),
+      itemText(currentIndex()),
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
 }
 
 // ---- the page ----
@@ -257,8 +259,7 @@ SymmetryEditorView::SymmetryEditorView(MainControl& control, Ui& ui, QWidget* pa
   options->addWidget(counts);
   auto* perm = new QGroupBox(QStringLiteral("Permutation"), this);
   auto* permLayout = new QGridLayout(perm);
-  const char* modeNames[] = {"Full Cube", "Edges Even", "Corners Even", "Edges Odd",
-                             "Corners Odd"};
+  const char* modeNames[] = {"Full Cube", "Edges Even", "Corners Even", "Edges Odd", "Corners Odd"};
   const char* modeObjects[] = {"RBAll", "RBEdgesE", "RBCornersE", "RBEdgesO", "RBCornersO"};
   const SymPermMode modeValues[] = {SymPermMode::FullCube, SymPermMode::EdgesEven,
                                     SymPermMode::CornersEven, SymPermMode::EdgesOdd,
@@ -284,8 +285,7 @@ SymmetryEditorView::SymmetryEditorView(MainControl& control, Ui& ui, QWidget* pa
   auto* exactGroup = new QButtonGroup(this);
   exactGroup->addButton(exact_);
   exactGroup->addButton(higher_);
-  connect(exact_, &QRadioButton::clicked, this,
-          [this] { run([this] { editor_.exact = true; }); });
+  connect(exact_, &QRadioButton::clicked, this, [this] { run([this] { editor_.exact = true; }); });
   connect(higher_, &QRadioButton::clicked, this,
           [this] { run([this] { editor_.exact = false; }); });
   noSelfInverse_ = new QCheckBox(QStringLiteral("No Selfinverse"), this);

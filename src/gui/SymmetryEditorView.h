@@ -6,10 +6,10 @@
 
 #include <QComboBox>
 #include <QIcon>
-#include <vector>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "patterns/SymmetryEditor.h"
 

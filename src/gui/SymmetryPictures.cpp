@@ -89,8 +89,10 @@ Element elementOf(int s) {
     return e;
   }
   rotationOf(m, e.axis, e.order);
-  if (mirrored) e.kind = e.order == 2 ? Kind::Reflection : Kind::RotoReflection;
-  else e.kind = Kind::Rotation;
+  if (mirrored)
+    e.kind = e.order == 2 ? Kind::Reflection : Kind::RotoReflection;
+  else
+    e.kind = Kind::Rotation;
   return e;
 }
 
@@ -158,7 +160,8 @@ QPolygonF planePolygon(const Vec& n, const View& view) {
   // Order the corners of the cut around the centre, in a basis of the plane.
   Vec e1{}, e2{};
   const Vec ref = std::abs(n[0]) < 0.9 ? Vec{1, 0, 0} : Vec{0, 1, 0};
-  e1 = {n[1] * ref[2] - n[2] * ref[1], n[2] * ref[0] - n[0] * ref[2], n[0] * ref[1] - n[1] * ref[0]};
+  e1 = {n[1] * ref[2] - n[2] * ref[1], n[2] * ref[0] - n[0] * ref[2],
+        n[0] * ref[1] - n[1] * ref[0]};
   e2 = {n[1] * e1[2] - n[2] * e1[1], n[2] * e1[0] - n[0] * e1[2], n[0] * e1[1] - n[1] * e1[0]};
   const auto angle = [&](const Vec& p) {
     return std::atan2(p[0] * e2[0] + p[1] * e2[1] + p[2] * e2[2],
