@@ -85,10 +85,16 @@ TEST_F(SymmetryCommandTest, PrintsCubesWithTheAskedSymmetryAndAntiSymmetry) {
       {{"D4h"}, d4h, 0, false, 16},
       {{"D4h", "--exact"}, d4h, 0, true, 14},
       {{"D4h", "--exact", "--allow-isomorphic", "--colors", "1,2,3,4,5,6"}, d4h, 0, true, 124},
-      {{"C2h (b)", "--anti", "Cs (b)", "--exact"}, symGroupSet[34], symBit(10) | symBit(13), true,
+      {{"C2h (b)", "--anti", "Cs (b)", "--exact"},
+       symGroupSet[34],
+       symBit(10) | symBit(13),
+       true,
        0},
-      {{"Th", "--anti", "T", "--colors", "1,2,3"}, typeElements(6), typeElements(4) & ~typeElements(6),
-       false, 0},
+      {{"Th", "--anti", "T", "--colors", "1,2,3"},
+       typeElements(6),
+       typeElements(4) & ~typeElements(6),
+       false,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front() + " " + std::to_string(c.args.size()));
