@@ -64,10 +64,11 @@ int main(int argc, char** argv) {
       cubes = list.count();
       matches = search.enumerator().cubesFound();
     }
-    std::printf("symmetry %-12s%s: %7d cubes (%8llu reached the isomorphism test) in "
-                "%8.3f s (best of %d)\n",
-                name.c_str(), allowIsomorphics ? " --allow-isomorphic" : "", cubes,
-                static_cast<unsigned long long>(matches), best, runs);
+    std::printf(
+        "symmetry %-12s%s: %7d cubes (%8llu reached the isomorphism test) in "
+        "%8.3f s (best of %d)\n",
+        name.c_str(), allowIsomorphics ? " --allow-isomorphic" : "", cubes,
+        static_cast<unsigned long long>(matches), best, runs);
     std::fflush(stdout);
   }
   return 0;
