@@ -1,5 +1,6 @@
 #include "patterns/SySearch.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "list/CubeList.h"
@@ -7,13 +8,13 @@
 namespace qd {
 
 SySearch::SySearch(MainLoop& loop, CubeList& list, const SymSearchSettings& settings,
-                   bool findGenerators, std::function<void()> added)
+                   bool findGenerators, std::function<void()> added, int classSlots)
     : Thread(loop),
       list_(list),
       enumerator_(settings),
       findGenerators_(findGenerators),
       added_(std::move(added)),
-      classes_(kInitialClassSlots, -1) {
+      classes_(std::max(classSlots, 1), -1) {
   list_.removalRefusal = kRemovalDuringSymmetrySearch;
 }
 

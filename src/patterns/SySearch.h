@@ -24,9 +24,10 @@ class SySearch final : public Thread {
   // The class table's first size; it grows beyond when more classes come.
   static constexpr int kInitialClassSlots = 2000;
 
-  // added runs on the main thread after each cube the search added to list.
+  // added runs on the main thread after each cube the search added to list. classSlots: the
+  // class table's first size.
   SySearch(MainLoop& loop, CubeList& list, const SymSearchSettings& settings, bool findGenerators,
-           std::function<void()> added);
+           std::function<void()> added, int classSlots = kInitialClassSlots);
   ~SySearch() override;
 
   const SymEnumerator& enumerator() const { return enumerator_; }

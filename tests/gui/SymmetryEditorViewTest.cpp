@@ -44,7 +44,8 @@ TEST_F(SymmetryEditorViewTest, ChoosingOhPressesEveryButtonAndShowsTheTypeInfo) 
   EXPECT_EQ(page().typeBox()->count(), 33);
   EXPECT_EQ(page().typeBox()->itemText(4), QStringLiteral("Th "));
   EXPECT_EQ(page().typeBox()->maxVisibleItems(), 5);
-  EXPECT_EQ(page().symmetryButton(0)->toolTip(), QStringLiteral("r2e: 1/2 Rotation around an edge"));
+  EXPECT_EQ(page().symmetryButton(0)->toolTip(),
+            QStringLiteral("r2e: 1/2 Rotation around an edge"));
   choose(page().typeBox(), 0);
   EXPECT_EQ(pressedCount(), kSymmetryButtons);
   EXPECT_EQ(page().sizeLabel()->text(), QStringLiteral("4"));

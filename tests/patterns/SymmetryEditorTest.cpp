@@ -266,6 +266,32 @@ TEST_F(SymmetryEditorTest, IsomorphicCubesAreLeftOutUnlessAllowed) {
   EXPECT_EQ(editor.search(), nullptr);
 }
 
+TEST_F(SymmetryEditorTest, TheClassTableGrowsAndKeepsFindingTheSameCubes) {
+  // With room for only two classes the table has to grow; the cubes must be those of a table
+  // that never fills up.
+  const auto runWith = [&](int slots, std::vector<Facelets>& cubes) {
+    CubeList own(ui, loop);
+    SymSearchSettings s;
+    s.h = typeElements(21);  // C4: 20 cubes in many corner classes
+    s.normalizer = normalizerOf(s.h);
+    SySearch search(loop, own, s, false, nullptr, slots);
+    search.resume();
+    EXPECT_TRUE(loop.runUntil([&] { return search.finished(); }, std::chrono::seconds(60)));
+    search.waitFor();
+    for (int i = 0; i < own.count(); ++i) cubes.push_back(own.entry(i).facelets);
+    return std::make_pair(search.classCounter(), static_cast<int>(search.classTable().size()));
+  };
+  std::vector<Facelets> small, large;
+  const auto [counterSmall, sizeSmall] = runWith(2, small);
+  const auto [counterLarge, sizeLarge] = runWith(SySearch::kInitialClassSlots, large);
+  EXPECT_EQ(small, large);
+  EXPECT_EQ(large.size(), 20u);
+  EXPECT_EQ(counterSmall, counterLarge);
+  EXPECT_GT(counterSmall, 2);
+  EXPECT_GT(sizeSmall, counterSmall);
+  EXPECT_EQ(sizeLarge, SySearch::kInitialClassSlots);
+}
+
 TEST_F(SymmetryEditorTest, RemovingCubesIsRefusedWhileTheSearchRuns) {
   list.AddCube(FaceletCube(), false, false, false, 0, false);
   list.entry(0).selected = true;
