@@ -177,8 +177,6 @@ bool SymmetryEditor::MTransferSymClick() {
   type_ = -1;
   lower_.clear();
   lowerIndex_ = -1;
-  sizeText_.clear();
-  orderText_.clear();
   releaseAllFlat();
   selfInverse_ = false;
 
