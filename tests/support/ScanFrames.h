@@ -9,6 +9,7 @@
 #include <random>
 
 #include "cube/FaceCube.h"
+#include "platform/Canvas.h"
 #include "webcam/RgbFrame.h"
 #include "webcam/ScanColors.h"
 #include "webcam/ScanGrid.h"
@@ -41,6 +42,21 @@ struct Lighting {
   int noise = 8;
   std::array<double, 3> cast = {1.0, 1.0, 1.0};
   double brightness = 1.0;
+};
+
+// A canvas that draws nowhere, for frames nobody looks at.
+class NullCanvas final : public Canvas {
+ public:
+  void setPenColor(uint32_t) override {}
+  void setBrushColor(uint32_t) override {}
+  void setBrushStyle(BrushStyle) override {}
+  void setBackgroundOpaque(bool) override {}
+  void setBackgroundColor(uint32_t) override {}
+  void setTextColor(uint32_t) override {}
+  void polygon(std::span<const CanvasPoint>) override {}
+  void ellipse(int, int, int, int) override {}
+  void rectangle(int, int, int, int) override {}
+  void text(int, int, std::string_view) override {}
 };
 
 constexpr int kFrameWidth = 320;
