@@ -27,10 +27,10 @@
 #include "platform/MainLoop.h"
 #include "settings/IniFile.h"
 #include "settings/Options.h"
-#include "webserver/ServSetupForm.h"
-#include "webserver/WebService.h"
 #include "webcam/ScanTransfer.h"
 #include "webcam/Scanner.h"
+#include "webserver/ServSetupForm.h"
+#include "webserver/WebService.h"
 
 namespace qd {
 

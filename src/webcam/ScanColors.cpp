@@ -25,7 +25,9 @@ uint32_t scanFrameColor(int scanColor) {
   return scanColor == kScanWhite ? 0x000000 : kFaceColors[scanColor];
 }
 
-uint32_t scanFaceColor(int scanColor) { return isClass(scanColor) ? kFaceColors[scanColor] : kGrey; }
+uint32_t scanFaceColor(int scanColor) {
+  return isClass(scanColor) ? kFaceColors[scanColor] : kGrey;
+}
 
 std::string_view scanColorLabel(int scanColor) {
   static constexpr std::array<std::string_view, kScanColors> kLabels = {"re", "or", "bl",

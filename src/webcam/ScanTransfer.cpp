@@ -20,7 +20,8 @@ std::string BTransferCamClick(Scanner& scanner, CubeList& list, ColorScheme& sch
         automaticLabels(scanner.scannedValues(), scanner.thresholds(), scanner.split());
     if (r.error) {
       scanner.scanStatus = std::string(messageText(*r.error));
-      if (withSender) ui.messageBox(scanner.scanStatus, "Web Cam", MsgIcon::Warning, MsgButtons::Ok);
+      if (withSender)
+        ui.messageBox(scanner.scanStatus, "Web Cam", MsgIcon::Warning, MsgButtons::Ok);
       if (hooks.repaint) hooks.repaint();
       return scanner.scanStatus;
     }

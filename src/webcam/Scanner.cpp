@@ -107,8 +107,7 @@ void Scanner::SampleGrabberBuffer(const RgbFrameView& frame, Canvas& overlay) {
   overlay.setBackgroundOpaque(false);
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
-      const ScanSquare sq =
-          gridSquare(frame.width, frame.height, gridPitchX_, gridPitchY_, i, j);
+      const ScanSquare sq = gridSquare(frame.width, frame.height, gridPitchX_, gridPitchY_, i, j);
       const int h = sq.h;
       overlay.setBrushStyle(BrushStyle::Solid);
       outline(overlay, sq.x, sq.y, sq.x + 2 * h + 1, sq.y + 2 * h + 1, kBlack);
@@ -121,8 +120,7 @@ void Scanner::SampleGrabberBuffer(const RgbFrameView& frame, Canvas& overlay) {
       liveSet_.hue[f] = hls.hue;
       liveSet_.sat[f] = hls.sat;
       liveSet_.light[f] = hls.light;
-      liveSet_.blueRatio[f] =
-          static_cast<int>(std::lround(100.0 * avg.b / (avg.r + avg.g + 1)));
+      liveSet_.blueRatio[f] = static_cast<int>(std::lround(100.0 * avg.b / (avg.r + avg.g + 1)));
 
       if (mode_ == ScanMode::Automatic) {
         const int value = shown_ == ShownValue::Hue   ? hls.hue
@@ -139,8 +137,7 @@ void Scanner::SampleGrabberBuffer(const RgbFrameView& frame, Canvas& overlay) {
             std::tuple{&orangeRequest_, &orange_, SampleColor::kOrange}}) {
         if (!inside(*request, sq)) continue;
         const int stored = std::min(samples->count() + 1, ColorSamples::kSlots);
-        if (loop_)
-          loop_->postMessage(MsgColorSampleCount, stored, static_cast<intptr_t>(color));
+        if (loop_) loop_->postMessage(MsgColorSampleCount, stored, static_cast<intptr_t>(color));
         samples->add(hls);
       }
     }
@@ -212,8 +209,7 @@ void Scanner::storeFace(int face, bool turned) {
       scannedSet_.blueRatio[to] = live.blueRatio[src];
       if (mode() == ScanMode::Interactive) {
         const int cls = scannedSet_.light[to];
-        preview_.facelets[to] =
-            cls >= 0 && cls < 6 ? static_cast<uint8_t>(cls) : kFreeFacelet;
+        preview_.facelets[to] = cls >= 0 && cls < 6 ? static_cast<uint8_t>(cls) : kFreeFacelet;
       }
     }
   }

@@ -39,10 +39,10 @@ class ScanLabelsTest : public testing::Test {
   }
 
   ScannedCube resolve(Scanner& s) {
-    const ScanLabelSet labels = s.mode() == ScanMode::Interactive
-                                    ? interactiveLabels(s.scannedValues())
-                                    : automaticLabels(s.scannedValues(), s.thresholds(), s.split())
-                                          .labels;
+    const ScanLabelSet labels =
+        s.mode() == ScanMode::Interactive
+            ? interactiveLabels(s.scannedValues())
+            : automaticLabels(s.scannedValues(), s.thresholds(), s.split()).labels;
     return scannedCube(labels, ui);
   }
 
@@ -102,8 +102,10 @@ TEST_F(ScanLabelsTest, AutomaticModeTakesTheNineMostColourfulOfTheBlueRange) {
     }
     for (int f = 0; f < 54; ++f) {
       if (f % 9 == 4) continue;
-      if (colors[f] == kScanGreen && greens < c.greensAsBlue) colors[f] = kScanBlue, ++greens;
-      else if (colors[f] == kScanBlue && blues < c.bluesAsGreen) colors[f] = kScanGreen, ++blues;
+      if (colors[f] == kScanGreen && greens < c.greensAsBlue)
+        colors[f] = kScanBlue, ++greens;
+      else if (colors[f] == kScanBlue && blues < c.bluesAsGreen)
+        colors[f] = kScanGreen, ++blues;
     }
     std::mt19937 rng(17);
     Scanner s(nullptr);
@@ -138,8 +140,7 @@ TEST_F(ScanLabelsTest, AutomaticStopsNameTheColourThatDidNotFit) {
   // 18 reds of one kind only cannot be split nine and nine.
   for (int f = 0; f < 18; ++f) m.hue[f] = 5, m.sat[f] = 200, m.light[f] = 100;
   for (int f = 0; f < 9; ++f) m.sat[f] = 190;  // the colourfulness differs, the rest does not
-  EXPECT_EQ(automaticLabels(m, {}, RedOrangeSplit::ValueBased).error,
-            Message::kRedOrangeUnclear);
+  EXPECT_EQ(automaticLabels(m, {}, RedOrangeSplit::ValueBased).error, Message::kRedOrangeUnclear);
 }
 
 TEST_F(ScanLabelsTest, ALogoOnTheWhiteCentreStillGivesAWhiteCentre) {

@@ -66,7 +66,9 @@ inline std::array<int, 2> squareCentre(int column, int row) {
 // them, in that face's light.
 inline void scanCube(Scanner& s, const FaceletCube& cube, const std::array<int, 6>& colorOfFace,
                      const std::array<Lighting, 6>& light, std::mt19937& rng) {
-  const auto frameOf = [&](int face) { return asScanned(faceColors(cube, face, colorOfFace), face); };
+  const auto frameOf = [&](int face) {
+    return asScanned(faceColors(cube, face, colorOfFace), face);
+  };
   if (s.mode() == ScanMode::Interactive) {
     for (int face = 0; face < 6; ++face) {
       const int c = colorOfFace[face];

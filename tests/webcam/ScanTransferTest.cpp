@@ -61,8 +61,7 @@ TEST_F(ScanTransferTest, AStoppedAssignmentChangesNothingButTheEditorCube) {
     Scanner s(nullptr);
     s.setMode(ScanMode::Automatic);
     // Every face shown as the blue face: far too many blue stickers.
-    scanCube(s, cube, {kScanBlue, kScanBlue, kScanBlue, kScanBlue, kScanBlue, kScanBlue}, {},
-             rng);
+    scanCube(s, cube, {kScanBlue, kScanBlue, kScanBlue, kScanBlue, kScanBlue, kScanBlue}, {}, rng);
     editor.facelets = cube.facelets;
     const std::string status = BTransferCamClick(s, list, scheme, hooks, withSender);
     EXPECT_EQ(status, "Not enough red and orange facelets");

@@ -21,8 +21,10 @@ constexpr std::array<int, 9> kMixedFace = {kScanRed,    kScanOrange, kScanBlue,
 
 void takeSamples(Scanner& s, const Lighting& light, std::mt19937& rng) {
   // Two red squares (0,0), (1,2) and two orange ones (1,0), (0,2).
-  for (auto [color, col, row] : {std::tuple{SampleColor::kRed, 0, 0}, {SampleColor::kRed, 1, 2},
-                                 {SampleColor::kOrange, 1, 0}, {SampleColor::kOrange, 0, 2}}) {
+  for (auto [color, col, row] : {std::tuple{SampleColor::kRed, 0, 0},
+                                 {SampleColor::kRed, 1, 2},
+                                 {SampleColor::kOrange, 1, 0},
+                                 {SampleColor::kOrange, 0, 2}}) {
     const auto [x, y] = squareCentre(col, row);
     s.requestSample(color, x, y);
     showFace(s, kMixedFace, light, rng);
@@ -225,8 +227,13 @@ TEST(ScannerTest, GridKeysStayWithinTheirLimits) {
 }
 
 TEST(ScannerTest, ThresholdTextsThatAreNoNumberCountAsZero) {
-  for (auto [text, value] : {std::pair{"30", 30}, {" 45 ", 45}, {"-3", -3}, {"", 0}, {"2a", 0},
-                             {"abc", 0}, {"99999999999", 0}})
+  for (auto [text, value] : {std::pair{"30", 30},
+                             {" 45 ", 45},
+                             {"-3", -3},
+                             {"", 0},
+                             {"2a", 0},
+                             {"abc", 0},
+                             {"99999999999", 0}})
     EXPECT_EQ(thresholdFromText(text), value) << text;
 }
 
