@@ -10,8 +10,8 @@
 #ifdef QUADRELLE_WITH_GUI
 #include <QApplication>
 
-#include "app/ImageFile.h"
 #include "app/QtMainLoop.h"
+#include "gui/ImageFile.h"
 #include "gui/MainWindowView.h"
 #include "platform/DataDir.h"
 #endif

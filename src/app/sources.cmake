@@ -2,5 +2,4 @@
 # (main.cpp is the executable's own source, named in src/CMakeLists.txt)
 list(APPEND QD_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QtMainLoop.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ImageFile.cpp
 )

@@ -72,8 +72,9 @@ void takeCentreSamples(Scanner& s, const std::array<RgbImage, 6>& frames) {
 
 int runScan(CommandContext& ctx, const ImageReader& reader) {
   if (!reader)
-    throw std::runtime_error("this build of quadrelle cannot read image files (it was built "
-                             "without Qt)");
+    throw std::runtime_error(
+        "this build of quadrelle cannot read image files (it was built "
+        "without Qt)");
   const bool asScanned = ctx.args.has("as-scanned");
   const std::vector<std::string>& paths = ctx.args.operands();
   // The operands name the faces U R F D L B, or with --as-scanned B L F R U D.

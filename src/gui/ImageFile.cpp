@@ -1,4 +1,4 @@
-#include "app/ImageFile.h"
+#include "gui/ImageFile.h"
 
 #include <QImage>
 #include <QImageReader>

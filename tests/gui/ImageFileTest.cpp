@@ -1,4 +1,4 @@
-#include "app/ImageFile.h"
+#include "gui/ImageFile.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,9 @@ TEST(ImageFileTest, PngAndJpegFramesArriveAsRgbPixels) {
     EXPECT_NEAR(p[0], 200, 6) << name;
     EXPECT_NEAR(p[1], 100, 6) << name;
     EXPECT_NEAR(p[2], 30, 6) << name;
-    if (std::string(name) == "frame.png") EXPECT_EQ(copy.pixel(3, 2)[2], 250);
+    if (std::string(name) == "frame.png") {
+      EXPECT_EQ(copy.pixel(3, 2)[2], 250);
+    }
   }
   EXPECT_THROW(readRgbImage((dir / "missing.png").string()), std::runtime_error);
   std::filesystem::remove_all(dir);
