@@ -151,10 +151,10 @@ FolderSettingsDialog::FolderSettingsDialog(FolderSource& folder, QWidget* parent
 FolderFormatDialog::FolderFormatDialog(FolderSource& folder, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Capture Format"));
   auto* layout = new QVBoxLayout(this);
-  auto* label = new QLabel(
-      QStringLiteral("The images of %1 are shown at their own size, in this order:")
-          .arg(folder.name()),
-      this);
+  auto* label =
+      new QLabel(QStringLiteral("The images of %1 are shown at their own size, in this order:")
+                     .arg(folder.name()),
+                 this);
   label->setWordWrap(true);
   layout->addWidget(label);
   auto* list = new QListWidget(this);

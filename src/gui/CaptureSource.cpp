@@ -73,7 +73,9 @@ bool CameraSource::setFormat(const QCameraFormat& format) {
 // ---- a folder of images ----
 
 FolderSource::FolderSource(QString folder, int intervalMs, QObject* parent)
-    : CaptureSource(parent), folder_(std::move(folder)), intervalMs_(intervalMs),
+    : CaptureSource(parent),
+      folder_(std::move(folder)),
+      intervalMs_(intervalMs),
       timer_(new QTimer(this)) {
   connect(timer_, &QTimer::timeout, this, &FolderSource::nextFrame);
 }
@@ -110,6 +112,12 @@ bool FolderSource::running() const { return timer_->isActive(); }
 void FolderSource::setInterval(int ms) {
   intervalMs_ = ms;
   if (timer_->isActive()) timer_->start(ms);
+}
+
+void FolderSource::skipToNext() {
+  if (!timer_->isActive()) return;
+  timer_->start(intervalMs_);
+  nextFrame();
 }
 
 void FolderSource::nextFrame() {

@@ -67,6 +67,8 @@ class FolderSource final : public CaptureSource {
   void setInterval(int ms);
   // Shows the next image now (the timer does this by itself).
   void nextFrame();
+  // Shows the next image now and gives it a full interval.
+  void skipToNext();
 
  private:
   QString folder_;

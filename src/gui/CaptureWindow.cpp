@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "gui/QtCanvas.h"
 #include "webcam/Scanner.h"
@@ -40,6 +41,10 @@ void CaptureWindow::handleFrame(const QImage& frame) {
   bitmap_ = rgb.copy();
   {
     QPainter painter(&bitmap_);
+    // The advice lines fit a small frame as well as a large one.
+    QFont font = painter.font();
+    font.setPixelSize(std::clamp(bitmap_.width() / 40, 8, 16));
+    painter.setFont(font);
     QtCanvas canvas(&painter);
     const RgbFrameView view{rgb.constBits(), rgb.width(), rgb.height(),
                             static_cast<int>(rgb.bytesPerLine())};

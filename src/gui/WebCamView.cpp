@@ -14,10 +14,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "gui/CameraSource.h"
-#include "gui/CaptureSource.h"
 #include "control/MainControl.h"
+#include "gui/CameraSource.h"
 #include "gui/CaptureDialogs.h"
+#include "gui/CaptureSource.h"
 #include "gui/CaptureWindow.h"
 #include "gui/QtCanvas.h"
 #include "platform/Messages.h"
@@ -96,7 +96,7 @@ WebCamView::WebCamView(MainControl& control, Ui& ui, QWidget* parent)
   noDevice_->setWordWrap(true);
   noDevice_->setVisible(cameras.isEmpty());
   devicesLayout->addWidget(noDevice_);
-  auto* buttons = new QHBoxLayout;
+  auto* buttons = new QVBoxLayout;
   config_ = new QPushButton(QStringLiteral("Capture Device Configuration"), devicesGroup);
   format_ = new QPushButton(QStringLiteral("Capture Format"), devicesGroup);
   buttons->addWidget(config_);
@@ -128,10 +128,14 @@ WebCamView::WebCamView(MainControl& control, Ui& ui, QWidget* parent)
   facesLayout->addWidget(scan_, 2, 0, 1, 2);
   facesLayout->addWidget(transfer_, 2, 2, 1, 4);
   page->addWidget(facesGroup);
-  connect(scan_, &QPushButton::clicked, this, [this] { run([this] { scanner_.BScanClick(); }); });
-  connect(transfer_, &QPushButton::clicked, this, [this] {
-    run([this] { control_.BTransferCamClick(true); });
+  connect(scan_, &QPushButton::clicked, this, [this] {
+    run([this] { scanner_.BScanClick(); });
+    // A folder of the six faces in scan order is scanned with six clicks: each one moves on
+    // to the next image at once.
+    if (auto* folder = dynamic_cast<FolderSource*>(source_.get())) folder->skipToNext();
   });
+  connect(transfer_, &QPushButton::clicked, this,
+          [this] { run([this] { control_.BTransferCamClick(true); }); });
 
   // Mode, thresholds and what the frame shows.
   auto* modeGroup = new QGroupBox(QStringLiteral("Color Recognition"), this);
@@ -153,7 +157,7 @@ WebCamView::WebCamView(MainControl& control, Ui& ui, QWidget* parent)
   for (int i = 0; i < 4; ++i) {
     hueLayout->addWidget(new QLabel(QString::fromUtf8(names[i]), hueGroup), 0, i);
     thresholds_[i] = new QLineEdit(QString::number(values[i]), hueGroup);
-    thresholds_[i]->setMaximumWidth(60);
+    thresholds_[i]->setMaximumWidth(48);
     hueLayout->addWidget(thresholds_[i], 1, i);
     connect(thresholds_[i], &QLineEdit::textChanged, this,
             [this, i](const QString& text) { scanner_.setThreshold(i, text.toStdString()); });
@@ -161,9 +165,8 @@ WebCamView::WebCamView(MainControl& control, Ui& ui, QWidget* parent)
   modeLayout->addWidget(hueGroup, 1, 0, 1, 2);
   shown_ = new QGroupBox(QStringLiteral("Show"), modeGroup);
   auto* shownLayout = new QHBoxLayout(shown_);
-  for (auto [caption, value] : {std::pair{"Hue", ShownValue::Hue},
-                                {"Sat", ShownValue::Sat},
-                                {"Val", ShownValue::Val}}) {
+  for (auto [caption, value] :
+       {std::pair{"Hue", ShownValue::Hue}, {"Sat", ShownValue::Sat}, {"Val", ShownValue::Val}}) {
     auto* b = new QRadioButton(QString::fromUtf8(caption), shown_);
     b->setChecked(value == ShownValue::Hue);
     shownLayout->addWidget(b);
@@ -304,13 +307,16 @@ void WebCamView::selectDevice(int index) {
     return;
   }
   source_->onFrame = [this](const QImage& frame) { window_->handleFrame(frame); };
-  connect(source_.get(), &CaptureSource::failed, this, [this](const QString& message) {
-    failDevice(message);
-  });
+  connect(source_.get(), &CaptureSource::failed, this,
+          [this](const QString& message) { failDevice(message); });
   window_->setWindowTitle(source_->name());
   if (!source_->start()) {
     failDevice(source_ ? source_->error() : QString());
     return;
+  }
+  if (!window_->isVisible() && window()) {
+    // Over the list, where it hides none of the page's controls.
+    window_->move(window()->geometry().topLeft() + QPoint(24, 64));
   }
   window_->show();
   setCaptureButtons(true);
