@@ -214,6 +214,8 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   // MainControl registered first, so this runs after its start-up handling.
   handler_ = loop.addMessageHandler([this](int msg, intptr_t, intptr_t) {
     if (msg == MsgLoadTables) afterStartUp();
+    // The sample counts of the Webcam window's right-button menu.
+    if (msg == MsgColorSampleCount && !control_->closed) webCamView_->updateControls();
   });
   // The autorun starts entries from its timer and switches itself off; its label and menu
   // items follow.

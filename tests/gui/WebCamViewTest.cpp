@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -46,8 +49,8 @@ class WebCamViewTest : public test::MainWindowFixture {
     std::mt19937 rng(12);
     int n = 0;
     for (int face : {5, 4, 2, 1, 0, 3}) {
-      const RgbImage frame = test::renderFace(
-          test::asScanned(test::faceColors(cube, face, kScheme), face), {}, rng);
+      const RgbImage frame =
+          test::renderFace(test::asScanned(test::faceColors(cube, face, kScheme), face), {}, rng);
       QImage image(frame.rgb.data(), frame.width, frame.height, frame.width * 3,
                    QImage::Format_RGB888);
       ASSERT_TRUE(image.save(QString::fromStdString(
@@ -66,8 +69,8 @@ TEST_F(WebCamViewTest, WithoutACameraThePageOpensAndSaysSo) {
   EXPECT_EQ(scroll->widget(), &page());
   EXPECT_EQ(page().deviceBox()->itemText(folderEntry()), "Images from folder...");
   EXPECT_EQ(page().deviceBox()->currentIndex(), -1);
-  for (QPushButton* b : {page().scanButton(), page().transferButton(), page().configButton(),
-                         page().formatButton()})
+  for (QPushButton* b :
+       {page().scanButton(), page().transferButton(), page().configButton(), page().formatButton()})
     EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
   if (page().deviceBox()->itemText(0) != WebCamView::kNoDevice) GTEST_SKIP() << "a camera is here";
   EXPECT_TRUE(page().noDeviceLabel()->isVisibleTo(&page()));
@@ -126,6 +129,41 @@ TEST_F(WebCamViewTest, AFolderOfFaceImagesIsScannedIntoTheList) {
   // Choosing the folder again starts the frames again.
   page().selectDevice(folderEntry());
   EXPECT_TRUE(page().captureRunning());
+  page().closeCapture();
+}
+
+// The Webcam window's keys move the grid; its right-button menu takes a sample from the square
+// under the pointer, and the page counts it.
+TEST_F(WebCamViewTest, GridKeysAndTheSampleMenuOfTheWebcamWindow) {
+  FaceletCube cube;
+  writeFaces(cube);
+  page().selectDevice(folderEntry());
+  ASSERT_TRUE(page().captureRunning());
+  CaptureWindow* w = page().captureWindow();
+  MainControl& c = window->control();
+  for (auto [key, mods, x, y] :
+       {std::tuple{Qt::Key_X, Qt::NoModifier, 6, 5}, {Qt::Key_Y, Qt::ControlModifier, 6, 4}}) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &press);
+    EXPECT_EQ(c.scanner.gridPitchX(), x);
+    EXPECT_EQ(c.scanner.gridPitchY(), y);
+  }
+  // The centre square stays where it was whatever the pitch.
+  const ScanSquare centre = gridSquare(320, 240, 6, 4, 1, 1);
+  const QPointF at(centre.x + centre.h, centre.y + centre.h);
+  QMouseEvent right(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &right);
+  ASSERT_TRUE(runUntil([&] { return w->sampleMenu()->isVisible(); }));
+  EXPECT_EQ(w->sampleMenu()->actions()[0]->text(), "Red Sample");
+  EXPECT_EQ(w->sampleMenu()->actions()[1]->text(), "Orange Sample");
+  w->sampleMenu()->actions()[0]->trigger();
+  w->sampleMenu()->hide();
+  qobject_cast<FolderSource*>(page().captureSource())->nextFrame();
+  EXPECT_EQ(c.scanner.sampleCount(SampleColor::kRed), 1);
+  ASSERT_TRUE(runUntil([&] { return c.sampleRedCaption == "Red: 1"; }));
+  const auto* red = page().samplesGroup()->findChildren<QLabel*>()[0];
+  EXPECT_EQ(red->text(), "Red: 1");
   page().closeCapture();
 }
 
