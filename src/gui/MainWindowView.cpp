@@ -270,6 +270,9 @@ MainWindowView::~MainWindowView() {
   // The list view goes with the widgets; the control's list must not call it afterwards.
   delete listView_;
   listView_ = nullptr;
+  // The page and its Webcam window hold the control's scanner; they go while it is there.
+  delete webCamView_;
+  webCamView_ = nullptr;
 }
 
 void MainWindowView::run(const std::function<void()>& command) {

@@ -270,8 +270,11 @@ void WebCamView::failDevice(const QString& reason) {
   std::string text(messageText(Message::kCaptureDeviceFailed));
   if (!reason.isEmpty()) text += "\n" + reason.toStdString();
   ui_.messageBox(text, "", MsgIcon::Warning, MsgButtons::Ok);
-  if (source_) source_->stop();
-  source_.reset();
+  if (source_) {
+    source_->stop();
+    // The failure may come from a signal of the source itself: it goes once that returns.
+    source_.release()->deleteLater();
+  }
   window_->hide();
   devices_->setCurrentIndex(-1);
   setCaptureButtons(false);
