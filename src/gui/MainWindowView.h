@@ -33,6 +33,7 @@ class StartSearchView;
 class StatisticsView;
 class IncompleteView;
 class TwoPhaseOptionsView;
+class WebCamView;
 
 class MainWindowView : public QMainWindow {
   Q_OBJECT
@@ -52,6 +53,7 @@ class MainWindowView : public QMainWindow {
   ServSetupView& webServerView() const { return *webServerView_; }
   PatternEditorView& patternView() const { return *patternView_; }
   SymmetryEditorView& symmetryView() const { return *symmetryView_; }
+  WebCamView& webCamView() const { return *webCamView_; }
   QTabWidget* pages() const { return pages_; }
   // The action of a main-menu item by its caption without "&"; null if none.
   QAction* action(const QString& caption) const;
@@ -107,6 +109,7 @@ class MainWindowView : public QMainWindow {
   PatternEditorView* patternView_ = nullptr;
   SymmetryEditorView* symmetryView_ = nullptr;
   QScrollArea* symmetryScroll_ = nullptr;
+  WebCamView* webCamView_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QLabel* progressLabel_ = nullptr;
   QLabel* autoRunIdx_ = nullptr;

@@ -40,7 +40,7 @@ class SymmetryEditorViewTest : public test::MainWindowFixture {
 };
 
 TEST_F(SymmetryEditorViewTest, ChoosingOhPressesEveryButtonAndShowsTheTypeInfo) {
-  EXPECT_EQ(window->pages()->tabText(2), QStringLiteral("Symmetry Editor"));
+  EXPECT_EQ(window->pages()->tabText(3), QStringLiteral("Symmetry Editor"));
   EXPECT_EQ(page().typeBox()->count(), 33);
   EXPECT_EQ(page().typeBox()->itemText(4), QStringLiteral("Th "));
   EXPECT_EQ(page().typeBox()->maxVisibleItems(), 5);
@@ -78,7 +78,7 @@ TEST_F(SymmetryEditorViewTest, ACubeClickedWhileThePageIsShownGivesItsSymmetry) 
   addCubes(1);
   CubeList& list = window->control().list;
   list.entry(0).facelets = FaceletCube().facelets;  // the solved cube: every symmetry
-  window->pages()->setCurrentIndex(2);
+  window->pages()->setCurrentIndex(3);
   emit window->listView().entryClicked(0);
   EXPECT_EQ(pressedCount(), kSymmetryButtons);
   EXPECT_TRUE(page().selfInverseBox()->isChecked());
