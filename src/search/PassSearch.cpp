@@ -16,8 +16,7 @@ const Options& engineOptions() {
 }
 }  // namespace
 
-PassSearch::PassSearch(const CoordCube* const cubes[], int count, MainLoop& loop)
-    : count_(count) {
+PassSearch::PassSearch(const CoordCube* const cubes[], int count, MainLoop& loop) : count_(count) {
   if (count != 1 && count != 3) throw std::invalid_argument("PassSearch: 1 or 3 orientations");
   for (int i = 0; i < count; ++i) {
     if (!cubes[i]) throw std::logic_error("PassSearch: no coordinate cube");

@@ -191,6 +191,8 @@ class IDA : public Thread {
     int32_t flipSliceClass;
     uint16_t twist;
     uint8_t flipSliceSym;
+    uint16_t cornPerm;
+    uint32_t cornerIndex;  // of the corners' pruning value in fullCornerF
   };
   void phase1Children(int level);
   // Whether a symmetry of the start cube maps the moves of levels 0..level to a smaller
