@@ -93,6 +93,7 @@ TripleSearch::TripleSearch(ListEntry& entry, MainLoop& loop, const Options& opti
       self_(std::make_shared<TripleSearch*>(this)) {
   CubiCube cube(entry);
   if (mode == TwoPhaseMode::kFast) {
+    fastCube_ = std::make_unique<CubiCube>(cube);
     fast_ = std::make_unique<FastSearch>(cube, loop);
     return;
   }
@@ -118,7 +119,7 @@ TripleSearch::~TripleSearch() {
 
 void TripleSearch::StartPass() {
   if (passRunning_) throw std::logic_error("TripleSearch::StartPass: a pass is running");
-  if (fast_) {
+  if (fastCube_) {
     startFastPass();
     return;
   }
@@ -154,6 +155,7 @@ void TripleSearch::StopThreads() {
 void TripleSearch::startFastPass() {
   // A worker of an earlier, stopped solve has ended; the enumeration it left goes on.
   worker_.reset();
+  if (!fast_) fast_ = std::make_unique<FastSearch>(*fastCube_, loop_);
   worker_ = std::make_unique<FastWorker>(*fast_, bound, loop_, options_.stopAt.share(),
                                          [self = self_](const std::string& text, int length) {
                                            if (*self) (*self)->storeFastSolution(text, length);
@@ -186,6 +188,9 @@ void TripleSearch::fastWorkerDone(FastWorker& worker) {
   if (worker.fatalException() && !failure) failure = worker.fatalException();
   found = failure ? SearchResult::stopped() : worker.outcome();
   if (found.outcome == SearchOutcome::kExhausted) bound = -1;
+  // The solve got what it was after: its six views are of no more use. A stopped solve keeps
+  // them, to go on where it stopped.
+  if (found.outcome != SearchOutcome::kStopped) fast_.reset();
   passRunning_ = false;
   entry.running = false;
   if (showRunGlyph) showRunGlyph(entry);

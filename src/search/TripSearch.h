@@ -25,6 +25,7 @@
 namespace qd {
 
 class CoordCube;
+class CubiCube;
 class FastSearch;
 class FastWorker;
 class MainLoop;
@@ -61,6 +62,10 @@ class TripleSearch {
   bool passRunning() const { return passRunning_; }
   // The worker of the classic and triple passes; none before the first pass.
   const PassWorker* passWorker() const { return passWorker_.get(); }
+  // The fast mode's enumeration: kept while the solve runs and after a stop (the next pass
+  // goes on with it), freed once the solve reached stopAt or found nothing shorter. A pass
+  // after that starts afresh from the cube.
+  const FastSearch* fastSearch() const { return fast_.get(); }
 
   ListEntry& entry;
   const TwoPhaseMode mode;
@@ -106,7 +111,8 @@ class TripleSearch {
   bool passRunning_ = false;
   bool passFreesThreads_ = false;
   std::unique_ptr<PassWorker> passWorker_;
-  // The fast mode's enumeration, kept across stop and restart, and its worker.
+  // The fast mode's cube, its enumeration (kept across stop and restart) and its worker.
+  std::unique_ptr<CubiCube> fastCube_;
   std::unique_ptr<FastSearch> fast_;
   std::unique_ptr<FastWorker> worker_;
 };

@@ -195,6 +195,7 @@ TEST_F(FastSearchTest, OneWorkerStoresEachBetterSolutionUntilStopAt) {
     EXPECT_EQ(entry.twoPhaseLength, previous);
     EXPECT_EQ(solve.search->bound, previous - 1);
     EXPECT_EQ(solve.search->found, SearchResult::solution(previous));
+    EXPECT_EQ(solve.search->fastSearch(), nullptr);  // nothing kept of a finished solve
     improvements += static_cast<int>(solve.stored.size()) - 1;
   }
   EXPECT_GT(improvements, 0);  // some solve went through more than one solution
@@ -213,6 +214,40 @@ TEST_F(FastSearchTest, ABoundBelowTheDistanceEndsWithNoBetterSolution) {
   EXPECT_EQ(solve.search->bound, -1);
   EXPECT_EQ(entry.solverManeuver, "D' F' U' R'  (4f)");
   EXPECT_TRUE(solve.stored.empty());
+  EXPECT_EQ(solve.search->fastSearch(), nullptr);
+}
+
+// A solve that reached stopAt frees its views; a later pass (the web service asks for one
+// while time is left) starts afresh from the cube and still only stores shorter solutions.
+TEST_F(FastSearchTest, AFinishedSolveFreesItsViewsAndALaterPassStartsAfresh) {
+  std::mt19937 rng(11);
+  for (int n = 0; n < 3; ++n) {
+    const CubiCube cube = test::randomCube(rng);
+    ListEntry entry = faceletCubeOf(cube);
+    options_.stopAt = 22;
+    FastSolve solve(loop_, entry, options_);
+    solve.start();
+    solve.runToEnd();
+    ASSERT_FALSE(solve.stored.empty());
+    EXPECT_EQ(solve.search->fastSearch(), nullptr);
+    const int first = entry.twoPhaseLength;
+    const size_t firstStored = solve.stored.size();
+    ASSERT_LE(first, 22);
+
+    options_.stopAt = 19;
+    solve.start();
+    EXPECT_NE(solve.search->fastSearch(), nullptr);
+    solve.runToEnd();
+    EXPECT_LE(entry.twoPhaseLength, 19);
+    int previous = first;
+    for (size_t i = firstStored; i < solve.stored.size(); ++i) {
+      const int length = commentLength(solve.stored[i]);
+      EXPECT_LT(length, previous) << solve.stored[i];
+      EXPECT_TRUE(solvesPieces(cube, solve.stored[i])) << solve.stored[i];
+      previous = length;
+    }
+    EXPECT_EQ(solve.search->fastSearch(), nullptr);
+  }
 }
 
 // A stop ends the solve and keeps what was stored; StartPass goes on with the enumeration.
@@ -229,6 +264,7 @@ TEST_F(FastSearchTest, StopEndsTheSolveAndStartPassGoesOn) {
     solve.runToEnd();
     EXPECT_FALSE(solve.search->passRunning());
     EXPECT_EQ(solve.search->found, SearchResult::stopped());
+    EXPECT_NE(solve.search->fastSearch(), nullptr);  // kept to go on with
     ASSERT_FALSE(solve.stored.empty());
     EXPECT_EQ(entry.twoPhaseLength, commentLength(solve.stored.back()));
     EXPECT_EQ(solve.search->bound, entry.twoPhaseLength - 1);
