@@ -130,6 +130,10 @@ class IDA : public Thread {
   // A second stop request that RunTwoPhase polls beside the thread's own, for a driver that
   // runs the search on a worker of its own. Must outlive the searches that use it.
   void setStopRequest(const std::atomic<bool>* stop) { stopRequest_ = stop; }
+  // For the fast mode, whose maneuvers need not follow the classic enumeration: a position
+  // whose corners and slice edges cannot be home in the moves left gets no phase 2 at all,
+  // without the exact walk that decides how much of its level to skip.
+  void setSkipWalkBeyondReach(bool on) { skipWalkBeyondReach_ = on; }
   // The last solution, or why there is none.
   SearchResult result() const { return result_; }
   // Set by the driver before resume; a continuation starts in the two-phase mode.
@@ -213,6 +217,7 @@ class IDA : public Thread {
   SearchResult result_ = SearchResult::exhausted();
   SearchMode mode_ = SearchMode::kTwoPhase;
   bool centerTwistMode_ = false;
+  bool skipWalkBeyondReach_ = false;
 
   OptimalChild optimalChild_[kLevels][18];
   Phase1Child phase1Child_[kLevels][18];

@@ -292,6 +292,7 @@ IDA::Phase2Code IDA::phase2() {
   const int lbSlice =
       cornSliceDist[cornSliceIndex(cornPermClassOf[start.cornPerm], start.sliceSorted[0])];
   if (lbSlice > avail + 2) return Phase2Code::kLevelExhausted;
+  if (skipWalkBeyondReach_ && lbSlice > avail) return beyondReach(lbSlice, avail);
   // Inside the subgroup the slices of the other two orientations fix the U/D edges.
   start.udEdgePerm = udEdgePermFromSlices[start.sliceSorted[1]][start.sliceSorted[2] % 24];
   if (start.udEdgePerm == 0 && start.sliceSorted[0] == 0 && start.cornPerm == 0) {

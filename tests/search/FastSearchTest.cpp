@@ -64,6 +64,31 @@ TEST_F(FastSearchTest, APausedSearchGoesOnWithTheSameSolutions) {
   }
 }
 
+// The fast mode's engines refuse phase 2 where the corners and slice edges cannot be home in
+// the moves left, without the exact walk. Pass after pass each solution still solves the cube
+// within the bound, down to 20 moves.
+TEST_F(FastSearchTest, SkippingTheWalkKeepsEverySolutionValid) {
+  std::mt19937 rng(13);
+  for (int n = 0; n < 20; ++n) {
+    CubiCube cube = test::randomCube(rng);
+    CoordCube coord(cube);
+    IDA ida(coord, loop_, options_);
+    ida.setSkipWalkBeyondReach(true);
+    int bound = 30;
+    for (;;) {
+      ida.setMaxLength(bound);
+      const SearchResult r = ida.RunTwoPhase();
+      ASSERT_TRUE(r.solved()) << "nothing within " << bound;
+      const std::string text = ida.ManeuverText();
+      EXPECT_LE(r.length, bound) << text;
+      EXPECT_EQ(moveCount(text), r.length) << text;
+      EXPECT_TRUE(solvesPieces(cube, text)) << text;
+      if (r.length <= 20) break;
+      bound = r.length - 1;
+    }
+  }
+}
+
 // A cube that equals another view of itself (symmetric, or its own inverse) is searched once
 // in that view.
 TEST_F(FastSearchTest, EqualViewsAreSearchedOnce) {
