@@ -30,17 +30,22 @@ PassResult PassSearch::run(int bound, const std::atomic<int>& stopAt,
                            const std::atomic<bool>* stop) {
   for (;;) {
     for (; turn_ < count_; ++turn_) {
+      if (lengthDone_[turn_]) continue;
       IDA& s = *engines_[turn_];
       s.setMaxLength(bound);
       // One orientation needs no turns: it enumerates every length in one go.
       s.setPhase1Limit(count_ > 1 ? phase1Limit_ : IDA::kMaxLength);
+      if (count_ > 1) s.setNodeBudget(kTurnNodes);
       s.setStopRequest(stop);
       SearchResult r;
       // A solution longer than stopAt + 2 is not worth a pass of its own: keep enumerating.
       do {
         r = s.RunTwoPhase();
       } while (r.solved() && stopAt.load(std::memory_order_relaxed) + 2 < r.length);
-      if (r.outcome == SearchOutcome::kPaused) continue;
+      if (r.outcome == SearchOutcome::kPaused) {
+        if (!s.budgetSpent()) lengthDone_[turn_] = true;
+        continue;
+      }
       PassResult pass{r, {}, turn_};
       if (r.solved()) {
         // Orientation i solved the cube turned i times: turn its maneuver back. The next pass
@@ -50,8 +55,13 @@ PassResult PassSearch::run(int bound, const std::atomic<int>& stopAt,
       }
       return pass;
     }
-    ++phase1Limit_;
     turn_ = 0;
+    bool allDone = true;
+    for (int i = 0; i < count_; ++i) allDone = allDone && lengthDone_[i];
+    if (allDone) {
+      ++phase1Limit_;
+      for (bool& done : lengthDone_) done = false;
+    }
   }
 }
 

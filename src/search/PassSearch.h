@@ -2,12 +2,14 @@
 // orientation, driven as plain engines by the solve's one worker thread (PassWorker), so that
 // a pass continues the enumeration in place instead of copying it into a new thread.
 //
-// With three orientations the engines take turns by phase-1 length on the one thread: every
-// orientation finishes its phase-1 sequences of one length before any goes on to the next.
-// As when each had a thread, the first orientation to end the pass wins it.
+// With three orientations the engines take turns on the one thread, a few thousand phase-1
+// moves each, as threads sharing a core would; and every orientation finishes its phase-1
+// sequences of one length before any goes on to the next. As when each had a thread, the
+// first orientation to end the pass wins it.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -46,8 +48,14 @@ class PassSearch {
  private:
   std::unique_ptr<IDA> engines_[3];
   int count_ = 1;
-  int phase1Limit_ = 1;  // the phase-1 length the orientations are working through (triple)
-  int turn_ = 0;         // the orientation whose turn it is at that length
+  // Phase-1 moves an orientation tries in one turn: small enough that one orientation's long
+  // enumeration of a length does not hold up the others, large enough that starting a turn
+  // (the children of every level of the current sequence) costs little beside it.
+  static constexpr uint64_t kTurnNodes = 2000;
+
+  int phase1Limit_ = 1;      // the phase-1 length the orientations are working through (triple)
+  int turn_ = 0;             // the orientation whose turn it is
+  bool lengthDone_[3] = {};  // the orientation has finished that length
 };
 
 }  // namespace qd

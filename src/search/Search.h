@@ -127,6 +127,12 @@ class IDA : public Thread {
   // every shorter and equal phase-1 length done); a later call with a larger limit goes on.
   // Drivers that interleave several searches by phase-1 length set it; by default no limit.
   void setPhase1Limit(int length) { phase1Limit_ = length; }
+  // A driver that gives several searches turns on one thread sets how many phase-1 moves a
+  // call of RunTwoPhase may try before it pauses (returns paused with budgetSpent()) at a point
+  // from which the next call goes on without losing anything; by default no budget.
+  void setNodeBudget(uint64_t nodes) { nodeBudget_ = nodes; }
+  // The last RunTwoPhase paused for its budget, not at the phase-1 length limit.
+  bool budgetSpent() const { return budgetSpent_; }
   // A second stop request that RunTwoPhase polls beside the thread's own, for a driver that
   // runs the search on a worker of its own. Must outlive the searches that use it.
   void setStopRequest(const std::atomic<bool>* stop) { stopRequest_ = stop; }
@@ -212,6 +218,8 @@ class IDA : public Thread {
   int phase2Depth_ = 0;  // index of the last phase-2 move of the current phase-2 sequence
   int maxLength_ = kMaxLength;
   int phase1Limit_ = kMaxLength;
+  uint64_t nodeBudget_ = UINT64_MAX;
+  bool budgetSpent_ = false;
   const std::atomic<bool>* stopRequest_ = nullptr;
   int dirtyLevel_ = 0;  // lowest level whose move changed since the lazy update
   SearchResult result_ = SearchResult::exhausted();

@@ -191,7 +191,14 @@ SearchResult IDA::RunTwoPhase() {
   // The children kept for the levels of the current path (a continuation has none yet).
   for (int level = 0; level <= depth_; ++level) phase1Children(level);
   int k = depth_;  // the last phase-1 move: a call after a solution goes on with the next one
+  budgetSpent_ = false;
+  uint64_t spent = 0;
   for (;;) {
+    // On the last phase-1 level, between two of its moves, a new call picks up exactly here.
+    if (k == depth_ && spent >= nodeBudget_) {
+      budgetSpent_ = true;
+      return finish(SearchResult::paused());
+    }
     LevelRecord& r = rec[k];
     if (!nextPhase1Move(r, k > 0 ? rec[k - 1].axis : -1)) {
       if (k > 0) {
@@ -220,6 +227,7 @@ SearchResult IDA::RunTwoPhase() {
     n.flipSliceClass[0] = c.flipSliceClass;
     n.phase1Dist[0] = static_cast<int8_t>(d);
     ++nodes_;
+    ++spent;
 
     if (d > togo + 1) {
       r.power = 3;  // no other power of this face can do better

@@ -64,6 +64,37 @@ TEST_F(FastSearchTest, APausedSearchGoesOnWithTheSameSolutions) {
   }
 }
 
+// A search that pauses whenever it has spent a small budget of phase-1 moves, and is called
+// again, finds the same solutions in the same order as one that never pauses: no sequence is
+// lost or tried twice at a pause.
+TEST_F(FastSearchTest, ABudgetPauseLosesNothing) {
+  std::mt19937 rng(17);
+  for (int n = 0; n < 4; ++n) {
+    CubiCube cube = test::randomCube(rng);
+    CoordCube coord(cube);
+    IDA whole(coord, loop_, options_), sliced(coord, loop_, options_);
+    sliced.setNodeBudget(37);
+    int pauses = 0;
+    for (int bound = 30; bound >= 21;) {
+      whole.setMaxLength(bound);
+      sliced.setMaxLength(bound);
+      const SearchResult expected = whole.RunTwoPhase();
+      SearchResult got = sliced.RunTwoPhase();
+      while (got.outcome == SearchOutcome::kPaused) {
+        ASSERT_TRUE(sliced.budgetSpent());
+        ++pauses;
+        got = sliced.RunTwoPhase();
+      }
+      EXPECT_FALSE(sliced.budgetSpent());
+      ASSERT_EQ(got, expected);
+      if (!got.solved()) break;
+      EXPECT_EQ(sliced.ManeuverText(), whole.ManeuverText());
+      bound = got.length - 1;
+    }
+    EXPECT_GT(pauses, 0);
+  }
+}
+
 // The fast mode's engines refuse phase 2 where the corners and slice edges cannot be home in
 // the moves left, without the exact walk. Pass after pass each solution still solves the cube
 // within the bound, down to 20 moves.
