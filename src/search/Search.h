@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Thread.h"
 
@@ -105,6 +106,13 @@ class IDA : public Thread {
   // length when one is found; the record of the finished length (or of the solution) holds
   // `nodes` in nodesAtDepth by then. A cube that is already solved returns 0 moves at once.
   SearchResult RunOptimal(int limit);
+  // RunOptimal with each length split over `threads` threads (this one and threads - 1 more):
+  // the positions after the first moves are handed out one at a time, and every length is
+  // finished by all of them before the next begins. The same result, messages and node counts
+  // per finished length; of several solutions of the optimal length, which one comes back
+  // depends on the threads' timing. A stop reaches every thread at its next node; the length
+  // that was stopped starts afresh when the search goes on. See SearchOptimalSplit.cpp.
+  SearchResult RunOptimalSplit(int limit, int threads);
 
   // The solution in records 0 .. length - 1, e.g. "R U' F2  (3f)". Valid when result() is a
   // solution of at least one move.
@@ -127,8 +135,8 @@ class IDA : public Thread {
   // every shorter and equal phase-1 length done); a later call with a larger limit goes on.
   // Drivers that interleave several searches by phase-1 length set it; by default no limit.
   void setPhase1Limit(int length) { phase1Limit_ = length; }
-  // A second stop request that RunTwoPhase polls beside the thread's own, for a driver that
-  // runs the search on a worker of its own. Must outlive the searches that use it.
+  // A second stop request that RunTwoPhase and RunOptimal poll beside the thread's own, for a
+  // driver that runs the search on a worker of its own. Must outlive the searches that use it.
   void setStopRequest(const std::atomic<bool>* stop) { stopRequest_ = stop; }
   // The last solution, or why there is none.
   SearchResult result() const { return result_; }
@@ -136,6 +144,10 @@ class IDA : public Thread {
   SearchMode mode() const { return mode_; }
   void setMode(SearchMode mode) { mode_ = mode; }
   bool centerTwistMode() const { return centerTwistMode_; }
+  // Threads of the optimal mode when it runs as the thread body (1: RunOptimal, more:
+  // RunOptimalSplit). Set by the driver before resume; a continuation keeps it.
+  int optimalThreads() const { return optimalThreads_; }
+  void setOptimalThreads(int threads) { optimalThreads_ = threads < 1 ? 1 : threads; }
 
  protected:
   // The thread body: the chosen mode; in the two-phase mode RunTwoPhase again and again while
@@ -199,6 +211,25 @@ class IDA : public Thread {
   // The leaf test, with the lazily kept coordinates brought up to date first.
   bool optimalLeafSolved();
 
+  // A share of one length of a split optimal search (SearchOptimalSplit.cpp). While `active`,
+  // RunOptimal posts no messages and returns paused when level `floor` is exhausted instead of
+  // going on with the next length; records below `floor` hold fixed first moves. With
+  // `splitAt` > 0 it hands each position reached at that level to `tasks` instead of searching
+  // below it.
+  struct SplitTask;
+  struct SplitShare {
+    bool active = false;
+    int floor = 0;
+    int splitAt = 0;
+    std::vector<SplitTask>* tasks = nullptr;
+    const IDA* owner = nullptr;  // whose stop request counts here too
+  };
+  void handOut(int level);
+  bool stopRequested() const {
+    return terminated() || (stopRequest_ && stopRequest_->load(std::memory_order_relaxed)) ||
+           (split_.owner && split_.owner->terminated());
+  }
+
   LevelRecord records_[kLevels];
   uint64_t nodes_ = 0;
   uint64_t symmetryMask_ = 1;
@@ -211,6 +242,8 @@ class IDA : public Thread {
   SearchResult result_ = SearchResult::exhausted();
   SearchMode mode_ = SearchMode::kTwoPhase;
   bool centerTwistMode_ = false;
+  int optimalThreads_ = 1;
+  SplitShare split_;
 
   OptimalChild optimalChild_[kLevels][18];
   Phase1Child phase1Child_[kLevels][18];
