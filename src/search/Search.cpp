@@ -53,6 +53,7 @@ IDA::IDA(const IDA& other) : Thread(other.loop_), loop_(other.loop_), stopAt_(ot
   phase1Limit_ = other.phase1Limit_;
   result_ = other.result_;
   optimalThreads_ = other.optimalThreads_;
+  pending_ = other.pending_;
 }
 
 IDA::~IDA() { terminateAndWait(); }

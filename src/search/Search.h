@@ -110,8 +110,9 @@ class IDA : public Thread {
   // the positions after the first moves are handed out one at a time, and every length is
   // finished by all of them before the next begins. The same result, messages and node counts
   // per finished length; of several solutions of the optimal length, which one comes back
-  // depends on the threads' timing. A stop reaches every thread at its next node; the length
-  // that was stopped starts afresh when the search goes on. See SearchOptimalSplit.cpp.
+  // depends on the threads' timing. A stop reaches every thread at its next node; a
+  // continuation on several threads goes on with the parts of the stopped length that were
+  // not finished (on one thread it searches that length again). See SearchOptimalSplit.cpp.
   SearchResult RunOptimalSplit(int limit, int threads);
 
   // The solution in records 0 .. length - 1, e.g. "R U' F2  (3f)". Valid when result() is a
@@ -217,6 +218,8 @@ class IDA : public Thread {
   // `splitAt` > 0 it hands each position reached at that level to `tasks` instead of searching
   // below it.
   struct SplitTask;
+  // What a stopped length of a split search left to do, for the continuation.
+  struct PendingLength;
   struct SplitShare {
     bool active = false;
     int floor = 0;
@@ -244,6 +247,7 @@ class IDA : public Thread {
   bool centerTwistMode_ = false;
   int optimalThreads_ = 1;
   SplitShare split_;
+  std::shared_ptr<const PendingLength> pending_;
 
   OptimalChild optimalChild_[kLevels][18];
   Phase1Child phase1Child_[kLevels][18];

@@ -48,6 +48,12 @@ struct IDA::SplitTask {
   LevelRecord records[kSplitLevel + 1];  // the first moves and the position they reach
 };
 
+struct IDA::PendingLength {
+  int depth = 0;
+  uint64_t nodes = 0;            // of the first levels and of the subtrees finished
+  std::vector<SplitTask> tasks;  // the subtrees not finished
+};
+
 void IDA::handOut(int level) {
   if (level != kSplitLevel) throw std::logic_error("IDA: hand-out at an unexpected level");
   SplitTask task;
@@ -80,6 +86,8 @@ SearchResult IDA::RunOptimalSplit(int limit, int threads) {
     // A length that is under way (a continuation of a search stopped on one thread) is
     // finished on this thread; a fresh one is split.
     const bool fresh = rec[0].power == 0;
+    const std::shared_ptr<const PendingLength> pending = std::move(pending_);
+    pending_.reset();
     if (first && !fresh) post(OptimalProgressPayload::searching(depth_ + 1));
     tasks.clear();
     split_ = SplitShare();
@@ -87,8 +95,16 @@ SearchResult IDA::RunOptimalSplit(int limit, int threads) {
     split_.splitAt = fresh ? kSplitLevel : 0;
     split_.tasks = &tasks;
     const uint64_t nodesBefore = rec[depth_].nodesAtDepth;
-    SearchResult r = RunOptimal(limit);
-    if (r.solved() && r.length == 0) return r;  // the solved cube: no messages, as on one thread
+    SearchResult r = SearchResult::paused();
+    if (fresh && pending && pending->depth == depth_) {
+      // A stopped length: only its unfinished subtrees are left.
+      tasks = pending->tasks;
+      nodes_ += pending->nodes;
+    } else {
+      r = RunOptimal(limit);
+      // The solved cube: no messages, as on one thread.
+      if (r.solved() && r.length == 0) return r;
+    }
     if (first && fresh) post(OptimalProgressPayload::searching(depth_ + 1));
     first = false;
     if (r.outcome == SearchOutcome::kStopped) {
@@ -113,6 +129,8 @@ SearchResult IDA::RunOptimalSplit(int limit, int threads) {
       IDA* winner = nullptr;
       std::exception_ptr failure;
       std::vector<uint64_t> nodes(workers.size(), 0);
+      std::vector<uint64_t> taskNodes(tasks.size(), 0);
+      std::vector<char> finished(tasks.size(), 0);
       const auto work = [&](size_t index) {
         IDA& w = *workers[index];
         try {
@@ -132,6 +150,8 @@ SearchResult IDA::RunOptimalSplit(int limit, int threads) {
             w.nodes_ = 0;
             const SearchResult share = w.RunOptimal(limit);
             nodes[index] += w.nodes_;
+            taskNodes[i] = w.nodes_;
+            finished[i] = share.outcome == SearchOutcome::kPaused;
             if (share.solved()) {
               std::lock_guard lock(mutex);
               if (!winner) winner = &w;
@@ -169,8 +189,20 @@ SearchResult IDA::RunOptimalSplit(int limit, int threads) {
         r = SearchResult::solution(depth_ + 1);
         rec[depth_ + 1].nodesAtDepth = nodes_;
       } else if (stopRequested()) {
+        // The continuation searches only what is left; the nodes of the parts done count
+        // then, so that the length's count is that of an unbroken search.
+        auto left = std::make_shared<PendingLength>();
+        left->depth = depth_;
+        left->nodes = nodes_ - nodesBefore;
+        for (size_t i = 0; i < tasks.size(); ++i) {
+          if (finished[i])
+            left->nodes += taskNodes[i];
+          else
+            left->tasks.push_back(tasks[i]);
+        }
         nodes_ = nodesBefore;
         freshLength();
+        pending_ = std::move(left);
         return finish(SearchResult::stopped());
       } else {
         for (const uint64_t n : nodes) nodes_ += n;

@@ -134,17 +134,19 @@ TEST_F(OptimalSplitTest, AStopEndsEveryThreadAndTheStoppedLengthStartsAgainOnRes
   const CubiCube cube = applyManeuver(CubiCube(), scramble);
   auto ida = searchFor(cube);
   ida->setOptimalThreads(2);
-  constexpr int kStopAt = 11;  // stopped while 11-move sequences are searched
+  constexpr int kStopAt = 11;  // stopped once 11-move sequences are searched
   std::vector<int> first;
   runThread(*ida, [&](int n) {
     first.push_back(n);
     if (n == kStopAt) ida->terminate();
   });
   ASSERT_EQ(ida->result(), SearchResult::stopped());
-  ASSERT_EQ(first.back(), kStopAt);
-  EXPECT_EQ(ida->depth() + 1, kStopAt);
-  // The stopped length's partial count is dropped: it is searched again in full.
-  EXPECT_EQ(ida->nodes(), ida->record(kStopAt - 1).nodesAtDepth);
+  // The length under way when the stop came (the search may have gone on a little meanwhile).
+  const int reached = ida->depth() + 1;
+  ASSERT_GE(reached, kStopAt);
+  EXPECT_EQ(first.back(), reached);
+  // The stopped length's partial count is left out: that length is searched again in full.
+  EXPECT_EQ(ida->nodes(), ida->record(reached - 1).nodesAtDepth);
 
   // The continuation (here on one thread) goes on with the stopped length, not length 1, and
   // counts the nodes of each length as an unbroken search does.
@@ -155,17 +157,48 @@ TEST_F(OptimalSplitTest, AStopEndsEveryThreadAndTheStoppedLengthStartsAgainOnRes
   next.setMode(SearchMode::kOptimal);
   next.setOptimalThreads(1);
   std::vector<int> second;
-  EXPECT_EQ(next.RunOptimal(kStopAt + 1), SearchResult::exhausted());
-  EXPECT_EQ(next.record(kStopAt).nodesAtDepth, whole->record(kStopAt).nodesAtDepth);
+  ASSERT_LT(reached + 1, found.length);
+  EXPECT_EQ(next.RunOptimal(reached + 1), SearchResult::exhausted());
+  EXPECT_EQ(next.record(reached).nodesAtDepth, whole->record(reached).nodesAtDepth);
   IDA last(next);
   last.setMode(SearchMode::kOptimal);
   last.setOptimalThreads(2);
   runThread(last, [&](int n) { second.push_back(n); });
   ASSERT_FALSE(second.empty());
-  EXPECT_EQ(second.front(), kStopAt + 1);
+  EXPECT_EQ(second.front(), reached + 1);
   EXPECT_EQ(second.back(), 99 + found.length);
   EXPECT_EQ(last.result(), found);
   EXPECT_TRUE(solvesPieces(cube, last.ManeuverText()));
+}
+
+// Stopped and continued on two threads: the subtrees of the stopped length that were finished
+// are not searched again, and every length counts the nodes of an unbroken search.
+TEST_F(OptimalSplitTest, AContinuationOnTwoThreadsSearchesOnlyWhatTheStopLeft) {
+  const char* const scramble = "D L2 D2 F L2 U2 R L' D R' F R' B' U R2";
+  const CubiCube cube = applyManeuver(CubiCube(), scramble);
+  auto whole = searchFor(cube);
+  const SearchResult found = whole->RunOptimal(IDA::kMaxLength);
+  ASSERT_TRUE(found.solved());
+
+  auto ida = searchFor(cube);
+  ida->setOptimalThreads(2);
+  constexpr int kStopAt = 13;
+  runThread(*ida, [&](int n) {
+    if (n == kStopAt) ida->terminate();
+  });
+  ASSERT_EQ(ida->result(), SearchResult::stopped());
+  const int reached = ida->depth() + 1;
+  ASSERT_GE(reached, kStopAt);
+  IDA next(*ida);
+  next.setMode(SearchMode::kOptimal);
+  std::vector<int> messages;
+  runThread(next, [&](int n) { messages.push_back(n); });
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front(), reached);
+  EXPECT_EQ(next.result(), found);
+  for (int k = 1; k < found.length; ++k)
+    EXPECT_EQ(next.record(k).nodesAtDepth, whole->record(k).nodesAtDepth) << k;
+  EXPECT_TRUE(solvesPieces(cube, next.ManeuverText()));
 }
 
 // A search stopped on one thread in the middle of a length, continued on two: the rest of that
