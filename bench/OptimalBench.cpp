@@ -1,10 +1,10 @@
 // Optimal solving speed: solves the cubes of a file (one maneuver or facelet line each) with
-// the optimal mode of IDA on one thread and prints, per cube, the optimal length, the seconds,
-// the nodes (moves applied) and the nodes per second, then the totals. With a time limit a
-// cube that is not solved in time is stopped, and the length reached is printed instead.
-// Every solution is checked on its cube (outside the timing).
+// the optimal mode of IDA (on one thread, or split over --threads N) and prints, per cube, the
+// optimal length, the seconds, the nodes (moves applied) and the nodes per second, then the totals.
+// With a time limit a cube that is not solved in time is stopped, and the length reached is printed
+// instead. Every solution is checked on its cube (outside the timing).
 //
-// Usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress]
+// Usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress] [--threads N]
 // The tables come from $QUADRELLE_DATA_DIR. --progress prints a line at every finished length.
 #include <chrono>
 #include <cstdio>
@@ -35,7 +35,9 @@ double secondsSince(Clock::time_point start) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress]\n");
+  std::fprintf(stderr,
+               "usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress] "
+               "[--threads N]\n");
   return 2;
 }
 
@@ -46,11 +48,15 @@ int main(int argc, char** argv) {
   size_t first = 1000000;
   double limitMinutes = 0;  // 0: no limit
   bool progress = false;
+  int threads = 1;
   for (int i = 2; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--first") && i + 1 < argc) {
       first = std::strtoul(argv[++i], nullptr, 10);
     } else if (!std::strcmp(argv[i], "--limit-minutes") && i + 1 < argc) {
       limitMinutes = std::strtod(argv[++i], nullptr);
+    } else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) {
+      threads = std::atoi(argv[++i]);
+      if (threads < 1) return usage();
     } else if (!std::strcmp(argv[i], "--progress")) {
       progress = true;
     } else {
@@ -61,7 +67,8 @@ int main(int argc, char** argv) {
   if (!qd::bench::readBenchCubes("optimal_bench", argv[1], first, cubes)) return 1;
   if (!qd::bench::loadBenchTables("optimal_bench")) return 1;
 
-  std::printf("Optimal solve of %zu cubes from %s, one thread", cubes.size(), argv[1]);
+  std::printf("Optimal solve of %zu cubes from %s, %d thread%s", cubes.size(), argv[1], threads,
+              threads == 1 ? "" : "s");
   if (limitMinutes > 0) std::printf(", limit %.1f min per cube", limitMinutes);
   std::printf("\n%-6s %-8s %10s %16s %12s\n", "cube", "length", "seconds", "nodes", "Mnodes/s");
   std::fflush(stdout);
@@ -76,6 +83,7 @@ int main(int argc, char** argv) {
     qd::CoordCube coord(cubie);
     qd::IDA ida(coord, loop, options);
     ida.setMode(qd::SearchMode::kOptimal);
+    ida.setOptimalThreads(threads);
     bool ended = false;
     ida.setOnTerminate([&](qd::Thread&) { ended = true; });
     const auto start = Clock::now();

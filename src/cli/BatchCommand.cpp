@@ -189,6 +189,10 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
     throw UsageError("--classic and --triple are for the two-phase solver");
   setSearchModeFrom(ctx.args, options);
   options.maxAutorunThreads = threadsFrom(ctx.args);
+  if (ctx.args.has("search-threads")) {
+    if (!optimal) throw UsageError("--search-threads is for the optimal solver (--optimal)");
+    options.optimalThreads = optimalThreadsFrom(ctx.args, "search-threads", options, true);
+  }
 
   Batch batch(ctx, optimal, options);
   CubeList& list = batch.list();
@@ -277,7 +281,7 @@ Command batchCommand() {
       "IN.txt\n"
       "  IN.txt is a maneuver file (one cube per line: a generating maneuver or a facelet\n"
       "  line). The cubes are solved as the autorun of the chosen solver does it, with at most\n"
-      "  --threads searches at once, and the list is saved to OUT.txt with the maneuvers\n"
+      "  --threads search threads at once, and the list is saved to OUT.txt with the maneuvers\n"
       "  found. Ctrl-C (or SIGTERM) stops the searches and still saves. Exit code 0 when every\n"
       "  cube was solved, 2 when some line is no solvable cube (the others are still solved)";
   c.minOperands = c.maxOperands = 1;
@@ -290,6 +294,7 @@ Command batchCommand() {
       classicOption(),
       tripleOption(),
       threadsOption(),
+      optimalThreadsOption("search-threads", 0),
       dataDirOption(),
   };
   c.run = [](CommandContext& ctx) {

@@ -47,4 +47,16 @@ int threadsFrom(const ParsedArgs& args) {
   return args.intValue("threads", cores, 1, 1024);
 }
 
+OptionSpec optimalThreadsOption(std::string_view longName, char shortName) {
+  return {std::string(longName), shortName, "N",
+          "Threads that share each optimal search, 1 to " + std::to_string(kMaxOptimalThreads) +
+              " (default: \"Threads per optimal search\" of the data folder's cube.ini; when "
+              "automatic, every core for a search alone, one each for several at once)"};
+}
+
+int optimalThreadsFrom(const ParsedArgs& args, std::string_view longName, const Options& options,
+                       bool several) {
+  return args.intValue(longName, options.optimalThreadsFor(several), 1, kMaxOptimalThreads);
+}
+
 }  // namespace qd::cli

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "cli/Args.h"
 
@@ -30,5 +31,13 @@ void setSearchModeFrom(const ParsedArgs& args, Options& options);
 std::filesystem::path dataDirFrom(const ParsedArgs& args);
 // The value of --threads, or the number of cores.
 int threadsFrom(const ParsedArgs& args);
+
+// The threads of one optimal search, under the option name given (`quadrelle optimal
+// --threads`, `quadrelle batch --search-threads`).
+OptionSpec optimalThreadsOption(std::string_view longName, char shortName);
+// Its value (1 to 64; a UsageError otherwise), or "Threads per optimal search" of `options` for
+// one search alone or for one of several.
+int optimalThreadsFrom(const ParsedArgs& args, std::string_view longName, const Options& options,
+                       bool several);
 
 }  // namespace qd::cli

@@ -45,8 +45,8 @@ double nowDays() {
 class OptimalSolver {
  public:
   // The searches read `options`, which must outlive the solver.
-  OptimalSolver(CommandContext& ctx, const Options& options)
-      : ctx_(ctx), json_(ctx.args.has("json")), options_(options) {}
+  OptimalSolver(CommandContext& ctx, const Options& options, int threads)
+      : ctx_(ctx), json_(ctx.args.has("json")), options_(options), threads_(threads) {}
 
   bool interrupted() const { return interrupted_; }
 
@@ -65,6 +65,7 @@ class OptimalSolver {
     entry.startTime = nowDays();
     entry.stoppedTotal = 0;
     OptimalSearch search(entry, loop_, options_);
+    search.threads = threads_;
     size_t printed = 0;  // characters of the search log already on stderr
     const auto handler = loop_.addMessageHandler([&](int msg, intptr_t w, intptr_t n) {
       if (msg != MsgOptimalProgress || !search.thread ||
@@ -142,6 +143,7 @@ class OptimalSolver {
   CommandContext& ctx_;
   const bool json_;
   const Options& options_;
+  const int threads_;
   HeadlessMainLoop loop_;
   bool interrupted_ = false;
 };
@@ -155,10 +157,13 @@ int runOptimal(CommandContext& ctx, std::istream& in) {
     if (op == "-" && !fromStdin) throw UsageError("'-' (read stdin) must be the only operand");
   }
   InterruptScope interrupt;
-  // The data folder's cube.ini, read as every command reads it: none of its keys changes the
-  // optimal solver, but a file that cannot be read is reported the same way everywhere.
+  // The data folder's cube.ini, read as every command reads it: of its keys only the threads
+  // per optimal search matter here, but a file that cannot be read is reported the same way
+  // everywhere.
   const Options options = optionsFrom(ctx, kWho);
-  OptimalSolver solver(ctx, options);
+  // Checked before anything is solved: a bad number is a usage error even for a bad cube.
+  const int threads = optimalThreadsFrom(ctx.args, "threads", options, false);
+  OptimalSolver solver(ctx, options, threads);
   bool bad = false;
   int number = 0;
   const auto one = [&](std::string_view text) {
@@ -194,7 +199,7 @@ Command optimalCommand() {
       "  code 2). Random cubes (17-18 moves) can take many minutes each";
   c.minOperands = 1;
   c.maxOperands = -1;
-  c.options = {dataDirOption(), jsonOption()};
+  c.options = {dataDirOption(), jsonOption(), optimalThreadsOption("threads", 't')};
   c.run = [](CommandContext& ctx) { return runOptimal(ctx, std::cin); };
   return c;
 }

@@ -155,6 +155,7 @@ void Autorun::changed() const {
 
 bool Autorun::startOptimal(int index) {
   try {
+    const SeveralOptimalSearches several(list_.drivers(), true);
     startEntrySearch(list_, index, Solver::Optimal);
   } catch (const std::exception& ex) {
     reportFailure(index, ex.what());

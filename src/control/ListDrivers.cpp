@@ -144,6 +144,7 @@ void ListSearchDrivers::startOrResumeOptimal(ListEntry& entry) {
   if (!entry.optimalSearch) throw std::logic_error("The cube has no optimal search to start.");
   // A search whose thread failed would only fail again.
   if (entry.optimalSearch->failure) std::rethrow_exception(entry.optimalSearch->failure);
+  entry.optimalSearch->threads = options_.optimalThreadsFor(severalOptimal_);
   entry.optimalSearch->StartOrResume();
 }
 

@@ -45,6 +45,8 @@ class ListSearchDrivers final : public SearchDrivers, public OptimalThreads {
   void createOptimal(ListEntry& entry) override;
   void startOrResumeOptimal(ListEntry& entry) override;
   void stopOptimal(ListEntry& entry) override;
+  // Starts take "Threads per optimal search" for several searches while set, else for one.
+  void setSeveralOptimal(bool several) override { severalOptimal_ = several; }
 
   // The progress message's view of the entry's current optimal thread.
   std::optional<OptimalThreadView> threadOf(const ListEntry& entry, intptr_t thread,
@@ -77,6 +79,7 @@ class ListSearchDrivers final : public SearchDrivers, public OptimalThreads {
   std::unordered_map<const TripleSearch*, ListEntry*> twoPhase_;
   // Searches asked to stop between two passes: their next pass must not start.
   std::unordered_set<const TripleSearch*> stopBetweenPasses_;
+  bool severalOptimal_ = false;
 };
 
 }  // namespace qd

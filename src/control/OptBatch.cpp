@@ -25,4 +25,14 @@ void OptimalBatchForm::RadioButtonClick(int tag) {
   writeCubeIni(ini_, CubeIniKey::AutorunThreads, tag);
 }
 
+int OptimalBatchForm::optimalThreads() const { return options_.optimalThreads; }
+
+void OptimalBatchForm::setOptimalThreads(int threads) {
+  if (threads < 0 || threads > kMaxOptimalThreads)
+    throw std::out_of_range("threads per optimal search must be 0 (automatic) to " +
+                            std::to_string(kMaxOptimalThreads));
+  options_.optimalThreads = threads;
+  writeCubeIni(ini_, CubeIniKey::OptimalThreads, threads);
+}
+
 }  // namespace qd

@@ -1,5 +1,5 @@
-// The autorun's thread limit and its dialog "Define Maximum Autorun Thread Number" without
-// widgets.
+// The autorun's thread limit and the threads per optimal search: the dialog "Define Maximum
+// Autorun Thread Number" without widgets.
 #pragma once
 
 #include <array>
@@ -24,6 +24,12 @@ class OptimalBatchForm {
   // A radio button: the limit becomes its tag and is written at once. std::out_of_range for a
   // tag no button has; IniError when cube.ini cannot be written (the limit is set anyway).
   void RadioButtonClick(int tag);
+
+  // "Threads per optimal search": 0 (automatic) to kMaxOptimalThreads, written at once.
+  // std::out_of_range for any other number (nothing changes); IniError when cube.ini cannot be
+  // written (the number is set anyway).
+  int optimalThreads() const;
+  void setOptimalThreads(int threads);
 
  private:
   IniFile& ini_;

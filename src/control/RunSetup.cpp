@@ -7,6 +7,7 @@
 #include "cube/CubeDefs.h"
 #include "list/CubeList.h"
 #include "list/EntrySearch.h"
+#include "list/SearchDrivers.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
 
@@ -48,7 +49,8 @@ StartSelectedResult StartSearchForSelected(CubeList& list, bool optimal, int len
   }
   if (candidates.empty()) return result;
 
-  list.drivers();  // std::logic_error when no solver is connected
+  // std::logic_error when no solver is connected. Several optimal searches share the cores.
+  const SeveralOptimalSearches several(list.drivers(), candidates.size() > 1);
   const Solver solver = optimal ? Solver::Optimal : Solver::TwoPhase;
   for (const int i : candidates) {
     try {

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -20,6 +21,7 @@
 #include "control/TwoPhaseOptions.h"
 #include "gui/DialogFit.h"
 #include "platform/Ui.h"
+#include "settings/Options.h"
 
 namespace qd {
 
@@ -164,12 +166,28 @@ AutorunThreadsView::AutorunThreadsView(OptimalBatchForm& form, Ui& ui, QWidget* 
   }
   connect(buttons, &QButtonGroup::idClicked, this, [buttons](int tag) { checkOnly(buttons, tag); });
   layout->addWidget(group);
-  reload_ = [&form, buttons] { checkOnly(buttons, form.checkedButton()); };
+  // How many threads share one optimal search; 0 lets the program choose.
+  auto* optimalGroup = new QGroupBox(QStringLiteral("Threads per optimal search"), this);
+  auto* optimalLayout = new QVBoxLayout(optimalGroup);
+  auto* optimalThreads = new QSpinBox(optimalGroup);
+  optimalThreads->setRange(0, kMaxOptimalThreads);
+  optimalThreads->setSpecialValueText(QStringLiteral("Automatic"));
+  optimalThreads->setToolTip(
+      QStringLiteral("Automatic: every core for a single search, one each for the autorun and "
+                     "the start for selected cubes"));
+  optimalLayout->addWidget(optimalThreads);
+  layout->addWidget(optimalGroup);
+  reload_ = [&form, buttons, optimalThreads] {
+    checkOnly(buttons, form.checkedButton());
+    optimalThreads->setValue(form.optimalThreads());
+  };
   reload_();
-  okCancelButtons(this, layout, [&form, &ui, buttons] {
+  okCancelButtons(this, layout, [&form, &ui, buttons, optimalThreads] {
     const std::optional<int> tag = checkedId(buttons);
     if (tag && tag != form.checkedButton())
       runShowingErrors(ui, [&] { form.RadioButtonClick(*tag); });
+    if (optimalThreads->value() != form.optimalThreads())
+      runShowingErrors(ui, [&] { form.setOptimalThreads(optimalThreads->value()); });
   });
   fitTitle(this);
 }

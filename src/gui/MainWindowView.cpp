@@ -405,7 +405,9 @@ void MainWindowView::buildMenus() {
                        [&c] { c.StopSearchForSelectedCubesClick(); });
   runMenu->addSeparator();
   add(runMenu, QStringLiteral("&Define Maximum Number of Autorun Threads..."),
-      QStringLiteral("Set how many searches the autoruns let run at once"), [this] {
+      QStringLiteral("Set how many searches the autoruns let run at once, and the threads per "
+                     "optimal search"),
+      [this] {
         threadsView_->show();
         threadsView_->raise();
       });

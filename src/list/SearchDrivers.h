@@ -29,10 +29,27 @@ class SearchDrivers {
   virtual void createOptimal(ListEntry& entry) = 0;
   virtual void startOrResumeOptimal(ListEntry& entry) = 0;
   virtual void stopOptimal(ListEntry& entry) = 0;
+  // While set, the optimal searches started are among several started together (the autorun,
+  // the start for selected cubes), which share the cores rather than take them all.
+  virtual void setSeveralOptimal(bool several) { (void)several; }
 
   // Frees both search objects of the entry with the threads and coordinate cubes they own.
   // Called only after the searches were asked to stop and their messages were handled.
   virtual void freeSearches(ListEntry& entry) = 0;
+};
+
+// Marks the optimal searches started while it lives as several started together (or not).
+class SeveralOptimalSearches {
+ public:
+  SeveralOptimalSearches(SearchDrivers& drivers, bool several) : drivers_(drivers) {
+    drivers_.setSeveralOptimal(several);
+  }
+  ~SeveralOptimalSearches() { drivers_.setSeveralOptimal(false); }
+  SeveralOptimalSearches(const SeveralOptimalSearches&) = delete;
+  SeveralOptimalSearches& operator=(const SeveralOptimalSearches&) = delete;
+
+ private:
+  SearchDrivers& drivers_;
 };
 
 }  // namespace qd

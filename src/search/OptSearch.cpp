@@ -63,6 +63,7 @@ void OptimalSearch::StartOrResume() {
   });
   thread->setMaxLength(IDA::kMaxLength);
   thread->setMode(SearchMode::kOptimal);
+  thread->setOptimalThreads(threads);
   running_ = true;
   thread->resume();
 }

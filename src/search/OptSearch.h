@@ -47,6 +47,8 @@ class OptimalSearch {
   bool searchRunning() const { return running_; }
 
   ListEntry& entry;
+  // Threads of the next start (see IDA::RunOptimalSplit); the caller chooses.
+  int threads = 1;
   std::unique_ptr<CoordCube> coord;
   IDA* thread = nullptr;
   IDA* previous = nullptr;

@@ -52,6 +52,8 @@ IDA::IDA(const IDA& other) : Thread(other.loop_), loop_(other.loop_), stopAt_(ot
   maxLength_ = other.maxLength_;
   phase1Limit_ = other.phase1Limit_;
   result_ = other.result_;
+  optimalThreads_ = other.optimalThreads_;
+  pending_ = other.pending_;
 }
 
 IDA::~IDA() { terminateAndWait(); }
@@ -61,7 +63,10 @@ void IDA::execute() {
     throw std::logic_error("IDA: the coset mode is not available yet");
   }
   if (mode_ == SearchMode::kOptimal) {
-    RunOptimal(kMaxLength);
+    if (optimalThreads_ > 1)
+      RunOptimalSplit(kMaxLength, optimalThreads_);
+    else
+      RunOptimal(kMaxLength);
     return;
   }
   // A solution longer than stopAt + 2 is not worth a pass of its own: keep enumerating.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Thread.h"
 
@@ -105,6 +106,14 @@ class IDA : public Thread {
   // length when one is found; the record of the finished length (or of the solution) holds
   // `nodes` in nodesAtDepth by then. A cube that is already solved returns 0 moves at once.
   SearchResult RunOptimal(int limit);
+  // RunOptimal with each length split over `threads` threads (this one and threads - 1 more):
+  // the positions after the first moves are handed out one at a time, and every length is
+  // finished by all of them before the next begins. The same result, messages and node counts
+  // per finished length; of several solutions of the optimal length, which one comes back
+  // depends on the threads' timing. A stop reaches every thread at its next node; a
+  // continuation on several threads goes on with the parts of the stopped length that were
+  // not finished (on one thread it searches that length again). See SearchOptimalSplit.cpp.
+  SearchResult RunOptimalSplit(int limit, int threads);
 
   // The solution in records 0 .. length - 1, e.g. "R U' F2  (3f)". Valid when result() is a
   // solution of at least one move.
@@ -133,8 +142,8 @@ class IDA : public Thread {
   void setNodeBudget(uint64_t nodes) { nodeBudget_ = nodes; }
   // The last RunTwoPhase paused for its budget, not at the phase-1 length limit.
   bool budgetSpent() const { return budgetSpent_; }
-  // A second stop request that RunTwoPhase polls beside the thread's own, for a driver that
-  // runs the search on a worker of its own. Must outlive the searches that use it.
+  // A second stop request that RunTwoPhase and RunOptimal poll beside the thread's own, for a
+  // driver that runs the search on a worker of its own. Must outlive the searches that use it.
   void setStopRequest(const std::atomic<bool>* stop) { stopRequest_ = stop; }
   // For the fast mode, whose maneuvers need not follow the classic enumeration: a position
   // whose corners and slice edges cannot be home in the moves left gets no phase 2 at all,
@@ -146,6 +155,10 @@ class IDA : public Thread {
   SearchMode mode() const { return mode_; }
   void setMode(SearchMode mode) { mode_ = mode; }
   bool centerTwistMode() const { return centerTwistMode_; }
+  // Threads of the optimal mode when it runs as the thread body (1: RunOptimal, more:
+  // RunOptimalSplit). Set by the driver before resume; a continuation keeps it.
+  int optimalThreads() const { return optimalThreads_; }
+  void setOptimalThreads(int threads) { optimalThreads_ = threads < 1 ? 1 : threads; }
 
  protected:
   // The thread body: the chosen mode; in the two-phase mode RunTwoPhase again and again while
@@ -211,6 +224,27 @@ class IDA : public Thread {
   // The leaf test, with the lazily kept coordinates brought up to date first.
   bool optimalLeafSolved();
 
+  // A share of one length of a split optimal search (SearchOptimalSplit.cpp). While `active`,
+  // RunOptimal posts no messages and returns paused when level `floor` is exhausted instead of
+  // going on with the next length; records below `floor` hold fixed first moves. With
+  // `splitAt` > 0 it hands each position reached at that level to `tasks` instead of searching
+  // below it.
+  struct SplitTask;
+  // What a stopped length of a split search left to do, for the continuation.
+  struct PendingLength;
+  struct SplitShare {
+    bool active = false;
+    int floor = 0;
+    int splitAt = 0;
+    std::vector<SplitTask>* tasks = nullptr;
+    const IDA* owner = nullptr;  // whose stop request counts here too
+  };
+  void handOut(int level);
+  bool stopRequested() const {
+    return terminated() || (stopRequest_ && stopRequest_->load(std::memory_order_relaxed)) ||
+           (split_.owner && split_.owner->terminated());
+  }
+
   LevelRecord records_[kLevels];
   uint64_t nodes_ = 0;
   uint64_t symmetryMask_ = 1;
@@ -226,6 +260,9 @@ class IDA : public Thread {
   SearchMode mode_ = SearchMode::kTwoPhase;
   bool centerTwistMode_ = false;
   bool skipWalkBeyondReach_ = false;
+  int optimalThreads_ = 1;
+  SplitShare split_;
+  std::shared_ptr<const PendingLength> pending_;
 
   OptimalChild optimalChild_[kLevels][18];
   Phase1Child phase1Child_[kLevels][18];

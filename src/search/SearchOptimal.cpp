@@ -75,8 +75,9 @@ SearchResult IDA::RunOptimal(int limit) {
     // No sequence of moves in the enumeration is the empty one.
     return finish(SearchResult::solution(0));
   }
-  loop_.postMessage(MsgOptimalProgress, self,
-                    OptimalProgressPayload::searching(depth_ + 1).encode());
+  if (!split_.active)
+    loop_.postMessage(MsgOptimalProgress, self,
+                      OptimalProgressPayload::searching(depth_ + 1).encode());
   // The standard variant: phase1PF in three orientations. The big-table and centre-twist
   // variants differ only in the coordinates kept per child and the table they read.
   for (int j = 0; j <= depth_; ++j) optimalChildren(j);
@@ -85,12 +86,13 @@ SearchResult IDA::RunOptimal(int limit) {
   for (;;) {
     LevelRecord& r = rec[k];
     if (!nextPhase1Move(r, k > 0 ? rec[k - 1].axis : -1)) {
-      if (k > 0) {
+      if (k > split_.floor) {
         --k;
         dirtyLevel_ = std::min(dirtyLevel_, k);
         continue;
       }
-      // Every sequence of depth + 1 moves is done.
+      // Every sequence of depth + 1 moves is done (of this share of them, in a split search).
+      if (split_.active) return SearchResult::paused();
       if (depth_ >= maxLength_ - 1) return SearchResult::exhausted();  // result_ unchanged
       ++depth_;
       rec[depth_].nodesAtDepth = nodes_;
@@ -108,7 +110,7 @@ SearchResult IDA::RunOptimal(int limit) {
     const int d1 = distFromMod3[r.phase1Dist[1]][phase1PFValue(c.index[1])];
     const int d2 = distFromMod3[r.phase1Dist[2]][phase1PFValue(c.index[2])];
     // After a stop request nothing is pruned, so the search reaches a leaf at once.
-    const bool stopping = terminated();
+    const bool stopping = stopRequested();
     if (!stopping) {
       if (d0 > togo + 1 || d1 > togo + 1 || d2 > togo + 1) {
         r.power = 3;  // the other powers of this face are at most one move closer
@@ -152,6 +154,10 @@ SearchResult IDA::RunOptimal(int limit) {
       continue;
     }
     if (togo > 0) {
+      if (k + 1 == split_.splitAt) {
+        handOut(k + 1);
+        continue;
+      }
       ++k;
       startLevel(rec[k]);
       optimalChildren(k);
@@ -162,8 +168,9 @@ SearchResult IDA::RunOptimal(int limit) {
     const bool solved = d0 == 0 && d1 == 0 && d2 == 0 && optimalLeafSolved();
     if (solved) {
       rec[depth_ + 1].nodesAtDepth = nodes_;
-      loop_.postMessage(MsgOptimalProgress, self,
-                        OptimalProgressPayload::solved(depth_ + 1).encode());
+      if (!split_.active)
+        loop_.postMessage(MsgOptimalProgress, self,
+                          OptimalProgressPayload::solved(depth_ + 1).encode());
       return finish(SearchResult::solution(depth_ + 1));
     }
     if (stopping) {

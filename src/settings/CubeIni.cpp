@@ -20,7 +20,7 @@ constexpr int colorDefault(int index) { return static_cast<int>(kDefaultColorSch
 
 }  // namespace
 
-const std::array<CubeIniEntry, 18> cubeIniEntries = {{
+const std::array<CubeIniEntry, 19> cubeIniEntries = {{
     {CubeIniKey::UColor, kColors, "UColor", CubeIniType::Color, colorDefault(0)},
     {CubeIniKey::RColor, kColors, "RColor", CubeIniType::Color, colorDefault(1)},
     {CubeIniKey::FColor, kColors, "FColor", CubeIniType::Color, colorDefault(2)},
@@ -42,6 +42,8 @@ const std::array<CubeIniEntry, 18> cubeIniEntries = {{
      kDefaultAutorunThreads},
     {CubeIniKey::FastSearch, kTwoPhase, "FastSearch", CubeIniType::Boolean,
      kDefaultFastSearch ? 1 : 0},
+    {CubeIniKey::OptimalThreads, kAutorun, "OptimalSearchThreads", CubeIniType::Integer,
+     kAutomaticOptimalThreads},
 }};
 
 const CubeIniEntry& cubeIniEntry(CubeIniKey key) {
@@ -79,6 +81,9 @@ Options readOptions(const IniFile& ini) {
   options.useFastSearch = readCubeIni(ini, CubeIniKey::FastSearch) != 0;
   options.autoTime = readCubeIni(ini, CubeIniKey::AutoTime);
   options.maxAutorunThreads = readCubeIni(ini, CubeIniKey::AutorunThreads);
+  const int optimalThreads = readCubeIni(ini, CubeIniKey::OptimalThreads);
+  if (optimalThreads >= 0 && optimalThreads <= kMaxOptimalThreads)
+    options.optimalThreads = optimalThreads;
   return options;
 }
 

@@ -36,6 +36,7 @@ enum class CubeIniKey {
   WebServerAllInterfaces,
   AutorunThreads,
   FastSearch,
+  OptimalThreads,
 };
 
 enum class CubeIniType { Color, Boolean, Integer };
@@ -49,7 +50,7 @@ struct CubeIniEntry {
 };
 
 // Every key, in the order of the file's sections.
-extern const std::array<CubeIniEntry, 18> cubeIniEntries;
+extern const std::array<CubeIniEntry, 19> cubeIniEntries;
 const CubeIniEntry& cubeIniEntry(CubeIniKey key);
 
 // The key's value, or its default. Booleans come back as 0 or 1.
@@ -60,7 +61,8 @@ void writeCubeIni(IniFile& ini, CubeIniKey key, int value);
 // The colour key of scheme index 0..6 (U, R, F, D, L, B, free colour).
 CubeIniKey colorKey(int index);
 // The options cube.ini holds: the seven colours, the two-phase options (stopAt, TripleSearch,
-// autoTime) and the autorun's thread limit, each with its default when the key is missing.
+// autoTime), the autorun's thread limit and the threads per optimal search, each with its
+// default when the key is missing (or, for the threads per optimal search, out of range).
 // "Free Threads immediately" is no key: it starts unchecked. Reads only.
 Options readOptions(const IniFile& ini);
 // "Customize Selected Color": the scheme index gets the colour, in `scheme` and in the file.

@@ -1,12 +1,15 @@
 // The settings of a session: the two-phase solver's options, "Free Threads immediately", the
-// autorun's thread limit and the colour scheme. The window's MainControl owns one for the whole
-// run, filled from cube.ini; a command of the command line owns its own. Whatever uses an option
-// is handed the object. Everything but stopAt is read and written on the main thread only.
+// autorun's thread limit, the threads per optimal search and the colour scheme. The window's
+// MainControl owns one for the whole run, filled from cube.ini; a command of the command line owns
+// its own. Whatever uses an option is handed the object. Everything but stopAt is read and written
+// on the main thread only.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 #include "cube/ColorScheme.h"
 
@@ -17,6 +20,9 @@ constexpr bool kDefaultTripleSearch = false;
 constexpr bool kDefaultFastSearch = false;
 constexpr int kDefaultAutoTime = 10;
 constexpr int kDefaultAutorunThreads = 8;
+// "Threads per optimal search": 0 lets the program choose.
+constexpr int kAutomaticOptimalThreads = 0;
+constexpr int kMaxOptimalThreads = 64;
 
 // The two-phase stop length. Running search threads read it as well and pick up a change at
 // their next solution. A thread that frees itself may outlive the options it was started
@@ -65,8 +71,19 @@ struct Options {
   bool freeThreadsImmediately = false;
   // The autoruns start a search only while the process has fewer threads than this plus one.
   int maxAutorunThreads = kDefaultAutorunThreads;
+  // "Threads per optimal search" (0 to kMaxOptimalThreads): how many threads share one optimal
+  // search. Automatic (0): every core for a search that runs alone, one each while the autorun
+  // or the start for selected cubes runs several, which then share the cores among them.
+  int optimalThreads = kAutomaticOptimalThreads;
   // The colours of every cube picture and exported page.
   ColorScheme colorScheme = kDefaultColorScheme;
+
+  // The threads of an optimal search that starts now, alone or as one of several.
+  int optimalThreadsFor(bool several) const {
+    if (optimalThreads > 0) return optimalThreads;
+    if (several) return 1;
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  }
 
   // The mode the options choose now.
   TwoPhaseMode twoPhaseMode() const {

@@ -182,6 +182,36 @@ TEST_F(BatchCommandTest, TheOptimalSolverProvesEveryLength) {
   EXPECT_EQ(run({in.string(), "-o", out.string(), "--optimal", "--stop-at", "20"}), ExitUsage);
 }
 
+TEST_F(BatchCommandTest, OptimalSearchesMaySplitOverSeveralThreadsEach) {
+  const fs::path in = write("in.txt", "R2 U F' L D2\nF U' R2 B D L' U2\n");
+  const fs::path out = dir / "out.txt";
+  ASSERT_EQ(run({in.string(), "-o", out.string(), "--optimal", "--search-threads", "1"}), ExitOk)
+      << err;
+  const std::vector<ListEntry> one = load(out);
+  ASSERT_EQ(run({in.string(), "-o", out.string(), "--optimal", "--search-threads", "2"}), ExitOk)
+      << err;
+  const std::vector<ListEntry> two = load(out);
+  ASSERT_EQ(one.size(), 2u);
+  ASSERT_EQ(two.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string& m = two[i].optimalManeuver;
+    EXPECT_TRUE(m.ends_with("f*)")) << m;
+    EXPECT_EQ(m.substr(m.find('(')),
+              one[i].optimalManeuver.substr(one[i].optimalManeuver.find('(')));
+    EXPECT_TRUE(maneuverSolves(two[i].facelets, m)) << m;
+  }
+  for (const char* bad : {"0", "x", "65"}) {
+    EXPECT_EQ(
+        run({in.string(), "-o", (dir / "o.txt").string(), "--optimal", "--search-threads", bad}),
+        ExitUsage)
+        << bad;
+    EXPECT_NE(err.find("--search-threads"), std::string::npos) << err;
+  }
+  // The two-phase solver has no such threads.
+  EXPECT_EQ(run({in.string(), "-o", (dir / "o.txt").string(), "--search-threads", "2"}), ExitUsage);
+  EXPECT_FALSE(fs::exists(dir / "o.txt"));
+}
+
 // Damaged tables make the searches return maneuvers that do not solve their cubes: none is
 // stored or saved, the run fails and says what to do.
 TEST_F(BatchCommandTest, AManeuverThatDoesNotSolveIsNeverSavedAsAResult) {

@@ -76,6 +76,50 @@ TEST_F(OptimalCommandTest, RegisteredAsACommand) {
   EXPECT_EQ(out.str(), "U2  (1f*)\n");
 }
 
+// The log without its times: "depth 08: 0.1 s  nodes: 123" becomes "depth 08: nodes: 123".
+std::string withoutTimes(const std::string& log) {
+  std::istringstream lines(log);
+  std::string line, result;
+  while (std::getline(lines, line)) {
+    const size_t label = line.find(": ");
+    const size_t nodes = line.find(" nodes: ");
+    if (line.starts_with("depth ") && label != std::string::npos && nodes != std::string::npos)
+      line = line.substr(0, label + 2) + line.substr(nodes + 1);
+    result += line + "\n";
+  }
+  return result;
+}
+
+TEST_F(OptimalCommandTest, TwoThreadsLogTheSameLengthsAndNodeCountsAsOne) {
+  const std::string scramble = "D L2 D2 F L2 U2 R L' D R' F R' B'";
+  ASSERT_EQ(run({"--threads", "1", scramble}), ExitOk) << err_.str();
+  const std::string oneOut = out_.str(), oneLog = err_.str();
+  ASSERT_EQ(run({"--threads", "2", scramble}), ExitOk) << err_.str();
+  EXPECT_TRUE(out_.str().ends_with("  (13f*)\n")) << out_.str();
+  EXPECT_TRUE(test::solvesPieces(test::applyManeuver(CubiCube(), scramble), out_.str()));
+  // Lengths 8 to 12 were searched in full by both; the solution's line counts the nodes up to
+  // the moment it was found, which depends on the threads.
+  const std::string twoLog = withoutTimes(err_.str());
+  const std::string expected = withoutTimes(oneLog);
+  const size_t solutionLine = expected.find("depth 13: ");
+  ASSERT_NE(solutionLine, std::string::npos) << expected;
+  EXPECT_EQ(twoLog.substr(0, solutionLine), expected.substr(0, solutionLine));
+  EXPECT_EQ(twoLog.find("depth 13: "), solutionLine) << twoLog;
+}
+
+TEST_F(OptimalCommandTest, ThreadsMustBeAPositiveNumber) {
+  const CommandRegistry registry = builtinCommands();
+  for (const char* bad : {"0", "x", "-1", "65"}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runCli({"optimal", "--threads", bad, "U2"}, registry, out, err), ExitUsage) << bad;
+    EXPECT_NE(err.str().find("--threads"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(runCli({"optimal", "-t", "2", "U2"}, registry, out, err), ExitOk) << err.str();
+  EXPECT_EQ(out.str(), "U2  (1f*)\n");
+}
+
 // Damaged tables make the search take an unsolved cube for solved: nothing is printed, the
 // command fails and says what to do.
 TEST_F(OptimalCommandTest, AManeuverThatDoesNotSolveIsAnErrorNotAResult) {

@@ -2,11 +2,15 @@
 // status, the promotion of an optimal two-phase maneuver, and the batch command's optimal run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "control/Autorun.h"
 #include "control/ListDrivers.h"
 #include "control/OptimalProgress.h"
 #include "list/ListEntry.h"
 #include "list/ListTestSupport.h"
+#include "list/SearchDrivers.h"
 #include "search/OptSearch.h"
 #include "settings/Options.h"
 #include "support/TableSetup.h"
@@ -86,6 +90,32 @@ TEST_F(OptimalDriversTest, TheOptimalAutorunHandsOutTheNextCubeWhenASearchEndsAn
   EXPECT_FALSE(autorun.timer.enabled());
   EXPECT_EQ(autorun.autoRunIdxCaption, "");
   listDrivers.onSolveOver = nullptr;
+  // The autorun runs several searches: with "Threads per optimal search" automatic, one each.
+  for (int i = 0; i < list.count(); ++i) EXPECT_EQ(list.entry(i).optimalSearch->threads, 1);
+}
+
+TEST_F(OptimalDriversTest, AutomaticThreadsGiveEveryCoreToASearchAloneAndOneEachToSeveral) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const auto start = [&](ListEntry& e) {
+    if (!e.optimalSearch) listDrivers.createOptimal(e);
+    e.running = true;
+    listDrivers.startOrResumeOptimal(e);
+    const int threads = e.optimalSearch->threads;
+    EXPECT_TRUE(loop.runUntil([&] { return !e.running; }, std::chrono::minutes(2)));
+    return threads;
+  };
+  add(cubeOf("R U F'"));
+  ListEntry& e = list.entry(0);
+  EXPECT_EQ(start(e), cores);
+  {
+    const SeveralOptimalSearches several(listDrivers, true);
+    EXPECT_EQ(start(e), 1);
+  }
+  EXPECT_EQ(start(e), cores);
+  options.optimalThreads = 3;
+  EXPECT_EQ(start(e), 3);
+  const SeveralOptimalSearches several(listDrivers, true);
+  EXPECT_EQ(start(e), 3);
 }
 
 TEST_F(OptimalDriversTest, ATwoPhaseManeuverOfTheOptimalLengthIsPromotedAndTheSearchStops) {

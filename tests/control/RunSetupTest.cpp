@@ -118,6 +118,21 @@ TEST_F(RunSetupTest, TheOptimalSolverIsCreatedOnceAndResumedAfterwards) {
                                                    "startOrResumeOptimal o"}));
 }
 
+// Several optimal searches started together share the cores; one started alone may take them.
+TEST_F(RunSetupTest, OptimalSearchesStartedTogetherAreMarkedAsSeveral) {
+  addEntry("a").facelets = ListEntry("R U F").facelets;
+  addEntry("b").facelets = ListEntry("L D").facelets;
+  StartSearchForSelected(list, true, 0);
+  EXPECT_EQ(drivers.startedAmongSeveral, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(drivers.severalOptimal);  // only while they start
+
+  for (int i = 0; i < 2; ++i) list.entry(i).running = false;
+  list.entry(1).selected = false;
+  drivers.startedAmongSeveral.clear();
+  StartSearchForSelected(list, true, 0);
+  EXPECT_EQ(drivers.startedAmongSeveral, (std::vector<bool>{false}));
+}
+
 TEST_F(RunSetupTest, StopAsksTheRunningSolverOfEachSelectedCube) {
   ListEntry& opt = addEntry("opt");
   ListEntry& two = addEntry("two");

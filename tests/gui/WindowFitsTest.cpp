@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QUrl>
 #include <fstream>
@@ -188,6 +189,18 @@ TEST_F(WindowFitsTest, SettingsDialogsWriteCubeIniOnOkOnly) {
   ASSERT_NE(threads, nullptr);
   ASSERT_NE(threads->findChild<QDialogButtonBox*>(), nullptr);
   EXPECT_NE(threads->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), nullptr);
+
+  // "Threads per optimal search" sits in the same dialog and is written on "OK" only.
+  auto* perSearch = threads->findChild<QSpinBox*>();
+  ASSERT_NE(perSearch, nullptr);
+  EXPECT_EQ(perSearch->value(), window->control().options.optimalThreads);
+  perSearch->setValue(3);
+  threads->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  EXPECT_EQ(fileText(ini).find("OptimalSearchThreads=3"), std::string::npos);
+  perSearch->setValue(3);
+  threads->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  EXPECT_EQ(window->control().options.optimalThreads, 3);
+  EXPECT_NE(fileText(ini).find("OptimalSearchThreads=3"), std::string::npos);
 }
 
 TEST_F(WindowFitsTest, TheSearchTypeSaysMainWindow) {

@@ -39,7 +39,9 @@ class RecordingDrivers final : public SearchDrivers {
   }
   void startOrResumeOptimal(ListEntry& e) override {
     log.push_back("startOrResumeOptimal " + e.name);
+    startedAmongSeveral.push_back(severalOptimal);
   }
+  void setSeveralOptimal(bool several) override { severalOptimal = several; }
   void stopOptimal(ListEntry& e) override {
     log.push_back("stopOptimal " + e.name);
     if (onStop) onStop();
@@ -52,6 +54,9 @@ class RecordingDrivers final : public SearchDrivers {
 
   std::set<const ListEntry*> twoPhase, optimal;
   bool exhausted = false;
+  // Whether each optimal start came while several were being started together.
+  bool severalOptimal = false;
+  std::vector<bool> startedAmongSeveral;
   std::function<void()> onStop;
   std::vector<std::string> log;
 };

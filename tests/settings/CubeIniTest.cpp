@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "control/OptBatch.h"
 #include "control/TwoPhaseOptions.h"
@@ -53,6 +55,7 @@ TEST_F(CubeIniTest, EveryKeyHasItsSectionNameAndDefault) {
       {CubeIniKey::WebServerAllInterfaces, "WebServer", "allInterfaces", 0},
       {CubeIniKey::AutorunThreads, "Autorun", "nThreads", 8},
       {CubeIniKey::FastSearch, "Two-Phase-Algorithm", "FastSearch", 0},
+      {CubeIniKey::OptimalThreads, "Autorun", "OptimalSearchThreads", 0},
   };
   ASSERT_EQ(std::size(expected), cubeIniEntries.size());
   const IniFile missing(file);
@@ -137,6 +140,42 @@ TEST_F(CubeIniTest, AutorunThreadNumberComesFromTheFileAndIsWrittenOnEachClick) 
   EXPECT_EQ(form.checkedButton(), 16);
   EXPECT_EQ(readCubeIni(IniFile(file), CubeIniKey::AutorunThreads), 16);
   EXPECT_THROW(form.RadioButtonClick(3), std::out_of_range);
+}
+
+TEST_F(CubeIniTest, ThreadsPerOptimalSearchComeFromTheFileAndAreWrittenWhenSet) {
+  // A number out of range in the file reads as automatic rather than starving or flooding the
+  // machine.
+  const struct {
+    const char* stored;
+    int read;
+  } cases[] = {{"3", 3}, {"0", 0}, {"-2", 0}, {"65", 0}, {"64", 64}, {"x", 0}};
+  for (const auto& c : cases) {
+    std::ofstream(file) << "[Autorun]\nOptimalSearchThreads=" << c.stored << "\n";
+    EXPECT_EQ(readOptions(IniFile(file)).optimalThreads, c.read) << c.stored;
+  }
+
+  std::ofstream(file) << "[Autorun]\nnThreads=4\n";
+  IniFile ini(file);
+  Options options = readOptions(ini);
+  OptimalBatchForm form(ini, options);
+  EXPECT_EQ(form.optimalThreads(), 0);
+  form.setOptimalThreads(2);
+  EXPECT_EQ(options.optimalThreads, 2);
+  EXPECT_EQ(readCubeIni(IniFile(file), CubeIniKey::OptimalThreads), 2);
+  EXPECT_THROW(form.setOptimalThreads(-1), std::out_of_range);
+  EXPECT_THROW(form.setOptimalThreads(kMaxOptimalThreads + 1), std::out_of_range);
+  EXPECT_EQ(options.optimalThreads, 2);
+  EXPECT_EQ(readCubeIni(IniFile(file), CubeIniKey::AutorunThreads), 4);
+}
+
+TEST(OptimalThreadsTest, AutomaticMeansEveryCoreAloneAndOneEachAmongSeveral) {
+  Options options;
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  EXPECT_EQ(options.optimalThreadsFor(false), cores);
+  EXPECT_EQ(options.optimalThreadsFor(true), 1);
+  options.optimalThreads = 3;
+  EXPECT_EQ(options.optimalThreadsFor(false), 3);
+  EXPECT_EQ(options.optimalThreadsFor(true), 3);
 }
 
 // Search threads keep a share of stopAt: a change reaches them, a thread that outlives the

@@ -1,0 +1,239 @@
+// The optimal search split over several threads against the same search on one: lengths,
+// progress messages and node counts per finished length, stop and continuation.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/HeadlessMainLoop.h"
+#include "search/ProgressPayload.h"
+#include "search/Search.h"
+#include "search/SearchSetup.h"
+#include "settings/Options.h"
+#include "tables/CoordCube.h"
+
+namespace qd {
+namespace {
+
+using test::applyManeuver;
+using test::moveCount;
+using test::solvesPieces;
+
+class OptimalSplitTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::ensureSearchTables(); }
+
+  std::unique_ptr<IDA> searchFor(const CubiCube& cube) {
+    CubiCube scratch = cube;
+    CoordCube coord(scratch);
+    auto ida = std::make_unique<IDA>(coord, loop_, options_);
+    ida->setMode(SearchMode::kOptimal);
+    return ida;
+  }
+
+  // What a search on `threads` threads (1: RunOptimal) returns and posts.
+  struct Run {
+    SearchResult result;
+    std::vector<int> messages;
+    std::unique_ptr<IDA> ida;
+  };
+  Run run(const CubiCube& cube, int threads) {
+    Run r;
+    r.ida = searchFor(cube);
+    r.result = threads == 1 ? r.ida->RunOptimal(IDA::kMaxLength)
+                            : r.ida->RunOptimalSplit(IDA::kMaxLength, threads);
+    const auto handler = loop_.addMessageHandler([&](int msg, intptr_t w, intptr_t n) {
+      if (msg == MsgOptimalProgress && w == reinterpret_cast<intptr_t>(r.ida.get()))
+        r.messages.push_back(static_cast<int>(n));
+    });
+    loop_.processPendingMessages();
+    loop_.removeMessageHandler(handler);
+    return r;
+  }
+
+  // Runs the search as a thread until it ends; `onMessage` sees each progress message.
+  void runThread(IDA& ida, const std::function<void(int)>& onMessage) {
+    bool ended = false;
+    ida.setOnTerminate([&](Thread&) { ended = true; });
+    const auto handler = loop_.addMessageHandler([&](int msg, intptr_t w, intptr_t n) {
+      if (msg == MsgOptimalProgress && w == reinterpret_cast<intptr_t>(&ida))
+        onMessage(static_cast<int>(n));
+    });
+    ida.resume();
+    loop_.runUntil([&] { return ended; });
+    loop_.removeMessageHandler(handler);
+  }
+
+  HeadlessMainLoop loop_;
+  Options options_;
+};
+
+// Scrambles of up to thirteen moves, among them cubes with symmetries (whose reduction reaches
+// into the levels the split hands out) and one solved by a single move.
+TEST_F(OptimalSplitTest, SameLengthsMessagesAndNodeCountsAsOnOneThread) {
+  const char* const scrambles[] = {
+      "F",
+      "R U F' L2 D B' R2 U'",
+      "U2 D2 R2 L2 F2 B2",
+      "U R2 L2 U D' R2 L2 D",
+      "R U F D L B R' U' F' D' L'",
+      "L2 B' U R' F2 D L' B2 R U' F",
+      "D' F2 R B' L U2 R' F D2 B L' U",
+      "B2 L' D F' U R2 B' L2 D' R F' U2",
+      "D L2 D2 F L2 U2 R L' D R' F R' B'",
+  };
+  for (const char* scramble : scrambles) {
+    const CubiCube cube = applyManeuver(CubiCube(), scramble);
+    const Run one = run(cube, 1);
+    ASSERT_TRUE(one.result.solved()) << scramble;
+    const int length = one.result.length;
+    for (const int threads : {2, 3}) {
+      const Run split = run(cube, threads);
+      SCOPED_TRACE(std::string(scramble) + ", " + std::to_string(threads) + " threads");
+      EXPECT_EQ(split.result, one.result);
+      EXPECT_EQ(split.ida->result(), one.result);
+      EXPECT_EQ(split.messages, one.messages);
+      // Every length below the solution's was searched in full by both.
+      for (int k = 1; k < length; ++k)
+        EXPECT_EQ(split.ida->record(k).nodesAtDepth, one.ida->record(k).nodesAtDepth) << k;
+      EXPECT_EQ(split.ida->record(length).nodesAtDepth, split.ida->nodes());
+      const std::string text = split.ida->ManeuverText();
+      EXPECT_EQ(moveCount(text), length) << text;
+      EXPECT_TRUE(solvesPieces(cube, text)) << text;
+    }
+  }
+}
+
+TEST_F(OptimalSplitTest, AnExhaustedLimitEndsAsOnOneThreadAndAContinuationGoesOn) {
+  const CubiCube cube = applyManeuver(CubiCube(), "R U F' L2 D B' R2 U'");
+  auto one = searchFor(cube);
+  auto split = searchFor(cube);
+  EXPECT_EQ(one->RunOptimal(6), SearchResult::exhausted());
+  EXPECT_EQ(split->RunOptimalSplit(6, 2), SearchResult::exhausted());
+  EXPECT_EQ(split->result(), SearchResult::exhausted());
+  EXPECT_EQ(split->depth(), one->depth());
+  EXPECT_EQ(split->nodes(), one->nodes());
+  IDA next(*split);
+  next.setMode(SearchMode::kOptimal);
+  EXPECT_EQ(next.RunOptimalSplit(IDA::kMaxLength, 2), SearchResult::solution(8));
+  EXPECT_TRUE(solvesPieces(cube, next.ManeuverText()));
+}
+
+TEST_F(OptimalSplitTest, SolvedCubeNeedsNoMovesAndPostsNothing) {
+  const Run r = run(CubiCube(), 2);
+  EXPECT_EQ(r.result, SearchResult::solution(0));
+  EXPECT_TRUE(r.messages.empty());
+}
+
+// A cube of fifteen moves: far too long to finish while the test waits, unless the stop
+// failed to reach a thread.
+TEST_F(OptimalSplitTest, AStopEndsEveryThreadAndTheStoppedLengthStartsAgainOnResume) {
+  const char* const scramble = "D L2 D2 F L2 U2 R L' D R' F R' B' U R2";
+  const CubiCube cube = applyManeuver(CubiCube(), scramble);
+  auto ida = searchFor(cube);
+  ida->setOptimalThreads(2);
+  constexpr int kStopAt = 11;  // stopped once 11-move sequences are searched
+  std::vector<int> first;
+  runThread(*ida, [&](int n) {
+    first.push_back(n);
+    if (n == kStopAt) ida->terminate();
+  });
+  ASSERT_EQ(ida->result(), SearchResult::stopped());
+  // The length under way when the stop came (the search may have gone on a little meanwhile).
+  const int reached = ida->depth() + 1;
+  ASSERT_GE(reached, kStopAt);
+  EXPECT_EQ(first.back(), reached);
+  // The stopped length's partial count is left out: that length is searched again in full.
+  EXPECT_EQ(ida->nodes(), ida->record(reached - 1).nodesAtDepth);
+
+  // The continuation (here on one thread) goes on with the stopped length, not length 1, and
+  // counts the nodes of each length as an unbroken search does.
+  auto whole = searchFor(cube);
+  const SearchResult found = whole->RunOptimal(IDA::kMaxLength);
+  ASSERT_TRUE(found.solved());
+  IDA next(*ida);
+  next.setMode(SearchMode::kOptimal);
+  next.setOptimalThreads(1);
+  std::vector<int> second;
+  ASSERT_LT(reached + 1, found.length);
+  EXPECT_EQ(next.RunOptimal(reached + 1), SearchResult::exhausted());
+  EXPECT_EQ(next.record(reached).nodesAtDepth, whole->record(reached).nodesAtDepth);
+  IDA last(next);
+  last.setMode(SearchMode::kOptimal);
+  last.setOptimalThreads(2);
+  runThread(last, [&](int n) { second.push_back(n); });
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(second.front(), reached + 1);
+  EXPECT_EQ(second.back(), 99 + found.length);
+  EXPECT_EQ(last.result(), found);
+  EXPECT_TRUE(solvesPieces(cube, last.ManeuverText()));
+}
+
+// Stopped and continued on two threads: the subtrees of the stopped length that were finished
+// are not searched again, and every length counts the nodes of an unbroken search.
+TEST_F(OptimalSplitTest, AContinuationOnTwoThreadsSearchesOnlyWhatTheStopLeft) {
+  const char* const scramble = "D L2 D2 F L2 U2 R L' D R' F R' B' U R2";
+  const CubiCube cube = applyManeuver(CubiCube(), scramble);
+  auto whole = searchFor(cube);
+  const SearchResult found = whole->RunOptimal(IDA::kMaxLength);
+  ASSERT_TRUE(found.solved());
+
+  auto ida = searchFor(cube);
+  ida->setOptimalThreads(2);
+  constexpr int kStopAt = 13;
+  runThread(*ida, [&](int n) {
+    if (n == kStopAt) ida->terminate();
+  });
+  ASSERT_EQ(ida->result(), SearchResult::stopped());
+  const int reached = ida->depth() + 1;
+  ASSERT_GE(reached, kStopAt);
+  IDA next(*ida);
+  next.setMode(SearchMode::kOptimal);
+  std::vector<int> messages;
+  runThread(next, [&](int n) { messages.push_back(n); });
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front(), reached);
+  EXPECT_EQ(next.result(), found);
+  for (int k = 1; k < found.length; ++k)
+    EXPECT_EQ(next.record(k).nodesAtDepth, whole->record(k).nodesAtDepth) << k;
+  EXPECT_TRUE(solvesPieces(cube, next.ManeuverText()));
+}
+
+// A search stopped on one thread in the middle of a length, continued on two: the rest of that
+// length is finished first, then the split takes over.
+TEST_F(OptimalSplitTest, ASearchStoppedOnOneThreadGoesOnOnTwo) {
+  const char* const scramble = "D L2 D2 F L2 U2 R L' D R' F R' B' U R2";
+  const CubiCube cube = applyManeuver(CubiCube(), scramble);
+  auto whole = searchFor(cube);
+  const SearchResult found = whole->RunOptimal(IDA::kMaxLength);
+  ASSERT_TRUE(found.solved());
+  ASSERT_GE(found.length, 14);
+
+  auto ida = searchFor(cube);
+  runThread(*ida, [&](int n) {
+    if (n == 11) ida->terminate();
+  });
+  ASSERT_EQ(ida->result(), SearchResult::stopped());
+  IDA next(*ida);
+  next.setMode(SearchMode::kOptimal);
+  next.setOptimalThreads(2);
+  std::vector<int> messages;
+  runThread(next, [&](int n) { messages.push_back(n); });
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front(), ida->depth() + 1);
+  EXPECT_EQ(next.result(), found);
+  // The lengths after the stopped one, searched in full on two threads, count what one does
+  // (the stopped length counts a few more: after a stop nothing is pruned on the way to a leaf).
+  const auto nodesOf = [](const IDA& s, int length) {
+    return s.record(length).nodesAtDepth - s.record(length - 1).nodesAtDepth;
+  };
+  ASSERT_LT(ida->depth() + 2, found.length);
+  for (int k = ida->depth() + 2; k < found.length; ++k)
+    EXPECT_EQ(nodesOf(next, k), nodesOf(*whole, k)) << k;
+  EXPECT_TRUE(solvesPieces(cube, next.ManeuverText()));
+}
+
+}  // namespace
+}  // namespace qd
