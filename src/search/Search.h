@@ -136,6 +136,9 @@ class IDA : public Thread {
   SearchMode mode() const { return mode_; }
   void setMode(SearchMode mode) { mode_ = mode; }
   bool centerTwistMode() const { return centerTwistMode_; }
+  // Whether the optimal mode prunes with bigPF: "Use Huge Optimal Solver" was on when the search
+  // was made, bigPF was loaded and the cube's centre twists do not count.
+  bool usesBigTables() const { return useBigTables_; }
 
  protected:
   // The thread body: the chosen mode; in the two-phase mode RunTwoPhase again and again while
@@ -183,6 +186,16 @@ class IDA : public Thread {
     uint8_t flipSliceSym[3];
   };
   void optimalChildren(int level);
+  // The same for the bigPF variant (SearchOptimalBig.cpp), run by RunOptimal.
+  struct BigChild {
+    uint32_t index[3];  // of the pruning value in bigPF
+    int32_t sliceSortedClass[3];
+    uint16_t twist[3];
+    uint16_t flip[3];
+    uint8_t sliceSortedSymIdx[3];
+  };
+  void bigChildren(int level);
+  SearchResult RunOptimalBig(int limit);
   // The two-phase mode keeps, for each level of the current phase-1 path, the orientation-0
   // phase-1 coordinates of the position after each move that may follow, and the index of its
   // pruning value; computed when the level starts (see SearchTwoPhase.cpp).
@@ -211,8 +224,10 @@ class IDA : public Thread {
   SearchResult result_ = SearchResult::exhausted();
   SearchMode mode_ = SearchMode::kTwoPhase;
   bool centerTwistMode_ = false;
+  bool useBigTables_ = false;
 
   OptimalChild optimalChild_[kLevels][18];
+  BigChild bigChild_[kLevels][18];
   Phase1Child phase1Child_[kLevels][18];
 
   // Tests fake a finished search through it.
