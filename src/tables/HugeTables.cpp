@@ -113,8 +113,8 @@ void writeBigPF(TableContext& ctx, TwoBitTable& gen, TableFileWriter& file) {
   ctx.progress.showProgress(0, static_cast<int>(blocks), "Writing bigPF.prun");
   std::vector<uint8_t> block(kWriteBlock);
   auto byteAt = [&gen](uint32_t i) {
-    int v = gen.get(4 * i) + 3 * gen.get(4 * i + 1) + 9 * gen.get(4 * i + 2) +
-            27 * gen.get(4 * i + 3);
+    int v =
+        gen.get(4 * i) + 3 * gen.get(4 * i + 1) + 9 * gen.get(4 * i + 2) + 27 * gen.get(4 * i + 3);
     if (i < kBigPFTopBytes) v += 81 * gen.get(kBigPFLowEntries + i);
     return static_cast<uint8_t>(v);
   };
@@ -185,9 +185,8 @@ bool loadOrCreateBigPF(TableContext& ctx, Ui& ui, bool askFirst) {
       showHugeMessage(ui, Message::kHugeTableRam);
     }
     const bool proceed =
-        gen && (!askFirst || ui.messageBox(std::string(messageText(Message::kHugeTableCreate)),
-                                           "", MsgIcon::Warning,
-                                           MsgButtons::YesNo) == MsgAnswer::Yes);
+        gen && (!askFirst || ui.messageBox(std::string(messageText(Message::kHugeTableCreate)), "",
+                                           MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes);
     if (proceed) {
       try {
         // Created first: a folder where the table cannot be saved is reported before the work.

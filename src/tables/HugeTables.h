@@ -13,8 +13,8 @@ namespace qd {
 
 class Ui;
 
-constexpr uint32_t kBigPFEntries = 3529433088u;  // 788 * 2048 * 2187: fits 32 bits unsigned
-constexpr uint32_t kBigPFBytes = 705886618u;      // the low four digits hold 4 * kBigPFBytes
+constexpr uint32_t kBigPFEntries = 3529433088u;         // 788 * 2048 * 2187: fits 32 bits unsigned
+constexpr uint32_t kBigPFBytes = 705886618u;            // the low four digits hold 4 * kBigPFBytes
 constexpr uint32_t kBigPFLowEntries = 4 * kBigPFBytes;  // 2,823,546,472; the rest: top digits
 constexpr uint32_t kBigPFTopBytes = kBigPFEntries - kBigPFLowEntries;  // bytes with a top digit
 constexpr const char* kBigPFFile = "bigPF.prun";
