@@ -83,7 +83,7 @@ TEST(BigPFLayout, LastBytesDecodeOnAFileOfTheFullSize) {
       EXPECT_EQ(bigPFValueIn(table, kBigPFLowEntries + b.offset), b.digits[4]) << b.offset;
     }
   }
-  EXPECT_EQ(bigPFValueIn(table, kBigPFEntries - 1), 2);  // byte kBigPFTopBytes - 1, digit 4
+  EXPECT_EQ(bigPFValueIn(table, kBigPFEntries - 1), 2);     // byte kBigPFTopBytes - 1, digit 4
   EXPECT_EQ(bigPFValueIn(table, kBigPFLowEntries - 1), 2);  // the last low digit of the file
   EXPECT_EQ(bigPFValueIn(table, kBigPFLowEntries), 2);      // byte 0, digit 4
   // The largest index of the search fits 32 bits: the last class, flip and twist.
@@ -166,8 +166,8 @@ TEST_F(HugeTables, WalkDownMatchesABreadthFirstSearch) {
     for (int o = 0; o < 3; ++o) {
       const auto it = depthOf.find(rawKey(coord.sliceSorted[o], coord.flip[o], coord.twist[o]));
       ASSERT_NE(it, depthOf.end());
-      EXPECT_EQ(bigDistanceWith(coord, o, value), it->second) << "cube " << n << " orientation "
-                                                              << o;
+      EXPECT_EQ(bigDistanceWith(coord, o, value), it->second)
+          << "cube " << n << " orientation " << o;
     }
   }
   CubiCube solved;
