@@ -59,6 +59,7 @@ class OptimalSolver {
       return false;
     }
     ensureTablesLoaded(ctx_, kWho);
+    if (options_.useBigTables) ensureBigTableLoaded(ctx_, kWho, false);
     ListEntry entry(*input.cube);
     const Facelets cube = entry.facelets;
     const auto start = std::chrono::steady_clock::now();
@@ -72,7 +73,7 @@ class OptimalSolver {
         return;
       const IDA& t = *search.thread;
       OptimalThreadView view;
-      for (int o = 0; o < 3; ++o) view.startDistances[o] = t.record(0).phase1Dist[o];
+      for (int o = 0; o < 3; ++o) view.startDistances[o] = t.startDistance(o);
       view.nodesAtDepth = t.record(OptimalProgressPayload::decode(n).record()).nodesAtDepth;
       applyOptimalProgress(entry, static_cast<int>(n), view, nowDays());
       // The log separates its lines by carriage returns; a terminal wants line feeds.
@@ -157,7 +158,8 @@ int runOptimal(CommandContext& ctx, std::istream& in) {
   InterruptScope interrupt;
   // The data folder's cube.ini, read as every command reads it: none of its keys changes the
   // optimal solver, but a file that cannot be read is reported the same way everywhere.
-  const Options options = optionsFrom(ctx, kWho);
+  Options options = optionsFrom(ctx, kWho);
+  options.useBigTables = ctx.args.has("huge");
   OptimalSolver solver(ctx, options);
   bool bad = false;
   int number = 0;
@@ -194,7 +196,7 @@ Command optimalCommand() {
       "  code 2). Random cubes (17-18 moves) can take many minutes each";
   c.minOperands = 1;
   c.maxOperands = -1;
-  c.options = {dataDirOption(), jsonOption()};
+  c.options = {dataDirOption(), jsonOption(), hugeOption()};
   c.run = [](CommandContext& ctx) { return runOptimal(ctx, std::cin); };
   return c;
 }

@@ -139,6 +139,11 @@ class IDA : public Thread {
   // Whether the optimal mode prunes with bigPF: "Use Huge Optimal Solver" was on when the search
   // was made, bigPF was loaded and the cube's centre twists do not count.
   bool usesBigTables() const { return useBigTables_; }
+  // The lower bound of orientation o at the start that the optimal mode prunes with: the
+  // bigPF distance in the bigPF variant, else the phase-1 distance.
+  int startDistance(int o) const {
+    return useBigTables_ ? records_[0].bigDist[o] : records_[0].phase1Dist[o];
+  }
 
  protected:
   // The thread body: the chosen mode; in the two-phase mode RunTwoPhase again and again while
