@@ -1,5 +1,7 @@
 #include "control/HugeSolver.h"
 
+#include "control/StartUp.h"
+#include "platform/Ui.h"
 #include "settings/Options.h"
 #include "tables/HugeTables.h"
 
@@ -16,6 +18,48 @@ bool applyHugeSolverChoice(bool checked, TableContext& ctx, Ui& ui, Options& opt
   buildFlipConj(ctx.progress);
   options.useBigTables = loadOrCreateBigPF(ctx, ui);
   return options.useBigTables;
+}
+
+HugeSolverForm::HugeSolverForm(Ui& ui, ProgressSink& progress, std::filesystem::path dataDir,
+                               Options& options, StartUp& startUp, std::function<bool()> listEmpty)
+    : ui_(ui),
+      progress_(progress),
+      dataDir_(std::move(dataDir)),
+      options_(options),
+      startUp_(startUp),
+      listEmpty_(std::move(listEmpty)) {}
+
+void HugeSolverForm::Open() {
+  checkEnabled = hugeSolverCheckEnabled(listEmpty_());
+  checked = options_.useBigTables;
+}
+
+void HugeSolverForm::CheckUseHugeClick(bool on) {
+  checked = on;
+  if (!on)
+    options_.useBigTables = false;
+  else if (bigPFLoaded())
+    options_.useBigTables = true;
+}
+
+void HugeSolverForm::OKClick() {
+  if (!hugeSolverNeedsLoading(checked)) {
+    options_.useBigTables = checked;
+    return;
+  }
+  const TableCommands before = startUp_.commands;
+  startUp_.commands.setAll(false);
+  startUp_.commands.webServer = before.webServer;
+  startUp_.fileMenuEnabled = false;
+  startUp_.busy = true;
+  startUp_.progressVisible = true;
+  TableContext ctx{dataDir_, progress_};
+  runShowingErrors(ui_, [&] { applyHugeSolverChoice(true, ctx, ui_, options_); });
+  startUp_.commands = before;
+  startUp_.fileMenuEnabled = true;
+  startUp_.busy = false;
+  startUp_.progressVisible = false;
+  checked = options_.useBigTables;
 }
 
 }  // namespace qd

@@ -27,6 +27,7 @@ class AutorunThreadsView;
 class CubeListView;
 class FaceletEditorView;
 class ServSetupView;
+class HugeSolverView;
 class PatternEditorView;
 class StartSearchView;
 class StatisticsView;
@@ -49,6 +50,7 @@ class MainWindowView : public QMainWindow {
   QProgressBar* progressBar() const { return progressBar_; }
   FaceletEditorView& editorView() const { return *editorView_; }
   ServSetupView& webServerView() const { return *webServerView_; }
+  HugeSolverView& hugeSolverView() const { return *hugeSolverView_; }
   PatternEditorView& patternView() const { return *patternView_; }
   QTabWidget* pages() const { return pages_; }
   // The action of a main-menu item by its caption without "&"; null if none.
@@ -138,6 +140,7 @@ class MainWindowView : public QMainWindow {
     QAction* isomorphyInversion = nullptr;
     QAction* createTables = nullptr;
     QAction* webServer = nullptr;
+    QAction* hugeSolver = nullptr;
     // The list popup's selection items (delete, start, stop) and its "Clear Main Window".
     std::vector<QAction*> popupSelection;
     QAction* popupClear = nullptr;
@@ -151,6 +154,7 @@ class MainWindowView : public QMainWindow {
   StatisticsView* statisticsView_ = nullptr;
   AboutView* aboutView_ = nullptr;
   ServSetupView* webServerView_ = nullptr;
+  HugeSolverView* hugeSolverView_ = nullptr;
   IncompleteView* incompleteView_ = nullptr;
   MainLoop::HandlerId handler_ = 0;
   MainLoop& loop_;
