@@ -15,9 +15,9 @@ HugeSolverView::HugeSolverView(HugeSolverForm& form, std::function<void()> after
     : QDialog(parent), form_(form), afterLoading_(std::move(afterLoading)) {
   setWindowTitle(QStringLiteral("Huge Optimal Solver"));
   auto* layout = new QVBoxLayout(this);
-  label1_ = new QLabel(QString::fromUtf8(kHugeSolverText.data(),
-                                         static_cast<qsizetype>(kHugeSolverText.size())),
-                       this);
+  label1_ = new QLabel(
+      QString::fromUtf8(kHugeSolverText.data(), static_cast<qsizetype>(kHugeSolverText.size())),
+      this);
   layout->addWidget(label1_);
   checkUseHuge_ = new QCheckBox(QStringLiteral("Use Huge Optimal Solver"), this);
   layout->addWidget(checkUseHuge_);
