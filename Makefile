@@ -19,6 +19,9 @@ FUZZ_HARNESSES = ManeuverText CubeInput ManeuverFile CubeIni
 FUZZ_FLAGS ?=
 # Time limit of bench-optimal-random in minutes.
 OPTIMAL_RANDOM_MINUTES ?= 30
+# Cubes of bench-optimal-random, and OPTIMAL_RANDOM_HUGE=1 to prune with "bigPF.prun".
+OPTIMAL_RANDOM_CUBES ?= 1
+OPTIMAL_RANDOM_HUGE ?=
 DEMO_SCRAMBLE ?= R U2 F' L D' B2 R' U F2 D L' B U' R2
 
 .PHONY: all deps configure build run check format bench bench-optimal-random sanitize fuzz clean
@@ -57,13 +60,13 @@ format: deps
 bench: build
 	cmake --build $(BUILD_DIR) --target run_benchmarks
 
-# One random state (typically 17-18 moves) solved optimally; stopped after
+# Random states (typically 17-18 moves) solved optimally, each stopped after
 # OPTIMAL_RANDOM_MINUTES, e.g. `make bench-optimal-random OPTIMAL_RANDOM_MINUTES=10`.
 bench-optimal-random: build
 	cmake --build $(BUILD_DIR) --target optimal_bench bench_tables
 	QUADRELLE_DATA_DIR=$(BUILD_DIR) $(BUILD_DIR)/bench/optimal_bench \
-	  ../shared/bench/optimal-random-10.txt --first 1 \
-	  --limit-minutes $(OPTIMAL_RANDOM_MINUTES) --progress
+	  ../shared/bench/optimal-random-10.txt --first $(OPTIMAL_RANDOM_CUBES) \
+	  --limit-minutes $(OPTIMAL_RANDOM_MINUTES) --progress $(if $(OPTIMAL_RANDOM_HUGE),--huge)
 
 # The table-dependent tests reuse the tables of the normal build when it has made them;
 # otherwise the test fixture builds them (slowly, under the sanitizers).

@@ -4,13 +4,17 @@
 // cube that is not solved in time is stopped, and the length reached is printed instead.
 // Every solution is checked on its cube (outside the timing).
 //
-// Usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress]
+// Usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress] [--huge]
 // The tables come from $QUADRELLE_DATA_DIR. --progress prints a line at every finished length.
+// --huge prunes with the huge table "bigPF.prun", which must be in that folder already
+// (`quadrelle tables --huge` makes it); its load time is printed, not counted.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -21,9 +25,11 @@
 #include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ProgressSink.h"
+#include "platform/ScriptedUi.h"
 #include "search/Search.h"
 #include "settings/Options.h"
 #include "tables/CoordCube.h"
+#include "tables/HugeTables.h"
 #include "tables/StandardTables.h"
 
 namespace {
@@ -35,7 +41,8 @@ double secondsSince(Clock::time_point start) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress]\n");
+  std::fprintf(stderr,
+               "usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress] [--huge]\n");
   return 2;
 }
 
@@ -46,6 +53,7 @@ int main(int argc, char** argv) {
   size_t first = 1000000;
   double limitMinutes = 0;  // 0: no limit
   bool progress = false;
+  bool huge = false;
   for (int i = 2; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--first") && i + 1 < argc) {
       first = std::strtoul(argv[++i], nullptr, 10);
@@ -53,6 +61,8 @@ int main(int argc, char** argv) {
       limitMinutes = std::strtod(argv[++i], nullptr);
     } else if (!std::strcmp(argv[i], "--progress")) {
       progress = true;
+    } else if (!std::strcmp(argv[i], "--huge")) {
+      huge = true;
     } else {
       return usage();
     }
@@ -60,14 +70,34 @@ int main(int argc, char** argv) {
   std::vector<qd::ListEntry> cubes;
   if (!qd::bench::readBenchCubes("optimal_bench", argv[1], first, cubes)) return 1;
   if (!qd::bench::loadBenchTables("optimal_bench")) return 1;
+  if (huge) {
+    const std::filesystem::path dir = std::getenv("QUADRELLE_DATA_DIR");
+    if (!std::filesystem::exists(dir / qd::kBigPFFile)) {
+      std::fprintf(stderr, "optimal_bench: %s is not in %s (quadrelle tables --huge makes it)\n",
+                   qd::kBigPFFile, dir.c_str());
+      return 1;
+    }
+    const auto loadStart = Clock::now();
+    qd::NullProgress silent;
+    qd::TableContext ctx{dir, silent};
+    qd::ScriptedUi ui;  // answers No: the bench never creates the table
+    ui.setEcho(&std::cerr);
+    qd::buildFlipConj(silent);
+    const double flipConjSeconds = secondsSince(loadStart);
+    if (!qd::loadOrCreateBigPF(ctx, ui)) return 1;
+    std::printf("bigPF: flipConj built in %.2f s, \"%s\" loaded in %.2f s\n", flipConjSeconds,
+                qd::kBigPFFile, secondsSince(loadStart) - flipConjSeconds);
+  }
 
-  std::printf("Optimal solve of %zu cubes from %s, one thread", cubes.size(), argv[1]);
+  std::printf("Optimal solve of %zu cubes from %s, one thread, %s", cubes.size(), argv[1],
+              huge ? "bigPF" : "phase1PF");
   if (limitMinutes > 0) std::printf(", limit %.1f min per cube", limitMinutes);
   std::printf("\n%-6s %-8s %10s %16s %12s\n", "cube", "length", "seconds", "nodes", "Mnodes/s");
   std::fflush(stdout);
 
   qd::HeadlessMainLoop loop;
-  const qd::Options options;
+  qd::Options options;
+  options.useBigTables = huge;
   int failures = 0;
   double totalSeconds = 0;
   uint64_t totalNodes = 0;
