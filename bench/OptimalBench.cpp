@@ -1,8 +1,8 @@
 // Optimal solving speed: solves the cubes of a file (one maneuver or facelet line each) with
-// the optimal mode of IDA on one thread and prints, per cube, the optimal length, the seconds,
-// the nodes (moves applied) and the nodes per second, then the totals. With a time limit a
-// cube that is not solved in time is stopped, and the length reached is printed instead.
-// Every solution is checked on its cube (outside the timing).
+// the optimal mode of IDA on one thread and prints, per cube, the optimal length, the seconds
+// (wall clock and CPU), the nodes (moves applied) and the nodes per CPU second, then the totals.
+// With a time limit a cube that is not solved in time is stopped, and the length reached is printed
+// instead. Every solution is checked on its cube (outside the timing).
 //
 // Usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress] [--huge]
 // The tables come from $QUADRELLE_DATA_DIR. --progress prints a line at every finished length.
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -35,6 +36,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU seconds of the whole process: on a shared machine the wall clock says more about the
+// other programs than about the search (the main thread only waits meanwhile).
+double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -92,7 +97,8 @@ int main(int argc, char** argv) {
   std::printf("Optimal solve of %zu cubes from %s, one thread, %s", cubes.size(), argv[1],
               huge ? "bigPF" : "phase1PF");
   if (limitMinutes > 0) std::printf(", limit %.1f min per cube", limitMinutes);
-  std::printf("\n%-6s %-8s %10s %16s %12s\n", "cube", "length", "seconds", "nodes", "Mnodes/s");
+  std::printf("\n%-6s %-8s %10s %10s %16s %12s\n", "cube", "length", "seconds", "cpu s", "nodes",
+              "Mnodes/cpu s");
   std::fflush(stdout);
 
   qd::HeadlessMainLoop loop;
@@ -100,6 +106,7 @@ int main(int argc, char** argv) {
   options.useBigTables = huge;
   int failures = 0;
   double totalSeconds = 0;
+  double totalCpu = 0;
   uint64_t totalNodes = 0;
   for (size_t i = 0; i < cubes.size(); ++i) {
     qd::CubiCube cubie(cubes[i]);
@@ -109,6 +116,7 @@ int main(int argc, char** argv) {
     bool ended = false;
     ida.setOnTerminate([&](qd::Thread&) { ended = true; });
     const auto start = Clock::now();
+    const double cpuStart = cpuSeconds();
     const auto handler = loop.addMessageHandler([&](int msg, intptr_t w, intptr_t n) {
       if (msg != qd::MsgOptimalProgress || w != reinterpret_cast<intptr_t>(&ida) || !progress)
         return;
@@ -127,6 +135,7 @@ int main(int argc, char** argv) {
     }
     loop.runUntil([&] { return ended; });
     const double seconds = secondsSince(start);
+    const double cpu = cpuSeconds() - cpuStart;
     loop.processPendingMessages();
     if (auto fatal = ida.fatalException()) {
       try {
@@ -138,12 +147,13 @@ int main(int argc, char** argv) {
     }
     loop.removeMessageHandler(handler);
     totalSeconds += seconds;
+    totalCpu += cpu;
     totalNodes += ida.nodes();
-    const double rate = ida.nodes() / seconds / 1e6;
+    const double rate = ida.nodes() / cpu / 1e6;
     if (ida.result().solved()) {
       const std::string text = ida.ManeuverText();
-      std::printf("%-6zu %-8d %10.2f %16llu %12.2f  %s\n", i + 1, ida.result().length, seconds,
-                  static_cast<unsigned long long>(ida.nodes()), rate, text.c_str());
+      std::printf("%-6zu %-8d %10.2f %10.2f %16llu %12.2f  %s\n", i + 1, ida.result().length,
+                  seconds, cpu, static_cast<unsigned long long>(ida.nodes()), rate, text.c_str());
       if (!qd::bench::solves(cubes[i], text)) {
         std::fprintf(stderr, "optimal_bench: cube %zu: wrong solution %s\n", i + 1, text.c_str());
         ++failures;
@@ -151,14 +161,15 @@ int main(int argc, char** argv) {
     } else {
       char reached[32];
       std::snprintf(reached, sizeof reached, ">%d", ida.depth());
-      std::printf("%-6zu %-8s %10.2f %16llu %12.2f  stopped by the time limit at length %d\n",
-                  i + 1, reached, seconds, static_cast<unsigned long long>(ida.nodes()), rate,
-                  ida.depth() + 1);
+      std::printf(
+          "%-6zu %-8s %10.2f %10.2f %16llu %12.2f  stopped by the time limit at length %d\n", i + 1,
+          reached, seconds, cpu, static_cast<unsigned long long>(ida.nodes()), rate,
+          ida.depth() + 1);
     }
     std::fflush(stdout);
   }
-  std::printf("%-6s %-8s %10.2f %16llu %12.2f\n", "total", "", totalSeconds,
+  std::printf("%-6s %-8s %10.2f %10.2f %16llu %12.2f\n", "total", "", totalSeconds, totalCpu,
               static_cast<unsigned long long>(totalNodes),
-              totalSeconds > 0 ? totalNodes / totalSeconds / 1e6 : 0.0);
+              totalCpu > 0 ? totalNodes / totalCpu / 1e6 : 0.0);
   return failures ? 1 : 0;
 }
