@@ -75,20 +75,17 @@ constexpr uint32_t kWriteBlock = 3379;   // 208,904 blocks and then the last two
 // throws TableError when it cannot be read.
 bool readBigPF(TableContext& ctx) {
   if (!std::filesystem::exists(ctx.dataDir / kBigPFFile)) return false;
-  bigPF.assign(kBigPFBytes, 0);  // std::bad_alloc: no room
+  FileMapping memory;
+  if (!memory.allocate(kBigPFBytes)) throw std::bad_alloc();
   ctx.progress.showProgress(0, (kBigPFBytes + kLoadBlock - 1) / kLoadBlock,
                             "Loading bigPF.prun (673 MB)");
   BlockProgress blocks(ctx.progress);
   TableContext reading{ctx.dataDir, blocks, ctx.notice, ctx.incompleteTables,
                        ctx.generationThreads};
-  try {
-    if (readTableFile(reading, kBigPFFile, bigPF.data(), kBigPFBytes, kLoadBlock)) return true;
-  } catch (...) {
-    bigPF.release();
-    throw;
-  }
-  bigPF.release();
-  return false;
+  if (!readTableFile(reading, kBigPFFile, memory.data(), kBigPFBytes, kLoadBlock)) return false;
+  memory.protect();
+  bigPF.adopt(std::move(memory));
+  return true;
 }
 
 // Loads the stored file; on failure the message of the fault. Returns whether it is loaded,
