@@ -31,8 +31,8 @@ class HugeSolver : public ::testing::Test {
     test::ensureStandardTables();
     dir_ = test::freshTestDir("qd-huge");
     for (const auto& e : fs::directory_iterator(test::testDataDir()))
-      if (e.path().extension() == ".prun" || e.path().filename() == "RawFlipSlice" ||
-          e.path().filename() == "flipUDslice.move")
+      if ((e.path().extension() == ".prun" && e.path().filename() != kBigPFFile) ||
+          e.path().filename() == "RawFlipSlice" || e.path().filename() == "flipUDslice.move")
         fs::copy_file(e.path(), dir_ / e.path().filename());
   }
   void TearDown() override {
