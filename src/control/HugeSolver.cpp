@@ -47,7 +47,11 @@ void HugeSolverForm::OKClick() {
     options_.useBigTables = checked;
     return;
   }
+  // The standard phase tables may be released meanwhile: every command that could start a
+  // search waits, as during start-up.
   const TableCommands before = startUp_.commands;
+  const TablesState state = startUp_.state;
+  startUp_.state = TablesState::Loading;
   startUp_.commands.setAll(false);
   startUp_.commands.webServer = before.webServer;
   startUp_.fileMenuEnabled = false;
@@ -56,6 +60,7 @@ void HugeSolverForm::OKClick() {
   TableContext ctx{dataDir_, progress_};
   runShowingErrors(ui_, [&] { applyHugeSolverChoice(true, ctx, ui_, options_); });
   startUp_.commands = before;
+  startUp_.state = state;
   startUp_.fileMenuEnabled = true;
   startUp_.busy = false;
   startUp_.progressVisible = false;

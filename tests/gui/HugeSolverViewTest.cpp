@@ -65,13 +65,15 @@ TEST_F(HugeSolverViewTest, CommandsAreOffWhileLoadingAndBackAfterANo) {
   EXPECT_TRUE(view.useHugeBox()->isChecked());
   EXPECT_FALSE(window->control().options.useBigTables) << "not before the table is loaded";
   QString asked;
-  bool itemWhileLoading = true, fileWhileLoading = true, addWhileLoading = true;
+  bool itemWhileLoading = true, fileWhileLoading = true, addWhileLoading = true,
+       randomWhileLoading = true;
   whenBoxOpens([&](QMessageBox& box) {
     asked = box.text();
     emit window->menuBar()->actions()[3]->menu()->aboutToShow();
     itemWhileLoading = item->isEnabled();
     fileWhileLoading = window->control().startUp.fileMenuEnabled;
     addWhileLoading = window->control().startUp.commands.addAndSolve;
+    randomWhileLoading = window->control().menuState().addRandomCubes;
     box.button(QMessageBox::No)->click();
   });
   view.OKClick();
@@ -79,12 +81,14 @@ TEST_F(HugeSolverViewTest, CommandsAreOffWhileLoadingAndBackAfterANo) {
   EXPECT_FALSE(itemWhileLoading);
   EXPECT_FALSE(fileWhileLoading);
   EXPECT_FALSE(addWhileLoading);
+  EXPECT_FALSE(randomWhileLoading) << "no search may start while the phase tables are away";
   EXPECT_FALSE(view.useHugeBox()->isChecked());
   EXPECT_FALSE(window->control().options.useBigTables);
   emit window->menuBar()->actions()[3]->menu()->aboutToShow();
   EXPECT_TRUE(item->isEnabled());
   EXPECT_TRUE(window->control().startUp.fileMenuEnabled);
   EXPECT_TRUE(window->control().startUp.commands.addAndSolve);
+  EXPECT_TRUE(window->control().menuState().addRandomCubes);
   EXPECT_FALSE(std::filesystem::exists(testDataDir() / kBigPFFile));
 }
 
