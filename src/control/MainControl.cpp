@@ -22,6 +22,7 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       editor(list.editorCube(), ui, ini, options.colorScheme, list.random()),
       drivers(list, loop, options),
       patterns(list, loop, options.colorScheme),
+      symmetry(list, loop),
       twoPhaseOptions(ini, options),
       autorunThreads(ini, options),
       startSetup(list),
@@ -32,7 +33,8 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       webService(loop, list, ui, webFolders(setup.configDir, programDirectory(), {}),
                  webServiceHooks()),
       webServerSetup(ini, ui, webService),
-      incomplete(list, ui, loop) {
+      incomplete(list, ui, loop),
+      scanner(&loop) {
   startIncompleteSearch = [this](FaceletCube& cube) { incomplete.StartIncompleteSearch(cube); };
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
   // A finished search frees a thread: the autorun hands out the next cube at once.
@@ -65,7 +67,14 @@ WebServiceHooks MainControl::webServiceHooks() {
     if (onWebServerChange && !closed) onWebServerChange();
   };
   // A running pattern search keeps adding cubes; the list is not emptied under it.
-  h.listSearchRunning = [this] { return patterns.running(); };
+  h.listSearchRunning = [this] { return patterns.running() || symmetry.running(); };
+  // The scanner is made after the service; these run only once requests come in.
+  h.scannerStatus = [this] { return scanner.statusLetters(); };
+  h.scanFace = [this](int face) {
+    scanner.setCurrentFace(face);
+    scanner.BScanClick();
+  };
+  h.solveScannedCube = [this] { return BTransferCamClick(false); };
   h.showError = [this](const std::string& message) {
     if (!closed) ui.messageBox(message, "", MsgIcon::None, MsgButtons::Ok);
   };
@@ -116,6 +125,26 @@ void MainControl::handleMessage(int msg, intptr_t wParam, intptr_t lParam) {
   }
 }
 
+std::string MainControl::BTransferCamClick(bool withSender) {
+  ScanTransferHooks hooks;
+  hooks.emptyEditor = [this] { editor.EmptyClick(); };
+  hooks.showEditorPage = [this] {
+    if (showEditorPage) showEditorPage();
+  };
+  hooks.repaint = [this] {
+    if (editor.repaint) editor.repaint();
+    if (editor.repaintList) editor.repaintList();
+    if (onScanTransfer) onScanTransfer();
+  };
+  return qd::BTransferCamClick(scanner, list, options.colorScheme, hooks, withSender);
+}
+
+void MainControl::ClearSamplesClick() {
+  scanner.ClearSamplesClick();
+  sampleRedCaption = "Red: ";
+  sampleOrangeCaption = "Orange: ";
+}
+
 bool MainControl::addButtonEnabled(bool solve) const {
   const TableCommands& t = startUp.commands;
   return (solve ? t.addAndSolve : t.addAndGenerate) && editor.addButtonsEnabled() &&
@@ -150,6 +179,7 @@ bool MainControl::Close() {
   if (!FormCloseQuery(list, startUp.busy, closeHooks)) return false;
   // No found cube may arrive while the list is taken down.
   patterns.stopAndWait();
+  symmetry.stopAndWait();
   webService.close();
   if (autorun.optimalOn()) autorun.StartAutomodusforOptimalSolver1Click();
   if (autorun.twoPhaseOn()) autorun.StartAutorunforTFSClick();

@@ -29,10 +29,12 @@ class FaceletEditorView;
 class ServSetupView;
 class HugeSolverView;
 class PatternEditorView;
+class SymmetryEditorView;
 class StartSearchView;
 class StatisticsView;
 class IncompleteView;
 class TwoPhaseOptionsView;
+class WebCamView;
 
 class MainWindowView : public QMainWindow {
   Q_OBJECT
@@ -52,6 +54,8 @@ class MainWindowView : public QMainWindow {
   ServSetupView& webServerView() const { return *webServerView_; }
   HugeSolverView& hugeSolverView() const { return *hugeSolverView_; }
   PatternEditorView& patternView() const { return *patternView_; }
+  SymmetryEditorView& symmetryView() const { return *symmetryView_; }
+  WebCamView& webCamView() const { return *webCamView_; }
   QTabWidget* pages() const { return pages_; }
   // The action of a main-menu item by its caption without "&"; null if none.
   QAction* action(const QString& caption) const;
@@ -105,6 +109,9 @@ class MainWindowView : public QMainWindow {
   int knownCount_ = 0;
   FaceletEditorView* editorView_ = nullptr;
   PatternEditorView* patternView_ = nullptr;
+  SymmetryEditorView* symmetryView_ = nullptr;
+  QScrollArea* symmetryScroll_ = nullptr;
+  WebCamView* webCamView_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QLabel* progressLabel_ = nullptr;
   QLabel* autoRunIdx_ = nullptr;
@@ -130,6 +137,8 @@ class MainWindowView : public QMainWindow {
     QAction* addRandom = nullptr;
     QAction* wcaScramble = nullptr;
     QAction* clear = nullptr;
+    QAction* arrangeSymmetric = nullptr;
+    QAction* symmetryInfo = nullptr;
     QAction* startSelected = nullptr;
     QAction* stopSelected = nullptr;
     QAction* twoPhaseAutorun = nullptr;
@@ -147,6 +156,8 @@ class MainWindowView : public QMainWindow {
     // The cube popup's rotations, reflection and inversion, and its two copy items.
     std::vector<QAction*> cubeTransforms;
     std::vector<QAction*> cubeCopies;
+    QAction* transferSymmetry = nullptr;
+    std::vector<QAction*> popupSymmetry;
   } items_;
   TwoPhaseOptionsView* twoPhaseView_ = nullptr;
   StartSearchView* startView_ = nullptr;
