@@ -19,9 +19,11 @@ FUZZ_HARNESSES = ManeuverText CubeInput ManeuverFile CubeIni
 FUZZ_FLAGS ?=
 # Time limit of bench-optimal-random in minutes.
 OPTIMAL_RANDOM_MINUTES ?= 30
-# Cubes of optimal-random-10 and threads per search of bench-optimal-random.
+# Cubes of optimal-random-10, threads per search, and OPTIMAL_RANDOM_HUGE=1 to prune with
+# "bigPF.prun" in bench-optimal-random.
 OPTIMAL_RANDOM_CUBES ?= 1
 OPTIMAL_THREADS ?= 1
+OPTIMAL_RANDOM_HUGE ?=
 DEMO_SCRAMBLE ?= R U2 F' L D' B2 R' U F2 D L' B U' R2
 
 .PHONY: all deps configure build run check format bench bench-optimal-random sanitize fuzz clean
@@ -67,7 +69,8 @@ bench-optimal-random: build
 	cmake --build $(BUILD_DIR) --target optimal_bench bench_tables
 	QUADRELLE_DATA_DIR=$(BUILD_DIR) $(BUILD_DIR)/bench/optimal_bench \
 	  ../shared/bench/optimal-random-10.txt --first $(OPTIMAL_RANDOM_CUBES) \
-	  --limit-minutes $(OPTIMAL_RANDOM_MINUTES) --threads $(OPTIMAL_THREADS) --progress
+	  --limit-minutes $(OPTIMAL_RANDOM_MINUTES) --threads $(OPTIMAL_THREADS) --progress \
+	  $(if $(OPTIMAL_RANDOM_HUGE),--huge)
 
 # The table-dependent tests reuse the tables of the normal build when it has made them;
 # otherwise the test fixture builds them (slowly, under the sanitizers).

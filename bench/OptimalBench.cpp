@@ -1,16 +1,22 @@
 // Optimal solving speed: solves the cubes of a file (one maneuver or facelet line each) with
 // the optimal mode of IDA (on one thread, or split over --threads N) and prints, per cube, the
-// optimal length, the seconds, the nodes (moves applied) and the nodes per second, then the totals.
+// optimal length, the seconds (wall clock and CPU), the nodes (moves applied) and the nodes per
+// CPU second, then the totals.
 // With a time limit a cube that is not solved in time is stopped, and the length reached is printed
 // instead. Every solution is checked on its cube (outside the timing).
 //
-// Usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress] [--threads N]
+// Usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress] [--threads N] [--huge]
 // The tables come from $QUADRELLE_DATA_DIR. --progress prints a line at every finished length.
+// --huge prunes with the huge table "bigPF.prun", which must be in that folder already
+// (`quadrelle tables --huge` makes it); its load time is printed, not counted.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -21,14 +27,20 @@
 #include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ProgressSink.h"
+#include "platform/ScriptedUi.h"
 #include "search/Search.h"
 #include "settings/Options.h"
 #include "tables/CoordCube.h"
+#include "tables/HugeTables.h"
 #include "tables/StandardTables.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU seconds of the whole process: on a shared machine the wall clock says more about the
+// other programs than about the search (the main thread only waits meanwhile).
+double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -37,7 +49,7 @@ double secondsSince(Clock::time_point start) {
 int usage() {
   std::fprintf(stderr,
                "usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress] "
-               "[--threads N]\n");
+               "[--threads N] [--huge]\n");
   return 2;
 }
 
@@ -49,6 +61,7 @@ int main(int argc, char** argv) {
   double limitMinutes = 0;  // 0: no limit
   bool progress = false;
   int threads = 1;
+  bool huge = false;
   for (int i = 2; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--first") && i + 1 < argc) {
       first = std::strtoul(argv[++i], nullptr, 10);
@@ -59,6 +72,8 @@ int main(int argc, char** argv) {
       if (threads < 1) return usage();
     } else if (!std::strcmp(argv[i], "--progress")) {
       progress = true;
+    } else if (!std::strcmp(argv[i], "--huge")) {
+      huge = true;
     } else {
       return usage();
     }
@@ -66,17 +81,38 @@ int main(int argc, char** argv) {
   std::vector<qd::ListEntry> cubes;
   if (!qd::bench::readBenchCubes("optimal_bench", argv[1], first, cubes)) return 1;
   if (!qd::bench::loadBenchTables("optimal_bench")) return 1;
+  if (huge) {
+    const std::filesystem::path dir = std::getenv("QUADRELLE_DATA_DIR");
+    if (!std::filesystem::exists(dir / qd::kBigPFFile)) {
+      std::fprintf(stderr, "optimal_bench: %s is not in %s (quadrelle tables --huge makes it)\n",
+                   qd::kBigPFFile, dir.c_str());
+      return 1;
+    }
+    const auto loadStart = Clock::now();
+    qd::NullProgress silent;
+    qd::TableContext ctx{dir, silent};
+    qd::ScriptedUi ui;  // answers No: the bench never creates the table
+    ui.setEcho(&std::cerr);
+    qd::buildFlipConj(silent);
+    const double flipConjSeconds = secondsSince(loadStart);
+    if (!qd::loadOrCreateBigPF(ctx, ui)) return 1;
+    std::printf("bigPF: flipConj built in %.2f s, \"%s\" loaded in %.2f s\n", flipConjSeconds,
+                qd::kBigPFFile, secondsSince(loadStart) - flipConjSeconds);
+  }
 
-  std::printf("Optimal solve of %zu cubes from %s, %d thread%s", cubes.size(), argv[1], threads,
-              threads == 1 ? "" : "s");
+  std::printf("Optimal solve of %zu cubes from %s, %d thread%s, %s", cubes.size(), argv[1],
+              threads, threads == 1 ? "" : "s", huge ? "bigPF" : "phase1PF");
   if (limitMinutes > 0) std::printf(", limit %.1f min per cube", limitMinutes);
-  std::printf("\n%-6s %-8s %10s %16s %12s\n", "cube", "length", "seconds", "nodes", "Mnodes/s");
+  std::printf("\n%-6s %-8s %10s %10s %16s %12s\n", "cube", "length", "seconds", "cpu s", "nodes",
+              "Mnodes/cpu s");
   std::fflush(stdout);
 
   qd::HeadlessMainLoop loop;
-  const qd::Options options;
+  qd::Options options;
+  options.useBigTables = huge;
   int failures = 0;
   double totalSeconds = 0;
+  double totalCpu = 0;
   uint64_t totalNodes = 0;
   for (size_t i = 0; i < cubes.size(); ++i) {
     qd::CubiCube cubie(cubes[i]);
@@ -87,6 +123,7 @@ int main(int argc, char** argv) {
     bool ended = false;
     ida.setOnTerminate([&](qd::Thread&) { ended = true; });
     const auto start = Clock::now();
+    const double cpuStart = cpuSeconds();
     const auto handler = loop.addMessageHandler([&](int msg, intptr_t w, intptr_t n) {
       if (msg != qd::MsgOptimalProgress || w != reinterpret_cast<intptr_t>(&ida) || !progress)
         return;
@@ -105,6 +142,7 @@ int main(int argc, char** argv) {
     }
     loop.runUntil([&] { return ended; });
     const double seconds = secondsSince(start);
+    const double cpu = cpuSeconds() - cpuStart;
     loop.processPendingMessages();
     if (auto fatal = ida.fatalException()) {
       try {
@@ -116,12 +154,13 @@ int main(int argc, char** argv) {
     }
     loop.removeMessageHandler(handler);
     totalSeconds += seconds;
+    totalCpu += cpu;
     totalNodes += ida.nodes();
-    const double rate = ida.nodes() / seconds / 1e6;
+    const double rate = ida.nodes() / cpu / 1e6;
     if (ida.result().solved()) {
       const std::string text = ida.ManeuverText();
-      std::printf("%-6zu %-8d %10.2f %16llu %12.2f  %s\n", i + 1, ida.result().length, seconds,
-                  static_cast<unsigned long long>(ida.nodes()), rate, text.c_str());
+      std::printf("%-6zu %-8d %10.2f %10.2f %16llu %12.2f  %s\n", i + 1, ida.result().length,
+                  seconds, cpu, static_cast<unsigned long long>(ida.nodes()), rate, text.c_str());
       if (!qd::bench::solves(cubes[i], text)) {
         std::fprintf(stderr, "optimal_bench: cube %zu: wrong solution %s\n", i + 1, text.c_str());
         ++failures;
@@ -129,14 +168,15 @@ int main(int argc, char** argv) {
     } else {
       char reached[32];
       std::snprintf(reached, sizeof reached, ">%d", ida.depth());
-      std::printf("%-6zu %-8s %10.2f %16llu %12.2f  stopped by the time limit at length %d\n",
-                  i + 1, reached, seconds, static_cast<unsigned long long>(ida.nodes()), rate,
-                  ida.depth() + 1);
+      std::printf(
+          "%-6zu %-8s %10.2f %10.2f %16llu %12.2f  stopped by the time limit at length %d\n", i + 1,
+          reached, seconds, cpu, static_cast<unsigned long long>(ida.nodes()), rate,
+          ida.depth() + 1);
     }
     std::fflush(stdout);
   }
-  std::printf("%-6s %-8s %10.2f %16llu %12.2f\n", "total", "", totalSeconds,
+  std::printf("%-6s %-8s %10.2f %10.2f %16llu %12.2f\n", "total", "", totalSeconds, totalCpu,
               static_cast<unsigned long long>(totalNodes),
-              totalSeconds > 0 ? totalNodes / totalSeconds / 1e6 : 0.0);
+              totalCpu > 0 ? totalNodes / totalCpu / 1e6 : 0.0);
   return failures ? 1 : 0;
 }

@@ -185,6 +185,9 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
   // command line's win (the search mode always comes from it).
   Options options = optionsFrom(ctx, kWho);
   options.stopAt = ctx.args.intValue("stop-at", options.stopAt.load(), 1, 30);
+  if (ctx.args.has("huge") && !optimal)
+    throw UsageError("--huge is for the optimal solver: batch --optimal --huge");
+  options.useBigTables = optimal && ctx.args.has("huge");
   if (optimal && (ctx.args.has("classic") || ctx.args.has("triple")))
     throw UsageError("--classic and --triple are for the two-phase solver");
   setSearchModeFrom(ctx.args, options);
@@ -216,6 +219,7 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
 
   try {
     ensureTablesLoaded(ctx, kWho);
+    if (options.useBigTables) ensureBigTableLoaded(ctx, kWho, false);
   } catch (const TableError& e) {
     ctx.err << kWho << ": " << e.what() << '\n';
     return ExitFailure;
@@ -288,6 +292,7 @@ Command batchCommand() {
   c.options = {
       {"output", 'o', "OUT.txt", "Maneuver file to write ('-': standard output)"},
       {"optimal", 0, "", "Use the optimal solver instead of the two-phase algorithm"},
+      hugeOption(),
       {"stop-at", 0, "N",
        "Two-phase solver: a solution of at most N moves is good enough (default: stopAt of "
        "the data folder's cube.ini, else 20)"},

@@ -20,6 +20,12 @@ OptionSpec threadsOption() {
 
 OptionSpec jsonOption() { return {"json", 0, "", "Print the results as JSON"}; }
 
+OptionSpec hugeOption() {
+  return {"huge", 0, "",
+          "Prune the optimal search with the huge table \"bigPF.prun\" (673 MB; made once by "
+          "`quadrelle tables --huge`)"};
+}
+
 OptionSpec classicOption() {
   return {"classic", 0, "",
           "Search the cube in its own orientation only, one orientation per pass (the default "

@@ -16,6 +16,8 @@ namespace qd::cli {
 OptionSpec dataDirOption();
 // -t/--threads N: worker threads, by default one per core.
 OptionSpec threadsOption();
+// --huge: the optimal search prunes with the huge table "bigPF.prun".
+OptionSpec hugeOption();
 // --json: results as JSON.
 OptionSpec jsonOption();
 

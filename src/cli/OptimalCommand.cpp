@@ -59,6 +59,7 @@ class OptimalSolver {
       return false;
     }
     ensureTablesLoaded(ctx_, kWho);
+    if (options_.useBigTables) ensureBigTableLoaded(ctx_, kWho, false);
     ListEntry entry(*input.cube);
     const Facelets cube = entry.facelets;
     const auto start = std::chrono::steady_clock::now();
@@ -73,7 +74,7 @@ class OptimalSolver {
         return;
       const IDA& t = *search.thread;
       OptimalThreadView view;
-      for (int o = 0; o < 3; ++o) view.startDistances[o] = t.record(0).phase1Dist[o];
+      for (int o = 0; o < 3; ++o) view.startDistances[o] = t.startDistance(o);
       view.nodesAtDepth = t.record(OptimalProgressPayload::decode(n).record()).nodesAtDepth;
       applyOptimalProgress(entry, static_cast<int>(n), view, nowDays());
       // The log separates its lines by carriage returns; a terminal wants line feeds.
@@ -160,7 +161,8 @@ int runOptimal(CommandContext& ctx, std::istream& in) {
   // The data folder's cube.ini, read as every command reads it: of its keys only the threads
   // per optimal search matter here, but a file that cannot be read is reported the same way
   // everywhere.
-  const Options options = optionsFrom(ctx, kWho);
+  Options options = optionsFrom(ctx, kWho);
+  options.useBigTables = ctx.args.has("huge");
   // Checked before anything is solved: a bad number is a usage error even for a bad cube.
   const int threads = optimalThreadsFrom(ctx.args, "threads", options, false);
   OptimalSolver solver(ctx, options, threads);
@@ -199,7 +201,7 @@ Command optimalCommand() {
       "  code 2). Random cubes (17-18 moves) can take many minutes each";
   c.minOperands = 1;
   c.maxOperands = -1;
-  c.options = {dataDirOption(), jsonOption(), optimalThreadsOption("threads", 't')};
+  c.options = {dataDirOption(), jsonOption(), optimalThreadsOption("threads", 't'), hugeOption()};
   c.run = [](CommandContext& ctx) { return runOptimal(ctx, std::cin); };
   return c;
 }

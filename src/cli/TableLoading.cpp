@@ -4,6 +4,8 @@
 
 #include "cli/CommonOptions.h"
 #include "cli/TerminalProgress.h"
+#include "platform/ScriptedUi.h"
+#include "tables/HugeTables.h"
 #include "tables/IncompTables.h"
 #include "tables/StandardTables.h"
 
@@ -32,6 +34,34 @@ void ensureTablesLoaded(CommandContext& ctx, std::string_view who, bool withInco
   } else if (withIncomplete) {
     buildIncompleteTables();  // returns at once when they exist
   }
+}
+
+void ensureBigTableLoaded(CommandContext& ctx, std::string_view who, bool create) {
+  ensureTablesLoaded(ctx, who);
+  if (bigPFLoaded()) return;
+  const std::filesystem::path dir = dataDirFrom(ctx.args);
+  if (!create && !std::filesystem::exists(dir / kBigPFFile))
+    throw TableError("the huge table \"" + std::string(kBigPFFile) + "\" is not in " +
+                     dir.string() + "; create it once with `quadrelle tables --huge`");
+  TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
+  TableContext tables{dir, progress};
+  tables.notice = [&](const std::string& text) {
+    progress.finish();
+    ctx.err << who << ": " << text << '\n';
+  };
+  // The messages a window would show go to stderr; nothing is asked.
+  ScriptedUi ui;
+  ui.setEcho(&ctx.err);
+  bool loaded = false;
+  try {
+    buildFlipConj(progress);
+    loaded = loadOrCreateBigPF(tables, ui, false);
+  } catch (...) {
+    progress.finish();
+    throw;
+  }
+  progress.finish();
+  if (!loaded) throw TableError("the huge table \"" + std::string(kBigPFFile) + "\" is not loaded");
 }
 
 }  // namespace qd::cli

@@ -17,4 +17,10 @@ void loadTablesWithProgress(CommandContext& ctx, std::string_view who, bool with
 // The same, unless the tables are already loaded; the incomplete-cube tables only when asked for.
 void ensureTablesLoaded(CommandContext& ctx, std::string_view who, bool withIncomplete = false);
 
+// Loads the huge optimal-solver table (and flipConj) with a progress bar, after the standard
+// tables. With create, a missing "bigPF.prun" is created without asking (the caller's flag is
+// the consent); without, a missing file is a TableError naming `quadrelle tables --huge`.
+// Throws TableError when the table is not in memory afterwards.
+void ensureBigTableLoaded(CommandContext& ctx, std::string_view who, bool create);
+
 }  // namespace qd::cli

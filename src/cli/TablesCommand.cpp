@@ -1,5 +1,5 @@
 // `quadrelle tables`: creates the standard table files where missing and loads them all, the
-// same sequence the program runs at start-up.
+// same sequence the program runs at start-up; with --huge also the huge optimal-solver table.
 #include <chrono>
 #include <iomanip>
 
@@ -17,6 +17,7 @@ int runTables(CommandContext& ctx) {
   const auto start = std::chrono::steady_clock::now();
   try {
     loadTablesWithProgress(ctx, "quadrelle tables");
+    if (ctx.args.has("huge")) ensureBigTableLoaded(ctx, "quadrelle tables", true);
   } catch (const TableError& e) {
     ctx.err << "quadrelle tables: " << e.what() << '\n';
     return ExitFailure;
@@ -34,7 +35,10 @@ Command tablesCommand() {
   Command c;
   c.name = "tables";
   c.summary = "Create the standard table files where missing, then load them";
-  c.options = {dataDirOption()};
+  c.options = {dataDirOption(),
+               {"huge", 0, "",
+                "Also create the huge optimal-solver table \"bigPF.prun\" where missing (673 MB, "
+                "hours of work; this flag is the consent), then load it"}};
   c.run = runTables;
   return c;
 }

@@ -160,7 +160,7 @@ std::optional<OptimalThreadView> ListSearchDrivers::threadOf(const ListEntry& en
     return std::nullopt;
   const IDA& t = *search->thread;
   OptimalThreadView view;
-  for (int o = 0; o < 3; ++o) view.startDistances[o] = t.record(0).phase1Dist[o];
+  for (int o = 0; o < 3; ++o) view.startDistances[o] = t.startDistance(o);
   view.nodesAtDepth = t.record(record).nodesAtDepth;
   return view;
 }

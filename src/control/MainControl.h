@@ -14,6 +14,7 @@
 #include "control/AddSolve.h"
 #include "control/Autorun.h"
 #include "control/Closing.h"
+#include "control/HugeSolver.h"
 #include "control/ListDrivers.h"
 #include "control/MenuState.h"
 #include "control/OptBatch.h"
@@ -135,6 +136,8 @@ class MainControl {
   StartManSetupForm startSetup;
   Autorun autorun;
   StartUp startUp;
+  // "Huge Optimal Solver...".
+  HugeSolverForm hugeSolver;
   CloseHooks closeHooks;
   WebService webService;
   ServSetupForm webServerSetup;

@@ -1,6 +1,7 @@
 # files of src/control, by layer (QD_CORE_SOURCES, QD_APP_SOURCES, QD_GUI_SOURCES, QD_CLI_SOURCES)
 list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TwoPhaseOptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HugeSolver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OptBatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ThreadCount.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListDrivers.cpp

@@ -28,6 +28,7 @@
 #include "gui/CubeListView.h"
 #include "gui/DialogsView.h"
 #include "gui/FaceletEditorView.h"
+#include "gui/HugeSolverView.h"
 #include "gui/IncompleteView.h"
 #include "gui/PatternEditorView.h"
 #include "gui/ServSetupView.h"
@@ -430,6 +431,12 @@ void MainWindowView::buildMenus() {
             webServerView_->show();
             webServerView_->raise();
           });
+  // Enabled once the standard tables are loaded, and off while the huge table is loaded.
+  i.hugeSolver = add(options, QStringLiteral("&Huge Optimal Solver..."),
+                     QStringLiteral("Switch the optimal solver's huge table on or off"), [this] {
+                       hugeSolverView_->show();
+                       hugeSolverView_->raise();
+                     });
   options->addSeparator();
   // Reachable once the editor cube counts centre twists.
   i.editCenterTwists = add(options, QStringLiteral("Edit &Center Facelet Twists"),
@@ -496,6 +503,8 @@ void MainWindowView::buildMenus() {
   aboutView_ = new AboutView(this);
   webServerView_ = new ServSetupView(
       c.webServerSetup, [&c] { return c.addButtonEnabled(true); }, this);
+  hugeSolverView_ = new HugeSolverView(
+      c.hugeSolver, [this] { afterStartUp(); }, this);
   incompleteView_ = new IncompleteView(c.incomplete, ui_, this);
   incompleteView_->onAdded = [this] { listChanged(); };
 }
@@ -604,6 +613,7 @@ void MainWindowView::updateMenus() {
   i.isomorphyInversion->setChecked(m.isomorphyIncludesInversionChecked);
   i.createTables->setEnabled(m.createTables);
   i.webServer->setEnabled(control_->startUp.commands.webServer);
+  i.hugeSolver->setEnabled(control_->startUp.commands.hugeOptimalSolver);
 
   for (QAction* a : i.popupSelection) a->setEnabled(m.listPopupSelection);
   i.popupClear->setEnabled(m.listPopupClear);

@@ -27,6 +27,7 @@ class AutorunThreadsView;
 class CubeListView;
 class FaceletEditorView;
 class ServSetupView;
+class HugeSolverView;
 class PatternEditorView;
 class SymmetryEditorView;
 class StartSearchView;
@@ -51,6 +52,7 @@ class MainWindowView : public QMainWindow {
   QProgressBar* progressBar() const { return progressBar_; }
   FaceletEditorView& editorView() const { return *editorView_; }
   ServSetupView& webServerView() const { return *webServerView_; }
+  HugeSolverView& hugeSolverView() const { return *hugeSolverView_; }
   PatternEditorView& patternView() const { return *patternView_; }
   SymmetryEditorView& symmetryView() const { return *symmetryView_; }
   WebCamView& webCamView() const { return *webCamView_; }
@@ -147,6 +149,7 @@ class MainWindowView : public QMainWindow {
     QAction* isomorphyInversion = nullptr;
     QAction* createTables = nullptr;
     QAction* webServer = nullptr;
+    QAction* hugeSolver = nullptr;
     // The list popup's selection items (delete, start, stop) and its "Clear Main Window".
     std::vector<QAction*> popupSelection;
     QAction* popupClear = nullptr;
@@ -162,6 +165,7 @@ class MainWindowView : public QMainWindow {
   StatisticsView* statisticsView_ = nullptr;
   AboutView* aboutView_ = nullptr;
   ServSetupView* webServerView_ = nullptr;
+  HugeSolverView* hugeSolverView_ = nullptr;
   IncompleteView* incompleteView_ = nullptr;
   MainLoop::HandlerId handler_ = 0;
   MainLoop& loop_;

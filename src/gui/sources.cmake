@@ -7,6 +7,7 @@ list(APPEND QD_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CubeListView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogsView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServSetupView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HugeSolverView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FaceletEditorView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditorCursors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PatternEditorView.cpp

@@ -7,6 +7,7 @@
 #include "search/SearchCore.h"
 #include "settings/Options.h"
 #include "tables/CoordCube.h"
+#include "tables/HugeTables.h"
 #include "tables/StandardTables.h"
 
 namespace qd {
@@ -38,6 +39,9 @@ IDA::IDA(const CoordCube& cube, MainLoop& loop, const Options& options)
   r.cornSlice = cube.cornSlice[0];
   symmetryMask_ = cube.symmetries;
   centerTwistMode_ = cube.centerTwistMode != 0;
+  useBigTables_ = options.useBigTables && bigPFLoaded() && !centerTwistMode_;
+  if (useBigTables_)
+    for (int o = 0; o < 3; ++o) r.bigDist[o] = static_cast<int8_t>(bigDistance(cube, o));
 }
 
 IDA::IDA(const IDA& other) : Thread(other.loop_), loop_(other.loop_), stopAt_(other.stopAt_) {
@@ -46,6 +50,7 @@ IDA::IDA(const IDA& other) : Thread(other.loop_), loop_(other.loop_), stopAt_(ot
   depth_ = other.depth_;
   phase2Depth_ = other.phase2Depth_;
   centerTwistMode_ = other.centerTwistMode_;
+  useBigTables_ = other.useBigTables_;
   nodes_ = other.nodes_;
   symmetryMask_ = other.symmetryMask_;
   dirtyLevel_ = other.dirtyLevel_;

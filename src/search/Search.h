@@ -159,6 +159,14 @@ class IDA : public Thread {
   // RunOptimalSplit). Set by the driver before resume; a continuation keeps it.
   int optimalThreads() const { return optimalThreads_; }
   void setOptimalThreads(int threads) { optimalThreads_ = threads < 1 ? 1 : threads; }
+  // Whether the optimal mode prunes with bigPF: "Use Huge Optimal Solver" was on when the search
+  // was made, bigPF was loaded and the cube's centre twists do not count.
+  bool usesBigTables() const { return useBigTables_; }
+  // The lower bound of orientation o at the start that the optimal mode prunes with: the
+  // bigPF distance in the bigPF variant, else the phase-1 distance.
+  int startDistance(int o) const {
+    return useBigTables_ ? records_[0].bigDist[o] : records_[0].phase1Dist[o];
+  }
 
  protected:
   // The thread body: the chosen mode; in the two-phase mode RunTwoPhase again and again while
@@ -206,6 +214,16 @@ class IDA : public Thread {
     uint8_t flipSliceSym[3];
   };
   void optimalChildren(int level);
+  // The same for the bigPF variant (SearchOptimalBig.cpp), run by RunOptimal.
+  struct BigChild {
+    uint32_t index[3];  // of the pruning value in bigPF
+    int32_t sliceSortedClass[3];
+    uint16_t twist[3];
+    uint16_t flip[3];
+    uint8_t sliceSortedSymIdx[3];
+  };
+  void bigChildren(int level);
+  SearchResult RunOptimalBig(int limit);
   // The two-phase mode keeps, for each level of the current phase-1 path, the orientation-0
   // phase-1 coordinates of the position after each move that may follow, and the index of its
   // pruning value; computed when the level starts (see SearchTwoPhase.cpp).
@@ -259,12 +277,14 @@ class IDA : public Thread {
   SearchResult result_ = SearchResult::exhausted();
   SearchMode mode_ = SearchMode::kTwoPhase;
   bool centerTwistMode_ = false;
+  bool useBigTables_ = false;
   bool skipWalkBeyondReach_ = false;
   int optimalThreads_ = 1;
   SplitShare split_;
   std::shared_ptr<const PendingLength> pending_;
 
   OptimalChild optimalChild_[kLevels][18];
+  BigChild bigChild_[kLevels][18];
   Phase1Child phase1Child_[kLevels][18];
 
   // Tests fake a finished search through it.

@@ -69,6 +69,9 @@ struct Options {
   // "Free Threads immediately": search threads free themselves when they end, and every pass
   // starts a fresh enumeration instead of continuing the previous one.
   bool freeThreadsImmediately = false;
+  // "Use Huge Optimal Solver": optimal searches made while it is on prune with the huge table
+  // bigPF (cubes without centre twists). Off at every start; only set once bigPF is loaded.
+  bool useBigTables = false;
   // The autoruns start a search only while the process has fewer threads than this plus one.
   int maxAutorunThreads = kDefaultAutorunThreads;
   // "Threads per optimal search" (0 to kMaxOptimalThreads): how many threads share one optimal

@@ -1,11 +1,12 @@
-// Distance tables built by breadth-first search: forward from the frontier while it is small,
-// backward from the unfilled entries once most are filled. Entries hold distance mod 3.
+// The standard distance tables: their index spaces for the breadth-first generator, their
+// files, and the exact distances found by walking down a table.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "cube/Symmetries.h"
 #include "tables/CoordCube.h"
+#include "tables/PruneGenerator.h"
 #include "tables/StandardTables.h"
 #include "tables/TableFile.h"
 
@@ -59,28 +60,6 @@ void buildCornPermPhase2Dist() {
 }
 
 namespace {
-
-// The 2-bit generation form: entry i in word i/16 at bits 2*(i%16). It always has N/16 + 1
-// words (the file of the corner table stores them all), so a few trailing entries stay 3.
-class TwoBitTable {
- public:
-  explicit TwoBitTable(uint32_t entries) : words_(entries / 16 + 1, 0xFFFFFFFFu) {}
-  int get(uint32_t i) const { return (words_[i >> 4] >> (2 * (i & 15))) & 3; }
-  void set(uint32_t i, int v) {
-    uint32_t& w = words_[i >> 4];
-    const int sh = 2 * (i & 15);
-    w = (w & ~(3u << sh)) | (static_cast<uint32_t>(v) << sh);
-  }
-  // True when some entry of word w equals v (checks 16 entries at once).
-  bool wordHas(uint32_t w, int v) const {
-    const uint32_t x = words_[w] ^ (0x55555555u * static_cast<uint32_t>(v));
-    return ((x | (x >> 1)) & 0x55555555u) != 0x55555555u;
-  }
-  std::vector<uint32_t>& words() { return words_; }
-
- private:
-  std::vector<uint32_t> words_;
-};
 
 // What distinguishes the three tables: the index layout and the neighbour under a move.
 struct Phase1Space {
@@ -149,75 +128,6 @@ struct FullCornerSpace {
   }
   static bool repFixedBy(int c, int s) { return cornPermRepFixedBy(c, s); }
 };
-
-template <typename Space>
-void generate(TableContext& ctx, TwoBitTable& table, const int* moves, int moveCount, int passes,
-              const std::string& caption) {
-  ProgressSink& progress = ctx.progress;
-  // Self-symmetries of each class representative: the conjugate second coordinates of such
-  // a class all have the same distance and are filled together.
-  progress.showProgress(0, Space::kClasses - 1, "Analyzing...");
-  std::vector<uint16_t> selfSym(Space::kClasses, 1);
-  for (int c = 0; c < Space::kClasses; ++c) {
-    if (c % 256 == 0) {
-      progress.setPosition(c);
-      progress.processPendingMessages();
-    }
-    for (int s = 1; s < kUdSymmetries; ++s)
-      if (Space::repFixedBy(c, s)) selfSym[c] |= static_cast<uint16_t>(1u << s);
-  }
-
-  progress.showProgress(0, passes, caption);
-  table.set(0, 0);
-  uint64_t filled = 1;
-  const uint32_t words = static_cast<uint32_t>(table.words().size());
-  for (int k = 0; filled < Space::N; ++k) {
-    progress.setPosition(k);
-    const int j = k % 3, next = (k + 1) % 3;
-    const bool forward = k <= Space::T;
-    const uint64_t before = filled;
-    for (uint32_t w = 0; w < words; ++w) {
-      if ((w & 16383) == 0) progress.processPendingMessages();  // every 262,144 indices
-      if (!table.wordHas(w, forward ? j : 3)) continue;
-      const uint32_t end = std::min<uint32_t>(16 * w + 16, Space::N);
-      for (uint32_t i = 16 * w; i < end; ++i) {
-        const int v = table.get(i);
-        if (forward) {
-          if (v != j) continue;
-          for (int mi = 0; mi < moveCount; ++mi) {
-            int cls;
-            const uint32_t n = Space::neighbour(i, moves[mi], cls);
-            if (table.get(n) != 3) continue;
-            table.set(n, next);
-            ++filled;
-            const uint16_t mask = selfSym[cls];
-            if (mask == 1) continue;
-            for (int s = 1; s < kUdSymmetries; ++s) {
-              if (!(mask >> s & 1)) continue;
-              const uint32_t e = Space::equivalent(n, s);
-              if (table.get(e) == 3) {
-                table.set(e, next);
-                ++filled;
-              }
-            }
-          }
-        } else {
-          if (v != 3) continue;
-          for (int mi = 0; mi < moveCount; ++mi) {
-            int cls;
-            if (table.get(Space::neighbour(i, moves[mi], cls)) == j) {
-              table.set(i, next);
-              ++filled;
-              break;
-            }
-          }
-        }
-      }
-    }
-    if (filled == before && !forward)
-      throw TableError(caption + ": the search stopped with unreachable entries");
-  }
-}
 
 constexpr int kAllMoves[18] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
 

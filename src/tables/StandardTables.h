@@ -27,6 +27,8 @@ struct TableContext {
   // The incomplete-cube tables end the sequence. They take most of a short command's start-up,
   // so the commands that never search incomplete cubes leave them out.
   bool incompleteTables = true;
+  // Threads of a table generation; 0: every core. The tables come out the same either way.
+  unsigned generationThreads = 0;
 };
 
 // Runs every step in order. Throws TableError when a step fails; the tables after it are then

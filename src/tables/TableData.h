@@ -26,6 +26,12 @@ class FileMapping {
   // Maps `bytes` bytes of the open file fd; the file may be closed afterwards. False (errno
   // set) when the system refuses.
   bool map(int fd, size_t bytes);
+  // `bytes` zero bytes of memory of its own instead, on huge pages where the system allows: a
+  // table of hundreds of megabytes read at random then costs far fewer address translations.
+  // Writable until protect(). False (errno set) when the system refuses.
+  bool allocate(size_t bytes);
+  // Read-only from now on: a stray write faults instead of changing the table.
+  void protect();
   void reset();
   void* data() const { return data_; }
   size_t bytes() const { return bytes_; }

@@ -121,6 +121,23 @@ bool FileMapping::map(int fd, size_t bytes) {
   return true;
 }
 
+bool FileMapping::allocate(size_t bytes) {
+  reset();
+  if (bytes == 0) return true;
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return false;
+#ifdef MADV_HUGEPAGE
+  madvise(p, bytes, MADV_HUGEPAGE);  // a hint: without huge pages the table works as well
+#endif
+  data_ = p;
+  bytes_ = bytes;
+  return true;
+}
+
+void FileMapping::protect() {
+  if (data_) mprotect(data_, bytes_, PROT_READ);
+}
+
 void FileMapping::reset() {
   if (data_) munmap(data_, bytes_);
   data_ = nullptr;

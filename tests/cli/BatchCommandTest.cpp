@@ -257,5 +257,41 @@ TEST_F(BatchCommandTest, BadUsageAndMissingFilesAreReported) {
   EXPECT_FALSE(fs::exists(dir / "o.txt"));
 }
 
+// --huge without "bigPF.prun": a clear error that names the command making it, exit 1, and no
+// output file; without --optimal it is a usage error.
+TEST_F(BatchCommandTest, HugeWithoutTheTableNamesTheCommandThatMakesIt) {
+  registry.add(optimalCommand());
+  const fs::path in = write("in.txt", "R U F  //three\n");
+  const fs::path out = dir / "out.txt";
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* says;
+  } cases[] = {
+      {{in.string(), "-o", out.string(), "--optimal", "--huge", "--data-dir", dir.string()},
+       ExitFailure,
+       "quadrelle tables --huge"},
+      {{"optimal", "--huge", "--data-dir", dir.string(), "R U F"},
+       ExitFailure,
+       "quadrelle tables --huge"},
+      {{in.string(), "-o", out.string(), "--huge", "--data-dir", dir.string()},
+       ExitUsage,
+       "--huge is for the optimal solver"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    if (args[0] == "optimal") {
+      std::ostringstream o, e;
+      EXPECT_EQ(runCli(args, registry, o, e), c.code);
+      err = e.str();
+      EXPECT_EQ(o.str(), "");
+    } else {
+      EXPECT_EQ(run(args), c.code) << err;
+    }
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
 }  // namespace
 }  // namespace qd::cli

@@ -1,0 +1,218 @@
+#include "tables/HugeTables.h"
+
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "cube/Symmetries.h"
+#include "platform/Messages.h"
+#include "platform/Ui.h"
+#include "tables/PruneGenerator.h"
+#include "tables/TableFile.h"
+
+namespace qd {
+
+TableData<uint16_t> flipConj;
+TableData<uint8_t> bigPF;
+
+namespace {
+
+constexpr size_t kFlipConjSize = size_t{kFlips} * 16 * kSliceSortedClasses;
+
+// The index space of bigPF for the generator: i = (2048c + f) * 2187 + t.
+struct BigSpace {
+  static constexpr uint32_t N = kBigPFEntries;
+  static constexpr int T = 9;
+  static constexpr int kClasses = kSliceSortedClasses;
+  static uint32_t neighbour(uint32_t i, int m, int& newClass) {
+    const uint32_t x = i / kTwists, t = i % kTwists;
+    const uint32_t u = sliceSortedSymMove[x >> 11][m];
+    const uint32_t c2 = u >> 4, s2 = u & 15;
+    newClass = static_cast<int>(c2);
+    return bigIndex(c2, flipConjAt(flipMove[x & 2047][m], s2, c2), twistConj[twistMove[t][m]][s2]);
+  }
+  static uint32_t equivalent(uint32_t i, int s) {
+    const uint32_t x = i / kTwists, t = i % kTwists, c = x >> 11;
+    return bigIndex(c, flipConjAt(x & 2047, s, c), twistConj[t][s]);
+  }
+  static bool repFixedBy(int c, int s) {
+    CubiCube cube;
+    cube.setSliceSorted(static_cast<uint16_t>(sliceSortedRep[c]));
+    conjugateEdges(cube.edges, symInv[s], cube.edges);
+    return isSliceSortedRep(cube) && cube.getSliceSorted() == sliceSortedRep[c];
+  }
+};
+
+constexpr int kAllMoves[18] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+
+void showHugeMessage(Ui& ui, Message m) {
+  ui.messageBox(std::string(messageText(m)), "", MsgIcon::Warning);
+}
+
+// Counts the blocks a table read goes through, so the bar moves per block.
+class BlockProgress final : public ProgressSink {
+ public:
+  explicit BlockProgress(ProgressSink& inner) : inner_(inner) {}
+  void showProgress(int min, int max, const std::string& caption) override {
+    inner_.showProgress(min, max, caption);
+  }
+  void setPosition(int position) override { inner_.setPosition(position); }
+  void processPendingMessages() override {
+    inner_.setPosition(++blocks_);
+    inner_.processPendingMessages();
+  }
+
+ private:
+  ProgressSink& inner_;
+  int blocks_ = 0;
+};
+
+constexpr uint32_t kLoadBlock = 921523;  // 766 blocks of the file
+constexpr uint32_t kWriteBlock = 3379;   // 208,904 blocks and then the last two bytes
+
+// Reads the stored file into bigPF. False when it is missing (or was set aside for its size);
+// throws TableError when it cannot be read.
+bool readBigPF(TableContext& ctx) {
+  if (!std::filesystem::exists(ctx.dataDir / kBigPFFile)) return false;
+  FileMapping memory;
+  if (!memory.allocate(kBigPFBytes)) throw std::bad_alloc();
+  ctx.progress.showProgress(0, (kBigPFBytes + kLoadBlock - 1) / kLoadBlock,
+                            "Loading bigPF.prun (673 MB)");
+  BlockProgress blocks(ctx.progress);
+  TableContext reading{ctx.dataDir, blocks, ctx.notice, ctx.incompleteTables,
+                       ctx.generationThreads};
+  if (!readTableFile(reading, kBigPFFile, memory.data(), kBigPFBytes, kLoadBlock)) return false;
+  memory.protect();
+  bigPF.adopt(std::move(memory));
+  return true;
+}
+
+// Loads the stored file; on failure the message of the fault. Returns whether it is loaded,
+// and in `missing` whether there was no file to load.
+bool loadStoredBigPF(TableContext& ctx, Ui& ui, bool& missing) {
+  missing = false;
+  try {
+    if (readBigPF(ctx)) return true;
+    missing = true;
+  } catch (const std::bad_alloc&) {
+    showHugeMessage(ui, Message::kHugeTableRam);
+  } catch (const TableError& e) {
+    ctx.notice(e.what());
+    showHugeMessage(ui, Message::kHugeTableLoadFailed);
+  }
+  return false;
+}
+
+void writeBigPF(TableContext& ctx, TwoBitTable& gen, TableFileWriter& file) {
+  constexpr uint32_t blocks = kBigPFTopBytes / kWriteBlock;
+  static_assert(blocks * kWriteBlock == kBigPFTopBytes && kBigPFBytes - kBigPFTopBytes == 2);
+  ctx.progress.showProgress(0, static_cast<int>(blocks), "Writing bigPF.prun");
+  std::vector<uint8_t> block(kWriteBlock);
+  auto byteAt = [&gen](uint32_t i) {
+    int v =
+        gen.get(4 * i) + 3 * gen.get(4 * i + 1) + 9 * gen.get(4 * i + 2) + 27 * gen.get(4 * i + 3);
+    if (i < kBigPFTopBytes) v += 81 * gen.get(kBigPFLowEntries + i);
+    return static_cast<uint8_t>(v);
+  };
+  for (uint32_t b = 0; b < blocks; ++b) {
+    for (uint32_t k = 0; k < kWriteBlock; ++k) block[k] = byteAt(b * kWriteBlock + k);
+    file.write(block.data(), kWriteBlock);
+    ctx.progress.setPosition(static_cast<int>(b + 1));
+    ctx.progress.processPendingMessages();
+  }
+  for (uint32_t i = kBigPFTopBytes; i < kBigPFBytes; ++i) {
+    const uint8_t last = byteAt(i);
+    file.write(&last, 1);
+  }
+  file.commit();
+}
+
+void reloadPhaseTables(TableContext& ctx) {
+  loadOrCreatePhase1PF(ctx);
+  loadOrCreatePhase2P(ctx);
+}
+
+}  // namespace
+
+void buildFlipConj(ProgressSink& progress) {
+  if (flipConj.size() == kFlipConjSize) return;
+  flipConj.assign(kFlipConjSize, 0);
+  progress.showProgress(0, kSliceSortedClasses, "Analyzing...");
+  for (int c = 0; c < kSliceSortedClasses; ++c) {
+    progress.setPosition(c);
+    progress.processPendingMessages();
+    for (int s = 0; s < kUdSymmetries; ++s) {
+      CubiCube cube;
+      setSliceSortedSym(cube, 16 * c + s);
+      for (int f = 0; f < kFlips; ++f) {
+        cube.setFlip(static_cast<uint16_t>(f));
+        EdgeCubes conj;
+        conjugateEdges(cube.edges, s, conj);
+        CubiCube seen;
+        seen.edges = conj;
+        flipConj[(size_t{static_cast<uint32_t>(f)} * 16 + s) * kSliceSortedClasses + c] =
+            seen.getFlip();
+      }
+    }
+  }
+  progress.setPosition(kSliceSortedClasses);
+}
+
+int bigDistance(const CoordCube& cube, int orientation) {
+  return bigDistanceWith(cube, orientation, [](uint32_t k) { return bigPFValue(k); });
+}
+
+bool loadOrCreateBigPF(TableContext& ctx, Ui& ui, bool askFirst) {
+  if (bigPFLoaded()) return true;
+  ctx.progress.showProgress(0, kSliceSortedClasses, "Initializing memory. Please wait...");
+  bool missing = false;
+  if (loadStoredBigPF(ctx, ui, missing)) return true;
+  if (!missing) return false;
+
+  // To make room, the standard phase tables go while the huge one is built.
+  phase2P.release();
+  phase1PF.release();
+  bool made = false;
+  try {
+    std::unique_ptr<TwoBitTable> gen;
+    try {
+      gen = std::make_unique<TwoBitTable>(kBigPFEntries);
+    } catch (const std::bad_alloc&) {
+      showHugeMessage(ui, Message::kHugeTableRam);
+    }
+    const bool proceed =
+        gen && (!askFirst || ui.messageBox(std::string(messageText(Message::kHugeTableCreate)), "",
+                                           MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes);
+    if (proceed) {
+      try {
+        // Created first: a folder where the table cannot be saved is reported before the work.
+        TableFileWriter file(ctx, kBigPFFile);
+        generate<BigSpace>(ctx, *gen, kAllMoves, 18, 14, "Creating bigPF.prun (673 MB)");
+        ctx.progress.setPosition(12);
+        writeBigPF(ctx, *gen, file);
+        made = true;
+      } catch (const TableError& e) {
+        ctx.notice(e.what());
+        showHugeMessage(ui, Message::kHugeTableWriteFailed);
+      }
+    }
+    gen.reset();
+    if (made && !loadStoredBigPF(ctx, ui, missing) && missing) {
+      ctx.notice("\"bigPF.prun\" was written but is not there any more.");
+      showHugeMessage(ui, Message::kHugeTableLoadFailed);
+    }
+  } catch (...) {
+    reloadPhaseTables(ctx);
+    throw;
+  }
+  reloadPhaseTables(ctx);
+  return bigPFLoaded();
+}
+
+void freeBigTables() {
+  bigPF.release();
+  flipConj.release();
+}
+
+}  // namespace qd

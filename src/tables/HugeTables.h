@@ -1,0 +1,97 @@
+// The huge optional table of the optimal solver: bigPF, the distance (mod 3) of sorted UD slice,
+// flip and twist together, with flipConj, the flip seen from a sorted-slice class's
+// representative. Built only when the user asks for it (hours of work, a 673 MB file).
+#pragma once
+
+#include <cstdint>
+
+#include "tables/CoordCube.h"
+#include "tables/StandardTables.h"
+#include "tables/TableData.h"
+
+namespace qd {
+
+class Ui;
+
+constexpr uint32_t kBigPFEntries = 3529433088u;         // 788 * 2048 * 2187: fits 32 bits unsigned
+constexpr uint32_t kBigPFBytes = 705886618u;            // the low four digits hold 4 * kBigPFBytes
+constexpr uint32_t kBigPFLowEntries = 4 * kBigPFBytes;  // 2,823,546,472; the rest: top digits
+constexpr uint32_t kBigPFTopBytes = kBigPFEntries - kBigPFLowEntries;  // bytes with a top digit
+constexpr const char* kBigPFFile = "bigPF.prun";
+
+// flipConj[f][s][c] at flipConjAt(f, s, c): the flip, in the frame of class c's representative,
+// of a cube whose sliceSortedSym is 16c + s and whose flip is f. Empty until buildFlipConj.
+extern TableData<uint16_t> flipConj;
+inline uint16_t flipConjAt(uint32_t f, uint32_t s, uint32_t c) {
+  return flipConj[(f * 16 + s) * kSliceSortedClasses + c];
+}
+
+extern TableData<uint8_t> bigPF;
+inline bool bigPFLoaded() { return bigPF.size() == kBigPFBytes; }
+
+// Digit k of a bigPF file of kBigPFBytes bytes: the last two bytes carry no top digit.
+inline int bigPFValueIn(const uint8_t* table, uint32_t k) {
+  return k >= kBigPFLowEntries ? tritDigit[table[k - kBigPFLowEntries]][4]
+                               : tritDigit[table[k >> 2]][k & 3];
+}
+inline int bigPFValue(uint32_t k) { return bigPFValueIn(bigPF.data(), k); }
+
+// The index of a state whose sorted-slice class is c, in the representative's frame flip f and
+// twist t.
+inline uint32_t bigIndex(uint32_t c, uint32_t f, uint32_t t) {
+  return (2048 * c + f) * uint32_t{kTwists} + t;
+}
+
+// Builds flipConj (52 MB) unless it is built; progress "Analyzing..." over the 788 classes.
+void buildFlipConj(ProgressSink& progress);
+
+// The exact distance of orientation 0..2 of the cube in bigPF, by walking down the table
+// (other orientations give 0). Needs flipConj and bigPF.
+int bigDistance(const CoordCube& cube, int orientation);
+// The same walk over any table with bigPF's indices: value(index) gives the distance mod 3.
+template <typename Value>
+int bigDistanceWith(const CoordCube& cube, int o, Value value);
+
+// Loads "bigPF.prun" from the data folder, or (after asking, when the file is missing) creates
+// it. The standard phase1PF and phase2P are released for the creation and loaded again after
+// it. Every failure is shown to the user by its message box (details go to ctx.notice): then,
+// or when the user declines, it returns false and bigPF stays empty. With askFirst false the
+// creation needs no answer (the caller has the user's consent already). Needs flipConj.
+bool loadOrCreateBigPF(TableContext& ctx, Ui& ui, bool askFirst = true);
+
+// Gives the memory of bigPF and flipConj back (at shutdown).
+void freeBigTables();
+
+// ---- template definition ----
+
+template <typename Value>
+int bigDistanceWith(const CoordCube& cube, int o, Value value) {
+  if (o < 0 || o > 2) return 0;
+  uint32_t c = static_cast<uint32_t>(cube.sliceSortedClass[o]);
+  const uint32_t s0 = static_cast<uint32_t>(cube.sliceSortedSymIdx[o]);
+  uint32_t f = flipConjAt(cube.flip[o], s0, c);
+  uint32_t t = twistConj[cube.twist[o]][s0];
+  int count = 0;
+  while (c != 0 || f != 0 || t != 0) {
+    int w = value(bigIndex(c, f, t));
+    if (w == 0) w = 3;
+    bool moved = false;
+    for (int m = 0; m < 18 && !moved; ++m) {
+      const uint32_t x = sliceSortedSymMove[c][m];
+      const uint32_t c2 = x >> 4, s2 = x & 15;
+      const uint32_t f2 = flipConjAt(flipMove[f][m], s2, c2);
+      const uint32_t t2 = twistConj[twistMove[t][m]][s2];
+      if (value(bigIndex(c2, f2, t2)) == w - 1) {
+        c = c2;
+        f = f2;
+        t = t2;
+        moved = true;
+      }
+    }
+    if (!moved) break;  // only a damaged table gets here
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace qd

@@ -1,0 +1,205 @@
+// The huge optimal-solver table: the layout of "bigPF.prun", flipConj, and the walk-down
+// distance. None of these needs the real table; those that use it skip when it is not there.
+#include "tables/HugeTables.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <random>
+#include <unordered_map>
+
+#include "cube/Symmetries.h"
+#include "support/CubeSetup.h"
+#include "support/TableSetup.h"
+#include "support/TestDir.h"
+#include "tables/TableFile.h"
+
+namespace qd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HugeTables : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    test::ensureStandardTables();
+    NullProgress progress;
+    buildFlipConj(progress);
+  }
+};
+
+// A file of the full size, sparse but for the bytes written, mapped without reading the rest.
+class SparseBigFile {
+ public:
+  explicit SparseBigFile(const fs::path& path) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    if (fd_ < 0 || ::ftruncate(fd_, kBigPFBytes) != 0) throw std::runtime_error("no sparse file");
+  }
+  ~SparseBigFile() {
+    if (map_) ::munmap(map_, kBigPFBytes);
+    ::close(fd_);
+  }
+  void put(uint32_t offset, uint8_t value) {
+    if (::pwrite(fd_, &value, 1, offset) != 1) throw std::runtime_error("write failed");
+  }
+  const uint8_t* map() {
+    map_ = ::mmap(nullptr, kBigPFBytes, PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (map_ == MAP_FAILED) throw std::runtime_error("mmap failed");
+    return static_cast<const uint8_t*>(map_);
+  }
+
+ private:
+  int fd_ = -1;
+  void* map_ = nullptr;
+};
+
+TEST(BigPFLayout, LastBytesDecodeOnAFileOfTheFullSize) {
+  static_assert(kBigPFEntries == 3529433088u && kBigPFBytes == 705886618u);
+  static_assert(kBigPFLowEntries == 2823546472u && kBigPFTopBytes == 705886616u);
+  buildTritDigits();
+  const fs::path dir = test::freshTestDir("qd-bigpf");
+  SparseBigFile file(dir / kBigPFFile);
+  // Digits (low to high) of the bytes written; every other byte is 0.
+  struct Byte {
+    uint32_t offset;
+    int digits[5];
+  } bytes[] = {{0, {1, 2, 0, 1, 2}},
+               {123456789, {2, 2, 1, 0, 1}},
+               {kBigPFTopBytes - 1, {0, 1, 2, 1, 2}},  // the top digit is the last entry
+               {kBigPFTopBytes, {2, 1, 1, 2, 0}},      // the two short bytes: four digits
+               {kBigPFBytes - 1, {1, 0, 2, 2, 0}}};
+  for (const Byte& b : bytes) {
+    int v = 0;
+    for (int d = 4; d >= 0; --d) v = 3 * v + b.digits[d];
+    file.put(b.offset, static_cast<uint8_t>(v));
+  }
+  const uint8_t* table = file.map();
+  for (const Byte& b : bytes) {
+    for (uint32_t d = 0; d < 4; ++d)
+      EXPECT_EQ(bigPFValueIn(table, 4 * b.offset + d), b.digits[d]) << b.offset;
+    if (b.offset < kBigPFTopBytes) {
+      EXPECT_EQ(bigPFValueIn(table, kBigPFLowEntries + b.offset), b.digits[4]) << b.offset;
+    }
+  }
+  EXPECT_EQ(bigPFValueIn(table, kBigPFEntries - 1), 2);     // byte kBigPFTopBytes - 1, digit 4
+  EXPECT_EQ(bigPFValueIn(table, kBigPFLowEntries - 1), 2);  // the last low digit of the file
+  EXPECT_EQ(bigPFValueIn(table, kBigPFLowEntries), 2);      // byte 0, digit 4
+  // The largest index of the search fits 32 bits: the last class, flip and twist.
+  EXPECT_EQ(bigIndex(kSliceSortedClasses - 1, kFlips - 1, kTwists - 1), kBigPFEntries - 1);
+  fs::remove_all(dir);
+}
+
+// flipConj against the conjugation of whole cubes: the flip seen from the class's
+// representative depends only on the flip and the positions of the slice edges.
+TEST_F(HugeTables, FlipConjMatchesConjugationOnCubies) {
+  std::mt19937 rng(15);
+  for (int n = 0; n < 3000; ++n) {
+    const CubiCube cube = test::randomCube(rng, 25);
+    const int32_t ss = getSliceSortedSym(cube);
+    const int c = ss / 16, s = ss % 16;
+    CubiCube conj;
+    conjugateEdges(cube.edges, s, conj.edges);
+    ASSERT_EQ(conj.getSliceSorted(), sliceSortedRep[c]);
+    ASSERT_EQ(flipConjAt(cube.getFlip(), s, c), conj.getFlip()) << "cube " << n;
+  }
+}
+
+// The raw state of the big table in one orientation.
+uint64_t rawKey(uint32_t sliceSorted, uint32_t flip, uint32_t twist) {
+  return (uint64_t{sliceSorted} * kFlips + flip) * kTwists + twist;
+}
+
+// Its bigPF index found on cubies: the sorted-slice class and symmetry of the edges, the flip
+// and twist of the cube conjugated to the representative.
+uint32_t indexOnCubies(uint32_t sliceSorted, uint32_t flip, uint32_t twist) {
+  CubiCube cube;
+  cube.setSliceSorted(static_cast<uint16_t>(sliceSorted));
+  cube.setFlip(static_cast<uint16_t>(flip));
+  cube.setTwist(static_cast<uint16_t>(twist));
+  const int32_t ss = getSliceSortedSym(cube);
+  CubiCube conj;
+  conjugateEdges(cube.edges, ss % 16, conj.edges);
+  conjugateCorners(cube.corners, ss % 16, conj.corners);
+  return bigIndex(ss / 16, conj.getFlip(), conj.getTwist());
+}
+
+// The walk-down distance against a breadth-first search of the raw states up to four moves
+// deep: the walk reads a table that holds only those states (mod 3, as bigPF does).
+TEST_F(HugeTables, WalkDownMatchesABreadthFirstSearch) {
+  constexpr int kDepth = 4;
+  std::unordered_map<uint64_t, int> depthOf{{rawKey(0, 0, 0), 0}};
+  std::vector<std::array<uint32_t, 3>> frontier{{0, 0, 0}};
+  for (int d = 0; d < kDepth; ++d) {
+    std::vector<std::array<uint32_t, 3>> next;
+    for (const auto& st : frontier)
+      for (int m = 0; m < 18; ++m) {
+        const std::array<uint32_t, 3> n{sliceSortedMove[st[0]][m], flipMove[st[1]][m],
+                                        twistMove[st[2]][m]};
+        if (depthOf.emplace(rawKey(n[0], n[1], n[2]), d + 1).second) next.push_back(n);
+      }
+    frontier = std::move(next);
+  }
+  std::unordered_map<uint32_t, int> table;  // index -> distance mod 3
+  for (const auto& [key, d] : depthOf) {
+    const uint32_t t = key % kTwists, f = (key / kTwists) % kFlips,
+                   ss = static_cast<uint32_t>(key / kTwists / kFlips);
+    const auto [it, fresh] = table.emplace(indexOnCubies(ss, f, t), d % 3);
+    // Symmetric states share an index, and have the same distance.
+    ASSERT_TRUE(fresh || it->second == d % 3);
+  }
+  const auto value = [&table](uint32_t k) {
+    const auto it = table.find(k);
+    return it == table.end() ? -9 : it->second;
+  };
+
+  std::mt19937 rng(4);
+  for (int n = 0; n < 400; ++n) {
+    CubiCube cube;
+    const int turns = 1 + n % (kDepth - 1);
+    for (int i = 0; i < turns; ++i) {
+      const int m = static_cast<int>(rng() % 18);
+      for (int p = 0; p <= m % 3; ++p) cube.move(m / 3);
+    }
+    const CoordCube coord(cube);
+    for (int o = 0; o < 3; ++o) {
+      const auto it = depthOf.find(rawKey(coord.sliceSorted[o], coord.flip[o], coord.twist[o]));
+      ASSERT_NE(it, depthOf.end());
+      EXPECT_EQ(bigDistanceWith(coord, o, value), it->second)
+          << "cube " << n << " orientation " << o;
+    }
+  }
+  CubiCube solved;
+  const CoordCube start(solved);
+  for (int o = -1; o < 4; ++o) EXPECT_EQ(bigDistanceWith(start, o, value), 0);
+}
+
+// With the real table (made by `quadrelle tables --huge`): the distance of a cube is at least
+// the phase-1 distance, at most the moves that made it, and 0 for the solved cube.
+TEST_F(HugeTables, RealTableBoundsShortScrambles) {
+  const fs::path file = test::testDataDir() / kBigPFFile;
+  if (!fs::exists(file) || fs::file_size(file) != kBigPFBytes)
+    GTEST_SKIP() << "\"bigPF.prun\" is not in the data folder (quadrelle tables --huge makes it)";
+  if (!bigPFLoaded()) {
+    NullProgress progress;
+    TableContext ctx{test::testDataDir(), progress};
+    bigPF.assign(kBigPFBytes, 0);
+    ASSERT_TRUE(readTableFile(ctx, kBigPFFile, bigPF.data(), kBigPFBytes));
+  }
+  std::mt19937 rng(7);
+  for (int n = 0; n < 200; ++n) {
+    CubiCube cube;
+    const int turns = n % 12;
+    for (int i = 0; i < turns; ++i) cube.move(static_cast<int>(rng() % 6));
+    const CoordCube coord(cube);
+    for (int o = 0; o < 3; ++o) {
+      const int d = bigDistance(coord, o);
+      EXPECT_LE(d, turns);
+      EXPECT_GE(d, phase1Distance(coord, o));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qd
