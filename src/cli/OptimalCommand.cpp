@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/BuiltinCommands.h"
+#include "cli/CenterTableLoading.h"
 #include "cli/CommonOptions.h"
 #include "cli/IniOptions.h"
 #include "cli/Interrupt.h"
@@ -53,14 +54,15 @@ class OptimalSolver {
   // Solves one CUBE and prints its line; false for bad input or a stopped search (reported on
   // stderr).
   bool solveOne(int number, std::string_view text) {
-    CubeInput input = readCubeInput(text);
+    CubeInput input = readCubeOperand(ctx_.args, text);
     if (!input.cube) {
       reportBadCube(ctx_, kWho, number, text, input.fault);
       return false;
     }
     ensureTablesLoaded(ctx_, kWho);
+    if (input.cube->centerTwistMode) ensureCenterTablesLoaded(ctx_, kWho);
     ListEntry entry(*input.cube);
-    const Facelets cube = entry.facelets;
+    const FaceletCube cube = entry;
     const auto start = std::chrono::steady_clock::now();
     entry.startTime = nowDays();
     entry.stoppedTotal = 0;
@@ -194,7 +196,7 @@ Command optimalCommand() {
       "  code 2). Random cubes (17-18 moves) can take many minutes each";
   c.minOperands = 1;
   c.maxOperands = -1;
-  c.options = {dataDirOption(), jsonOption()};
+  c.options = {centerTwistsOption(), dataDirOption(), jsonOption()};
   c.run = [](CommandContext& ctx) { return runOptimal(ctx, std::cin); };
   return c;
 }

@@ -4,6 +4,7 @@
 #include <iomanip>
 
 #include "cli/BuiltinCommands.h"
+#include "cli/CenterTableLoading.h"
 #include "cli/CommonOptions.h"
 #include "cli/TableLoading.h"
 #include "tables/StandardTables.h"
@@ -17,6 +18,7 @@ int runTables(CommandContext& ctx) {
   const auto start = std::chrono::steady_clock::now();
   try {
     loadTablesWithProgress(ctx, "quadrelle tables");
+    if (ctx.args.has("center")) ensureCenterTablesLoaded(ctx, "quadrelle tables", true);
   } catch (const TableError& e) {
     ctx.err << "quadrelle tables: " << e.what() << '\n';
     return ExitFailure;
@@ -34,7 +36,12 @@ Command tablesCommand() {
   Command c;
   c.name = "tables";
   c.summary = "Create the standard table files where missing, then load them";
-  c.options = {dataDirOption()};
+  c.options = {
+      {"center", 0, "",
+       "Also create (where missing) and load \"phase1CntPF.prun\", the 430 MB table that "
+       "centre-twisted cubes need; creating it takes long and about 600 MB of memory"},
+      dataDirOption(),
+  };
   c.run = runTables;
   return c;
 }

@@ -27,6 +27,8 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       startSetup(list),
       autorun(list, loop, options),
       startUp(setup.dataDir, ui, loop, progress, withCloseRequest(std::move(setup.startUpHooks))),
+      centerTwists(setup.dataDir, ui, progress, startUp, editor, list,
+                   std::move(setup.centerTwistHooks)),
       // Templates and face images: the user's beside cube.ini, else the shipped ones.
       webService(loop, list, ui, webFolders(setup.configDir, programDirectory(), {}),
                  webServiceHooks()),

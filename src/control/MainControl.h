@@ -13,6 +13,7 @@
 
 #include "control/AddSolve.h"
 #include "control/Autorun.h"
+#include "control/CenterTwists.h"
 #include "control/Closing.h"
 #include "control/ListDrivers.h"
 #include "control/MenuState.h"
@@ -39,6 +40,7 @@ struct MainControlSetup {
   std::filesystem::path dataDir;    // the table files
   std::filesystem::path configDir;  // cube.ini
   StartUp::Hooks startUpHooks;      // empty members take the real ones
+  CenterTwistOption::Hooks centerTwistHooks;
 };
 
 class MainControl {
@@ -121,6 +123,8 @@ class MainControl {
   StartManSetupForm startSetup;
   Autorun autorun;
   StartUp startUp;
+  // "Use Center Facelet Twists" and its tables.
+  CenterTwistOption centerTwists;
   CloseHooks closeHooks;
   WebService webService;
   ServSetupForm webServerSetup;

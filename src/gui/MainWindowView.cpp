@@ -219,6 +219,10 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
     editorView_->updateControls();
     listChanged();
   };
+  // "Use Center Facelet Twists" turns commands off while its tables are made, and on again.
+  control_->centerTwists.changed = [this] {
+    if (!control_->closed) afterStartUp();
+  };
   // Searches mark the list modified without a user action.
   control_->drivers.onListModified = [this] {
     if (!control_->closed) updateTitle();
@@ -240,6 +244,7 @@ MainWindowView::~MainWindowView() {
   control_->autorun.onChanged = nullptr;
   control_->drivers.onListModified = nullptr;
   control_->onWebServerChange = nullptr;
+  control_->centerTwists.changed = nullptr;
   // The list view goes with the widgets; the control's list must not call it afterwards.
   delete listView_;
   listView_ = nullptr;
@@ -368,11 +373,6 @@ void MainWindowView::buildMenus() {
             webServerView_->raise();
           });
   options->addSeparator();
-  // Reachable once the editor cube counts centre twists.
-  i.editCenterTwists = add(options, QStringLiteral("Edit &Center Facelet Twists"),
-                           QStringLiteral("Set the twists of the editor cube's centre facelets"),
-                           [&c] { c.editor.OpenCenterTwists(); });
-  options->addSeparator();
   i.freeThreads = add(options, QStringLiteral("&Free Threads immediately"),
                       QStringLiteral("Free a search's threads as soon as it stops"),
                       [&c] { c.FreeThreadsonTerminate1Click(); });
@@ -391,6 +391,16 @@ void MainWindowView::buildMenus() {
                                    !list.options.isomorphyIncludesInversion;
                              });
   i.isomorphyInversion->setCheckable(true);
+  options->addSeparator();
+  i.useCenterTwists = add(options, QStringLiteral("&Use Center Facelet Twists"),
+                          QStringLiteral("Count the twists of the centre facelets (needs a 430 MB "
+                                         "table)"),
+                          [&c] { c.centerTwists.UseCenterFaceletTwistsClick(); });
+  i.useCenterTwists->setCheckable(true);
+  // Reachable once the editor cube counts centre twists.
+  i.editCenterTwists = add(options, QStringLiteral("Edit &Center Facelet Twists"),
+                           QStringLiteral("Set the twists of the editor cube's centre facelets"),
+                           [&c] { c.editor.OpenCenterTwists(); });
   options->addSeparator();
   add(options, QStringLiteral("Generate &Statistics"),
       QStringLiteral("Show statistics of the maneuver lengths in the list"), [this, &c] {
@@ -520,6 +530,8 @@ void MainWindowView::updateMenus() {
   i.optimalAutorun->setText(QString::fromStdString(m.optimalAutorun.caption));
   i.optimalAutorun->setEnabled(m.optimalAutorun.enabled);
 
+  i.useCenterTwists->setEnabled(m.useCenterTwistsEnabled);
+  i.useCenterTwists->setChecked(m.useCenterTwistsChecked);
   i.editCenterTwists->setEnabled(m.editCenterTwists);
   i.freeThreads->setChecked(m.freeThreadsChecked);
   i.freeThreads->setEnabled(m.freeThreadsEnabled);

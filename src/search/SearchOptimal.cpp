@@ -66,6 +66,7 @@ bool IDA::optimalLeafSolved() {
 }
 
 SearchResult IDA::RunOptimal(int limit) {
+  if (centerTwistMode_) return RunOptimalCenter(limit);
   LevelRecord* const rec = records_;
   maxLength_ = std::min(limit, kMaxLength);
   const intptr_t self = reinterpret_cast<intptr_t>(this);

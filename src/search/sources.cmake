@@ -3,6 +3,7 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Search.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SearchTwoPhase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SearchOptimal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SearchCenter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FastSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TripSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TwoPhaseSolver.cpp
