@@ -27,8 +27,8 @@ class CenterTwistOption {
     std::function<void(ProgressSink&)> buildSliceTable;
   };
 
-  CenterTwistOption(std::filesystem::path dataDir, Ui& ui, ProgressSink& progress,
-                    StartUp& startUp, FaceletEditor& editor, CubeList& list, Hooks hooks = {});
+  CenterTwistOption(std::filesystem::path dataDir, Ui& ui, ProgressSink& progress, StartUp& startUp,
+                    FaceletEditor& editor, CubeList& list, Hooks hooks = {});
 
   // The menu item's click: toggles the check mark, making the tables first when it is switched
   // on and they are not in memory.

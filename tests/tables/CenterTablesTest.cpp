@@ -1,6 +1,8 @@
 // The centre-twist tables without the 430 MB table itself: its index and file form, its
 // walk-down on a small breadth-first ball, sliceCenterTwistDist against plain searches, and
 // the loader's failures (wrong size, no memory, a folder that takes no file).
+#include "tables/CenterTables.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -18,7 +20,6 @@
 #include "support/ChildProcess.h"
 #include "support/TableSetup.h"
 #include "support/TestDir.h"
-#include "tables/CenterTables.h"
 #include "tables/TableFile.h"
 
 namespace qd {
@@ -87,9 +88,9 @@ int bruteForceDistance(int twist, int flip, int slice, int parity, int depth, in
   int best = 99;
   for (int m = 0; m < 18; ++m) {
     if (m / 3 == prevFace) continue;
-    best = std::min(best, 1 + bruteForceDistance(twistMove[twist][m], flipMove[flip][m],
-                                                 sliceMove[slice][m], centerParityMove[parity][m],
-                                                 depth - 1, m / 3));
+    best = std::min(
+        best, 1 + bruteForceDistance(twistMove[twist][m], flipMove[flip][m], sliceMove[slice][m],
+                                     centerParityMove[parity][m], depth - 1, m / 3));
   }
   return best;
 }
@@ -235,7 +236,8 @@ class CenterTableLoader : public CenterTables {
   }
   std::vector<std::string> files() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
