@@ -25,6 +25,7 @@ CenterTwistOption::CenterTwistOption(std::filesystem::path dataDir, Ui& ui, Prog
       hooks_(std::move(hooks)) {
   if (!hooks_.loadTable) hooks_.loadTable = loadOrCreatePhase1CntPF;
   if (!hooks_.buildSliceTable) hooks_.buildSliceTable = buildSliceCenterTwistDist;
+  if (!hooks_.tablesReady) hooks_.tablesReady = centerTwistTablesReady;
 }
 
 bool CenterTwistOption::itemEnabled() const {
@@ -34,7 +35,7 @@ bool CenterTwistOption::itemEnabled() const {
 void CenterTwistOption::UseCenterFaceletTwistsClick() {
   if (!itemEnabled()) return;
   checked = !checked;
-  if (checked && !centerTwistTablesReady()) {
+  if (checked && !hooks_.tablesReady()) {
     if (ui_.messageBox(std::string(messageText(Message::kCenterTwistTableConfirm)), "",
                        MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes) {
       checked = false;
@@ -73,8 +74,10 @@ bool CenterTwistOption::makeTables() {
                    "", MsgIcon::Warning, MsgButtons::Ok);
   }
   // Built whatever the outcome, as the option may be switched on again later.
+  bool sliceTable = false;
   try {
     hooks_.buildSliceTable(progress_);
+    sliceTable = true;
   } catch (const std::bad_alloc&) {
     ui_.messageBox(std::string(messageText(Message::kCenterTwistRam)), "", MsgIcon::Warning,
                    MsgButtons::Ok);
@@ -87,7 +90,7 @@ bool CenterTwistOption::makeTables() {
   startUp_.fileMenuEnabled = true;
   commands = before;
   startUp_.busy = false;
-  return outcome == CenterTableOutcome::kLoaded && centerTwistTablesReady();
+  return outcome == CenterTableOutcome::kLoaded && sliceTable;
 }
 
 }  // namespace qd

@@ -25,6 +25,8 @@ class CenterTwistOption {
     // say so.
     std::function<CenterTableOutcome(TableContext&, Ui&)> loadTable;
     std::function<void(ProgressSink&)> buildSliceTable;
+    // Whether both tables are in memory; centerTwistTablesReady unless the tests say so.
+    std::function<bool()> tablesReady;
   };
 
   CenterTwistOption(std::filesystem::path dataDir, Ui& ui, ProgressSink& progress, StartUp& startUp,

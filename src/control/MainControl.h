@@ -40,7 +40,7 @@ struct MainControlSetup {
   std::filesystem::path dataDir;    // the table files
   std::filesystem::path configDir;  // cube.ini
   StartUp::Hooks startUpHooks;      // empty members take the real ones
-  CenterTwistOption::Hooks centerTwistHooks;
+  CenterTwistOption::Hooks centerTwistHooks = {};
 };
 
 class MainControl {

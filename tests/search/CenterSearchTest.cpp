@@ -34,8 +34,8 @@ bool centerTablesLoaded() {
   return true;
 }
 
-#define REQUIRE_CENTER_TABLES()                                                             \
-  if (!centerTablesLoaded())                                                                \
+#define REQUIRE_CENTER_TABLES()                                                           \
+  if (!centerTablesLoaded())                                                              \
   GTEST_SKIP() << "needs phase1CntPF.prun in the data folder (quadrelle tables --center " \
                   "--data-dir DIR, then QUADRELLE_DATA_DIR=DIR)"
 
@@ -89,7 +89,8 @@ TEST(CenterSearch, OptimalSolutionsBringTheCentresHomeAndAreNoLongerThanTwoPhase
   struct Case {
     const char* text;
     int optimal;  // -1: only checked against the two-phase length
-  } cases[] = {{"R U", 2}, {"U", 1}, {"R2 | U0 R0 F0 D0 L0 B0", -1}, {"R U | U1 R1 F0 D0 L0 B2", -1}};
+  } cases[] = {
+      {"R U", 2}, {"U", 1}, {"R2 | U0 R0 F0 D0 L0 B0", -1}, {"R U | U1 R1 F0 D0 L0 B2", -1}};
   for (const Case& c : cases) {
     ListEntry entry = centerCube(c.text);
     OptimalSearch search(entry, loop, options);
