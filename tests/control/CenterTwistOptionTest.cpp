@@ -177,7 +177,8 @@ TEST_F(CenterTwistOptionTest, AReadOnlyFolderGivesMessage37AndTheOptionOff) {
                                  text(Message::kCenterTwistTableCreate) + "\n"))
       << r.text;
   EXPECT_NE(r.text.find("not writable"), std::string::npos) << r.text;
-  EXPECT_TRUE(r.text.ends_with("\n" + text(Message::kCenterTwistTableWriteFailed) + "\n")) << r.text;
+  EXPECT_TRUE(r.text.ends_with("\n" + text(Message::kCenterTwistTableWriteFailed) + "\n"))
+      << r.text;
   for (const auto& e : fs::directory_iterator(root / "data"))
     EXPECT_EQ(e.path().filename().string().find("phase1CntPF"), std::string::npos) << e.path();
 }

@@ -257,6 +257,15 @@ TEST_F(CenterTableLoader, AFileOfTheWrongSizeIsSetAsideAndReportedThenTheCreatio
   EXPECT_NE(notices[0].find("phase1CntPF.prun"), std::string::npos) << notices[0];
   EXPECT_EQ(ui.messages(), std::vector<std::string>{text(Message::kCenterTwistTableCreate)});
   EXPECT_EQ(files(), std::vector<std::string>{"phase1CntPF.prun.damaged"});
+  // The standard tables are untouched: their distances are still read.
+  ASSERT_TRUE(standardTablesReady());
+  CubiCube cube;
+  cube.move(1);
+  CubiCube scratch = cube;
+  const CoordCube coord(scratch);
+  EXPECT_EQ(phase1Distance(coord, 0), 1);
+  EXPECT_EQ(phase2Distance(0, 0), 0);
+  EXPECT_EQ(fullCornerDistance(coord.cornPerm, coord.twist[0]), 1);
 }
 
 // Root may write anywhere and has no memory limit worth the name, so both failures are made in
