@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "cube/Notation.h"
 #include "platform/HeadlessMainLoop.h"
@@ -50,6 +51,52 @@ bool solvesWithCentres(const ListEntry& entry, const std::string& maneuver) {
   const CubiCube c = applyManeuver(CubiCube(entry), maneuver);
   const CubiCube home;
   return c.corners == home.corners && c.edges == home.edges && c.getCenterTwist() == 0;
+}
+
+int bruteForcePhase1Cnt(int twist, int flip, int slice, int parity, int depth, int prevFace) {
+  if (twist == 0 && flip == 0 && slice == 0 && parity == 0) return 0;
+  if (depth == 0) return 99;
+  int best = 99;
+  for (int m = 0; m < 18; ++m)
+    if (m / 3 != prevFace)
+      best = std::min(
+          best, 1 + bruteForcePhase1Cnt(twistMove[twist][m], flipMove[flip][m], sliceMove[slice][m],
+                                        centerParityMove[parity][m], depth - 1, m / 3));
+  return best;
+}
+
+// The stored table against a search on the raw coordinates near the goal, and everywhere else
+// the property of a distance table: every entry but the goal has a neighbour one closer.
+TEST(CenterSearch, TheStoredTableHoldsTheDistances) {
+  REQUIRE_CENTER_TABLES();
+  std::mt19937 rng(7);
+  for (int n = 0; n < 60; ++n) {
+    CubiCube cube;
+    const int len = static_cast<int>(rng() % 6);
+    for (int k = 0; k < len; ++k)
+      for (int q = 1 + static_cast<int>(rng() % 3), f = static_cast<int>(rng() % 6); q > 0; --q)
+        cube.move(f);
+    cube.centerTwistMode = 1;
+    CubiCube scratch = cube;
+    const CoordCube coord(scratch);
+    EXPECT_EQ(phase1CntDistance(coord, 0),
+              bruteForcePhase1Cnt(cube.getTwist(), cube.getFlip(), cube.getSlice(),
+                                  cube.getCenterParity(), len, -1))
+        << "cube " << n;
+  }
+  for (int n = 0; n < 5000; ++n) {
+    const uint32_t i = 1 + static_cast<uint32_t>(rng() % (kPhase1CntPFEntries - 1));
+    const uint32_t cp = i / kTwists, t = i % kTwists, c = cp / 16, p = cp % 16;
+    const int closer = (phase1CntPFValue(i) + 2) % 3;
+    bool found = false;
+    for (int m = 0; m < 18 && !found; ++m) {
+      const uint32_t u = flipUDsliceSymMoveAt(static_cast<int>(c), m);
+      found =
+          phase1CntPFValue(phase1CntIndex(u >> 4, centerParityConj[centerParityMove[p][m]][u & 15],
+                                          twistConj[twistMove[t][m]][u & 15])) == closer;
+    }
+    ASSERT_TRUE(found) << "entry " << i;
+  }
 }
 
 const char* const kCubes[] = {
@@ -100,7 +147,9 @@ TEST(CenterSearch, OptimalSolutionsBringTheCentresHomeAndAreNoLongerThanTwoPhase
     ASSERT_TRUE(search.lastResult.solved()) << c.text;
     EXPECT_TRUE(solvesWithCentres(entry, entry.optimalManeuver))
         << c.text << ": " << entry.optimalManeuver;
-    if (c.optimal >= 0) EXPECT_EQ(entry.optimalLength, c.optimal) << c.text;
+    if (c.optimal >= 0) {
+      EXPECT_EQ(entry.optimalLength, c.optimal) << c.text;
+    }
     ListEntry again = centerCube(c.text);
     EXPECT_LE(entry.optimalLength, solver.solve(again, TwoPhaseMode::kTriple).length) << c.text;
   }
@@ -144,7 +193,9 @@ TEST(CenterSearch, WithoutTheTableACentreTwistedCubeIsRefusedClearly) {
   } catch (const std::invalid_argument& e) {
     EXPECT_NE(std::string(e.what()).find("phase1CntPF.prun"), std::string::npos) << e.what();
   }
-  if (had) EXPECT_TRUE(centerTablesLoaded());
+  if (had) {
+    EXPECT_TRUE(centerTablesLoaded());
+  }
 }
 
 }  // namespace
