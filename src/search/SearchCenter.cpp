@@ -203,12 +203,15 @@ IDA::Phase2Code IDA::phase2Center() {
       start.centerTwist[0] == 0)
     return Phase2Code::kSolvedCube;
 
+  // The corners and the slice edges together, another small table (SearchTwoPhase.cpp).
+  const int dcs = phase2CornerSliceDistance(start.cornPerm, start.sliceSorted[0]);
+  if (dcs > avail || dcs > kMaxCenterPhase2) return Phase2Code::kNextPower;
   const int d0 = phase2Distance(start.cornPerm, start.udEdgePerm);
   start.phase2Dist = static_cast<int8_t>(d0);
   if (d0 > avail) return beyondReach(d0, avail);
   if (d0 > kMaxCenterPhase2) return Phase2Code::kNextPower;
 
-  phase2Depth_ = std::max(0, std::max(d0, dc) - 1);
+  phase2Depth_ = std::max(0, std::max({d0, dc, dcs}) - 1);
   for (;;) {
     const int last = p + phase2Depth_;
     int j = p;
@@ -235,7 +238,8 @@ IDA::Phase2Code IDA::phase2Center() {
       if (d > togo2) continue;
       const int slice = sliceSortedMove[r.sliceSorted[0]][m];
       const int twists = centerTwistMove[r.centerTwist[0]][m];
-      const int ds = centerPhase2Distance(slice, twists);
+      const int ds =
+          std::max(centerPhase2Distance(slice, twists), phase2CornerSliceDistance(cp, slice));
       if (ds > togo2 + 1) {
         r.power = 3;
         continue;
