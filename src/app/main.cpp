@@ -11,6 +11,7 @@
 #include <QApplication>
 
 #include "app/QtMainLoop.h"
+#include "gui/ImageFile.h"
 #include "gui/MainWindowView.h"
 #include "platform/DataDir.h"
 #endif
@@ -62,5 +63,10 @@ int main(int argc, char** argv) {
   if (argc <= 1) return runGui(argc, argv);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef QUADRELLE_WITH_GUI
+  // QImage needs no application object for reading files.
+  return qd::cli::runCli(args, qd::cli::builtinCommands(qd::readRgbImage), std::cout, std::cerr);
+#else
   return qd::cli::runCli(args, qd::cli::builtinCommands(), std::cout, std::cerr);
+#endif
 }

@@ -1,8 +1,10 @@
 #include "cli/BuiltinCommands.h"
 
+#include <utility>
+
 namespace qd::cli {
 
-CommandRegistry builtinCommands() {
+CommandRegistry builtinCommands(ImageReader imageReader) {
   CommandRegistry registry;
   registry.add(demoCommand());
   registry.add(exportCommand());
@@ -13,6 +15,7 @@ CommandRegistry builtinCommands() {
   registry.add(serveCommand());
   registry.add(patternsCommand());
   registry.add(incompleteCommand());
+  registry.add(scanCommand(std::move(imageReader)));
   return registry;
 }
 

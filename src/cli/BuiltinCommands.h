@@ -4,10 +4,12 @@
 #pragma once
 
 #include "cli/CommandRegistry.h"
+#include "cli/ScanCommand.h"
 
 namespace qd::cli {
 
-CommandRegistry builtinCommands();
+// imageReader: how `scan` reads its images; empty in a build without Qt.
+CommandRegistry builtinCommands(ImageReader imageReader = {});
 
 Command demoCommand();
 Command exportCommand();

@@ -22,4 +22,5 @@ list(APPEND QD_CLI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ServeCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PatternsCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IncompleteCommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanCommand.cpp
 )

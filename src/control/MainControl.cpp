@@ -33,7 +33,8 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       webService(loop, list, ui, webFolders(setup.configDir, programDirectory(), {}),
                  webServiceHooks()),
       webServerSetup(ini, ui, webService),
-      incomplete(list, ui, loop) {
+      incomplete(list, ui, loop),
+      scanner(&loop) {
   startIncompleteSearch = [this](FaceletCube& cube) { incomplete.StartIncompleteSearch(cube); };
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
   // A finished search frees a thread: the autorun hands out the next cube at once.
@@ -67,6 +68,13 @@ WebServiceHooks MainControl::webServiceHooks() {
   };
   // A running pattern search keeps adding cubes; the list is not emptied under it.
   h.listSearchRunning = [this] { return patterns.running(); };
+  // The scanner is made after the service; these run only once requests come in.
+  h.scannerStatus = [this] { return scanner.statusLetters(); };
+  h.scanFace = [this](int face) {
+    scanner.setCurrentFace(face);
+    scanner.BScanClick();
+  };
+  h.solveScannedCube = [this] { return BTransferCamClick(false); };
   h.showError = [this](const std::string& message) {
     if (!closed) ui.messageBox(message, "", MsgIcon::None, MsgButtons::Ok);
   };
@@ -115,6 +123,26 @@ void MainControl::handleMessage(int msg, intptr_t wParam, intptr_t lParam) {
     default:
       break;
   }
+}
+
+std::string MainControl::BTransferCamClick(bool withSender) {
+  ScanTransferHooks hooks;
+  hooks.emptyEditor = [this] { editor.EmptyClick(); };
+  hooks.showEditorPage = [this] {
+    if (showEditorPage) showEditorPage();
+  };
+  hooks.repaint = [this] {
+    if (editor.repaint) editor.repaint();
+    if (editor.repaintList) editor.repaintList();
+    if (onScanTransfer) onScanTransfer();
+  };
+  return qd::BTransferCamClick(scanner, list, options.colorScheme, hooks, withSender);
+}
+
+void MainControl::ClearSamplesClick() {
+  scanner.ClearSamplesClick();
+  sampleRedCaption = "Red: ";
+  sampleOrangeCaption = "Orange: ";
 }
 
 bool MainControl::addButtonEnabled(bool solve) const {

@@ -28,6 +28,8 @@
 #include "platform/MainLoop.h"
 #include "settings/IniFile.h"
 #include "settings/Options.h"
+#include "webcam/ScanTransfer.h"
+#include "webcam/Scanner.h"
 #include "webserver/ServSetupForm.h"
 #include "webserver/WebService.h"
 
@@ -98,8 +100,17 @@ class MainControl {
   // ---- web cam messages, kept until the scanner takes them ----
   std::optional<int> selectedCaptureDevice;
   std::function<void(int)> selectCaptureDevice;
-  std::string sampleRedCaption;
-  std::string sampleOrangeCaption;
+  std::string sampleRedCaption = "Red: ";
+  std::string sampleOrangeCaption = "Orange: ";
+
+  // ---- "Web Cam" page ----
+  // "Solve Scanned Cube"; withSender when pressed on the page. Returns scanStatus.
+  std::string BTransferCamClick(bool withSender);
+  // "Clear" of "Number of Samples": the samples and their labels.
+  void ClearSamplesClick();
+  // The window shows the "Facelet Editor" page; the window repaints the editor and the list.
+  std::function<void()> showEditorPage;
+  std::function<void()> onScanTransfer;
 
   // ---- web server ----
   // Told on the main thread when a request changed the list or the editor cube, or when the
@@ -130,6 +141,8 @@ class MainControl {
   ServSetupForm webServerSetup;
   // "Maneuver Window (incomplete cubes)"; stops its search before the list goes.
   IncompleteWindow incomplete;
+  // The "Web Cam" page's recognition.
+  Scanner scanner;
 
  private:
   WebServiceHooks webServiceHooks();

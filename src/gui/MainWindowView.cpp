@@ -31,6 +31,7 @@
 #include "gui/IncompleteView.h"
 #include "gui/PatternEditorView.h"
 #include "gui/ServSetupView.h"
+#include "gui/WebCamView.h"
 #include "list/CubeMenu.h"
 #include "list/EditCommands.h"
 #include "list/HtmlExport.h"
@@ -155,10 +156,18 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   patternScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   patternScroll->setWidget(patternView_);
   pages_->addTab(patternScroll, QStringLiteral("Pattern Editor"));
+  webCamView_ = new WebCamView(*control_, ui_, pages_);
+  auto* webCamScroll = new QScrollArea(pages_);
+  webCamScroll->setFrameShape(QFrame::NoFrame);
+  webCamScroll->setWidgetResizable(true);
+  webCamScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  webCamScroll->setWidget(webCamView_);
+  pages_->addTab(webCamScroll, QStringLiteral("Web Cam"));
   // As wide as the editors' controls need in the desktop's font, with room for the page's
   // scroll bar: a fixed width cuts buttons and group titles in wider fonts.
   const int pageContent =
-      std::max(editorPage_->minimumSizeHint().width(), patternView_->minimumSizeHint().width());
+      std::max({editorPage_->minimumSizeHint().width(), patternView_->minimumSizeHint().width(),
+                webCamView_->minimumSizeHint().width()});
   const int pagesWidth = std::max(
       kPagesWidth, pageContent + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + kPageFrame);
   pages_->setFixedWidth(pagesWidth);
@@ -205,6 +214,8 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   // MainControl registered first, so this runs after its start-up handling.
   handler_ = loop.addMessageHandler([this](int msg, intptr_t, intptr_t) {
     if (msg == MsgLoadTables) afterStartUp();
+    // The sample counts of the Webcam window's right-button menu.
+    if (msg == MsgColorSampleCount && !control_->closed) webCamView_->updateControls();
   });
   // The autorun starts entries from its timer and switches itself off; its label and menu
   // items follow.
@@ -222,6 +233,18 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   // "Use Center Facelet Twists" turns commands off while its tables are made, and on again.
   control_->centerTwists.changed = [this] {
     if (!control_->closed) afterStartUp();
+  };
+  // The scanner: a running stream keeps the window open; a solved scan shows the editor.
+  control_->closeHooks.captureRunning = [this] { return webCamView_->captureRunning(); };
+  control_->closeHooks.closeWebCam = [this] { webCamView_->closeCapture(); };
+  control_->showEditorPage = [this] { pages_->setCurrentWidget(editorScroll_); };
+  control_->onScanTransfer = [this] {
+    if (control_->closed) return;
+    editorView_->updateControls();
+    listView_->update();
+    const int count = control_->list.count();
+    if (count > knownCount_) listView_->scrollToRow(count - 1);
+    listChanged();
   };
   // Searches mark the list modified without a user action.
   control_->drivers.onListModified = [this] {
@@ -245,9 +268,16 @@ MainWindowView::~MainWindowView() {
   control_->drivers.onListModified = nullptr;
   control_->onWebServerChange = nullptr;
   control_->centerTwists.changed = nullptr;
+  control_->closeHooks.captureRunning = nullptr;
+  control_->closeHooks.closeWebCam = nullptr;
+  control_->showEditorPage = nullptr;
+  control_->onScanTransfer = nullptr;
   // The list view goes with the widgets; the control's list must not call it afterwards.
   delete listView_;
   listView_ = nullptr;
+  // The page and its Webcam window hold the control's scanner; they go while it is there.
+  delete webCamView_;
+  webCamView_ = nullptr;
 }
 
 void MainWindowView::run(const std::function<void()>& command) {

@@ -32,6 +32,7 @@ class StartSearchView;
 class StatisticsView;
 class IncompleteView;
 class TwoPhaseOptionsView;
+class WebCamView;
 
 class MainWindowView : public QMainWindow {
   Q_OBJECT
@@ -50,6 +51,7 @@ class MainWindowView : public QMainWindow {
   FaceletEditorView& editorView() const { return *editorView_; }
   ServSetupView& webServerView() const { return *webServerView_; }
   PatternEditorView& patternView() const { return *patternView_; }
+  WebCamView& webCamView() const { return *webCamView_; }
   QTabWidget* pages() const { return pages_; }
   // The action of a main-menu item by its caption without "&"; null if none.
   QAction* action(const QString& caption) const;
@@ -103,6 +105,7 @@ class MainWindowView : public QMainWindow {
   int knownCount_ = 0;
   FaceletEditorView* editorView_ = nullptr;
   PatternEditorView* patternView_ = nullptr;
+  WebCamView* webCamView_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QLabel* progressLabel_ = nullptr;
   QLabel* autoRunIdx_ = nullptr;

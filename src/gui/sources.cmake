@@ -11,4 +11,11 @@ list(APPEND QD_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/EditorCursors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PatternEditorView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IncompleteView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CaptureWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CaptureDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebCamView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImageFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CaptureSource.cpp
+  # Q_OBJECT classes without a source file of their own name, for moc.
+  ${CMAKE_CURRENT_LIST_DIR}/CameraSource.h
 )

@@ -12,6 +12,7 @@
 #include "platform/ScriptedUi.h"
 #include "settings/Options.h"
 #include "support/CubeSetup.h"
+#include "support/ScanFrames.h"
 #include "support/TestDir.h"
 #include "tables/StandardTables.h"
 
@@ -290,6 +291,38 @@ TEST_F(MainControlTest, WebCamMessagesAreKeptForTheScanner) {
   EXPECT_EQ(ui.calls()[0].text, "Please place a white facelet in the Web Cam center position!");
   EXPECT_EQ(ui.calls()[0].title, "Web Cam");
   EXPECT_EQ(ui.calls()[0].icon, MsgIcon::Warning);
+}
+
+// "?scan", "?status" and "?transfer" drive the page's scanner.
+TEST_F(MainControlTest, WebRequestsDriveTheScanner) {
+  touch("RawFlipSlice");
+  MainControl& c = create();
+  runStartUp();
+  const auto ask = [&](const std::string& path) {
+    const std::optional<std::string> r =
+        c.webService.respond("GET /" + path + " HTTP/1.0\r\n\r\n", "127.0.0.1");
+    EXPECT_TRUE(r.has_value());
+    const std::string head = "HTTP/1.0 200 OK\r\n\r\n<HTML><BODY>\r\n";
+    return r ? r->substr(head.size(), r->size() - head.size() - 18) : std::string();
+  };
+  // A frame of F with every colour; red and orange stay unresolved without samples.
+  std::mt19937 rng(1);
+  const RgbImage frame = test::renderFace(
+      {kScanRed, kScanOrange, kScanBlue, kScanGreen, kScanYellow, kScanWhite, 0, 1, 2}, {}, rng);
+  test::NullCanvas canvas;
+  c.scanner.setCurrentFace(2);
+  c.scanner.SampleGrabberBuffer(frame.view(), canvas);
+  EXPECT_EQ(ask("?scanF"), "Done!");
+  EXPECT_TRUE(c.scanner.faceScanned(2));
+  EXPECT_EQ(c.scanner.currentFace(), 1);  // R follows F
+  EXPECT_EQ(ask("?status"), std::string(18, 'x') + "xxbgywxxb" + std::string(27, 'x'));
+  EXPECT_EQ(ask("?scanQ"), "Wrong command!");
+  // Nothing like a cube was scanned: the automatic assignment stops, and says why.
+  c.scanner.setMode(ScanMode::Automatic);
+  EXPECT_EQ(ask("?transfer"), "Too many red and orange facelets.");
+  EXPECT_EQ(c.scanner.scanStatus, "Too many red and orange facelets.");
+  EXPECT_TRUE(ui.calls().empty());
+  EXPECT_TRUE(c.list.empty());
 }
 
 // The window applies this state as it is: every item that depends on the list, the tables or
