@@ -14,6 +14,7 @@ CommandRegistry builtinCommands(ImageReader imageReader) {
   registry.add(optimalCommand());
   registry.add(serveCommand());
   registry.add(patternsCommand());
+  registry.add(symmetryCommand());
   registry.add(incompleteCommand());
   registry.add(scanCommand(std::move(imageReader)));
   return registry;

@@ -19,6 +19,7 @@ Command solveCommand();
 Command optimalCommand();
 Command serveCommand();
 Command patternsCommand();
+Command symmetryCommand();
 Command incompleteCommand();
 
 }  // namespace qd::cli

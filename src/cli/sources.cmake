@@ -21,6 +21,7 @@ list(APPEND QD_CLI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OptimalCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServeCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PatternsCommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SymmetryCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IncompleteCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanCommand.cpp
 )

@@ -22,6 +22,7 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       editor(list.editorCube(), ui, ini, options.colorScheme, list.random()),
       drivers(list, loop, options),
       patterns(list, loop, options.colorScheme),
+      symmetry(list, loop),
       twoPhaseOptions(ini, options),
       autorunThreads(ini, options),
       startSetup(list),
@@ -67,7 +68,7 @@ WebServiceHooks MainControl::webServiceHooks() {
     if (onWebServerChange && !closed) onWebServerChange();
   };
   // A running pattern search keeps adding cubes; the list is not emptied under it.
-  h.listSearchRunning = [this] { return patterns.running(); };
+  h.listSearchRunning = [this] { return patterns.running() || symmetry.running(); };
   // The scanner is made after the service; these run only once requests come in.
   h.scannerStatus = [this] { return scanner.statusLetters(); };
   h.scanFace = [this](int face) {
@@ -179,6 +180,7 @@ bool MainControl::Close() {
   if (!FormCloseQuery(list, startUp.busy, closeHooks)) return false;
   // No found cube may arrive while the list is taken down.
   patterns.stopAndWait();
+  symmetry.stopAndWait();
   webService.close();
   if (autorun.optimalOn()) autorun.StartAutomodusforOptimalSolver1Click();
   if (autorun.twoPhaseOn()) autorun.StartAutorunforTFSClick();

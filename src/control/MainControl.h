@@ -25,6 +25,7 @@
 #include "incomplete/IncompleteWindow.h"
 #include "list/CubeList.h"
 #include "patterns/PatternEditor.h"
+#include "patterns/SymmetryEditor.h"
 #include "platform/MainLoop.h"
 #include "settings/IniFile.h"
 #include "settings/Options.h"
@@ -129,6 +130,8 @@ class MainControl {
   ListSearchDrivers drivers;
   // The "Pattern Editor" page and its search.
   PatternEditor patterns;
+  // The "Symmetry Editor" page and its search.
+  SymmetryEditor symmetry;
   TwoPhaseOptionForm twoPhaseOptions;
   OptimalBatchForm autorunThreads;
   StartManSetupForm startSetup;

@@ -27,9 +27,10 @@ MenuState MainControl::menuState() const {
   m.addRandomCubes = tables;
   m.generateWcaScramble = tables;
   // A running pattern search keeps adding to the list it would clear.
-  const bool searchAdding = patterns.running();
+  const bool searchAdding = patterns.running() || symmetry.running();
   m.clearMainWindow = notEmpty && !searchAdding;
 
+  m.symmetryCommands = any;
   m.startSearchForSelected = any && tables;
   m.stopSearchForSelected = any;
   m.twoPhaseAutorun = {autorun.twoPhaseItem.caption, autorun.twoPhaseItem.enabled && tables};
@@ -47,6 +48,7 @@ MenuState MainControl::menuState() const {
   m.listPopupSelection = list.selectionCommandsEnabled();
   m.listPopupClear = notEmpty && !searchAdding;
   m.cubeTransforms = list.cubeMenuTransformsEnabled();
+  m.transferSymmetry = symmetry.transferEnabled();
   if (list.popupIndex >= 0 && list.popupIndex < list.count()) {
     const ListEntry& e = list.entry(list.popupIndex);
     m.cubeCopy = !e.solverManeuver.empty() ||

@@ -28,6 +28,9 @@ struct MenuState {
   bool addRandomCubes = false;
   bool generateWcaScramble = false;
   bool clearMainWindow = false;
+  // "Arrange Selected Symmetric Cubes", "Add Symmetry Info for Selected Cubes" (also in the
+  // list popup): some entry is selected.
+  bool symmetryCommands = false;
 
   // ---- Run ----
   bool startSearchForSelected = false;
@@ -52,6 +55,8 @@ struct MenuState {
   // The cube popup of the row it was opened on.
   bool cubeTransforms = false;
   bool cubeCopy = false;
+  // "Transfer Symmetry to Symmetry Editor": not while the symmetry search runs.
+  bool transferSymmetry = true;
 };
 
 }  // namespace qd

@@ -310,6 +310,7 @@ void CubeListView::mouseDown(QMouseEvent* event) {
     list_.ClickOutside();
   placeRows();
   emit listChanged();
+  if (i >= 0) emit entryClicked(i);
 }
 
 void CubeListView::placeRows() {

@@ -63,6 +63,8 @@ class CubeListView final : public QWidget {
   void captionChanged(const QString& caption);
   // The list changed the facelet editor's cube; with showPage its page is to come up.
   void faceletEditorChanged(bool showPage);
+  // A left click on entry `index` (after the selection followed it).
+  void entryClicked(int index);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -31,6 +31,7 @@
 #include "gui/IncompleteView.h"
 #include "gui/PatternEditorView.h"
 #include "gui/ServSetupView.h"
+#include "gui/SymmetryEditorView.h"
 #include "gui/WebCamView.h"
 #include "list/CubeMenu.h"
 #include "list/EditCommands.h"
@@ -40,6 +41,7 @@
 #include "list/ListSort.h"
 #include "list/ManeuverFiles.h"
 #include "list/PicturePage.h"
+#include "list/SymmetryCommands.h"
 #include "platform/DataDir.h"
 #include "platform/HelpFiles.h"
 
@@ -163,11 +165,18 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   webCamScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   webCamScroll->setWidget(webCamView_);
   pages_->addTab(webCamScroll, QStringLiteral("Web Cam"));
+  symmetryView_ = new SymmetryEditorView(*control_, ui_, pages_);
+  symmetryScroll_ = new QScrollArea(pages_);
+  symmetryScroll_->setFrameShape(QFrame::NoFrame);
+  symmetryScroll_->setWidgetResizable(true);
+  symmetryScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  symmetryScroll_->setWidget(symmetryView_);
+  pages_->addTab(symmetryScroll_, QStringLiteral("Symmetry Editor"));
   // As wide as the editors' controls need in the desktop's font, with room for the page's
   // scroll bar: a fixed width cuts buttons and group titles in wider fonts.
   const int pageContent =
       std::max({editorPage_->minimumSizeHint().width(), patternView_->minimumSizeHint().width(),
-                webCamView_->minimumSizeHint().width()});
+                symmetryView_->minimumSizeHint().width(), webCamView_->minimumSizeHint().width()});
   const int pagesWidth = std::max(
       kPagesWidth, pageContent + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + kPageFrame);
   pages_->setFixedWidth(pagesWidth);
@@ -195,6 +204,16 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
     listChanged();
   });
   connect(patternView_, &PatternEditorView::listChanged, this, &MainWindowView::listChanged);
+  connect(symmetryView_, &SymmetryEditorView::listChanged, this, &MainWindowView::listChanged);
+  control_->symmetry.showPage = [this] { pages_->setCurrentWidget(symmetryScroll_); };
+  // A click on a cube while the symmetry page is up reads its symmetry, unless a search runs.
+  connect(listView_, &CubeListView::entryClicked, this, [this](int index) {
+    SymmetryEditor& s = control_->symmetry;
+    if (pages_->currentWidget() != symmetryScroll_ || !s.transferEnabled()) return;
+    control_->list.popupIndex = index;
+    run([&s] { s.MTransferSymClick(); });
+    symmetryView_->updateControls();
+  });
   connect(listView_, &CubeListView::faceletEditorChanged, this, [this](bool showPage) {
     editorView_->updateControls();
     if (showPage) pages_->setCurrentWidget(editorScroll_);
@@ -360,6 +379,18 @@ void MainWindowView::buildMenus() {
       QStringLiteral("Sort the list by the length of the maneuvers"),
       [&list] { SortCubes(list, SortOrder::ByManeuverLength); });
   edit->addSeparator();
+  i.arrangeSymmetric = add(edit, QStringLiteral("Arrange Selected Symmetric Cubes"),
+                           QStringLiteral("Turn the selected cubes so that equal symmetries look "
+                                          "alike"),
+                           [&list] { ArrangeSelectedClick(list); });
+  i.symmetryInfo = add(edit, QStringLiteral("Add Symmetry Info for Selected Cubes"),
+                       QStringLiteral("Append the name of the symmetry type to the selected "
+                                      "cubes' names"),
+                       [&list] { AddSymmetryInfoforSelectedClick(list); });
+  add(edit, QStringLiteral("Add all Nonisomorphic Inverse Cubes"),
+      QStringLiteral("Add the inverse of every cube unless the list has an isomorphic one"),
+      [&list] { AddAllInversesClick(list); });
+  edit->addSeparator();
   i.clear =
       add(edit, QStringLiteral("&Clear Main Window"),
           QStringLiteral("Remove every cube from the list"), [&list] { list.ClearList(true); });
@@ -495,6 +526,9 @@ void MainWindowView::buildPopups() {
   i.popupSelection.push_back(same(listMenu_, i.stopSelected));
   listMenu_->addSeparator();
   i.popupClear = same(listMenu_, i.clear);
+  listMenu_->addSeparator();
+  i.popupSymmetry.push_back(same(listMenu_, i.arrangeSymmetric));
+  i.popupSymmetry.push_back(same(listMenu_, i.symmetryInfo));
 
   cubeMenu_ = new QMenu(this);
   const auto cube = [this](const QString& caption, const QString& tip,
@@ -529,6 +563,13 @@ void MainWindowView::buildPopups() {
                               QStringLiteral("Copy the maneuver that makes the cube"),
                               [&list] { CopyGeneratorToClipboard(list); }));
   cubeMenu_->addSeparator();
+  i.transferSymmetry =
+      cube(QStringLiteral("Transfer Symmetry to Symmetry Editor"),
+           QStringLiteral("Show the cube's symmetries in the Symmetry Editor"), [this, &c] {
+             c.symmetry.MTransferSymClick();
+             symmetryView_->updateControls();
+           });
+  cubeMenu_->addSeparator();
   cube(QStringLiteral("Remove Cube"), QStringLiteral("Remove this cube from the list"),
        [&list] { RemovePopupCube(list); });
 }
@@ -552,6 +593,10 @@ void MainWindowView::updateMenus() {
   i.addRandom->setEnabled(m.addRandomCubes);
   i.wcaScramble->setEnabled(m.generateWcaScramble);
   i.clear->setEnabled(m.clearMainWindow);
+  i.arrangeSymmetric->setEnabled(m.symmetryCommands);
+  i.symmetryInfo->setEnabled(m.symmetryCommands);
+  for (QAction* a : i.popupSymmetry) a->setEnabled(m.symmetryCommands);
+  i.transferSymmetry->setEnabled(m.transferSymmetry);
 
   i.startSelected->setEnabled(m.startSearchForSelected);
   i.stopSelected->setEnabled(m.stopSearchForSelected);
@@ -592,6 +637,7 @@ void MainWindowView::afterStartUp() {
   tablesHint_->setVisible(!hint.isEmpty());
   editorView_->updateControls();
   patternView_->updateControls();
+  symmetryView_->updateControls();
   updateMenus();
 }
 

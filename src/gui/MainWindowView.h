@@ -28,6 +28,7 @@ class CubeListView;
 class FaceletEditorView;
 class ServSetupView;
 class PatternEditorView;
+class SymmetryEditorView;
 class StartSearchView;
 class StatisticsView;
 class IncompleteView;
@@ -51,6 +52,7 @@ class MainWindowView : public QMainWindow {
   FaceletEditorView& editorView() const { return *editorView_; }
   ServSetupView& webServerView() const { return *webServerView_; }
   PatternEditorView& patternView() const { return *patternView_; }
+  SymmetryEditorView& symmetryView() const { return *symmetryView_; }
   WebCamView& webCamView() const { return *webCamView_; }
   QTabWidget* pages() const { return pages_; }
   // The action of a main-menu item by its caption without "&"; null if none.
@@ -105,6 +107,8 @@ class MainWindowView : public QMainWindow {
   int knownCount_ = 0;
   FaceletEditorView* editorView_ = nullptr;
   PatternEditorView* patternView_ = nullptr;
+  SymmetryEditorView* symmetryView_ = nullptr;
+  QScrollArea* symmetryScroll_ = nullptr;
   WebCamView* webCamView_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QLabel* progressLabel_ = nullptr;
@@ -131,6 +135,8 @@ class MainWindowView : public QMainWindow {
     QAction* addRandom = nullptr;
     QAction* wcaScramble = nullptr;
     QAction* clear = nullptr;
+    QAction* arrangeSymmetric = nullptr;
+    QAction* symmetryInfo = nullptr;
     QAction* startSelected = nullptr;
     QAction* stopSelected = nullptr;
     QAction* twoPhaseAutorun = nullptr;
@@ -148,6 +154,8 @@ class MainWindowView : public QMainWindow {
     // The cube popup's rotations, reflection and inversion, and its two copy items.
     std::vector<QAction*> cubeTransforms;
     std::vector<QAction*> cubeCopies;
+    QAction* transferSymmetry = nullptr;
+    std::vector<QAction*> popupSymmetry;
   } items_;
   TwoPhaseOptionsView* twoPhaseView_ = nullptr;
   StartSearchView* startView_ = nullptr;

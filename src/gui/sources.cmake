@@ -10,6 +10,8 @@ list(APPEND QD_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FaceletEditorView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditorCursors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PatternEditorView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SymmetryPictures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SymmetryEditorView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IncompleteView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CaptureWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CaptureDialogs.cpp

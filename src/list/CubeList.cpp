@@ -169,7 +169,14 @@ void CubeList::stopAndFreeSearches(const std::vector<ListEntry*>& entries) {
     if (hasSearch(*e)) drivers_->freeSearches(*e);
 }
 
+bool CubeList::removalRefused() {
+  if (removalRefusal.empty()) return false;
+  ui_.messageBox(removalRefusal, kListTitle, MsgIcon::Warning, MsgButtons::Ok);
+  return true;
+}
+
 void CubeList::DeleteSelected() {
+  if (removalRefused()) return;
   std::vector<ListEntry*> selected;
   for (auto& e : entries_)
     if (e->selected) selected.push_back(e.get());
@@ -215,6 +222,7 @@ void CubeList::DeleteSelected() {
 }
 
 void CubeList::RemoveCube(int index) {
+  if (removalRefused()) return;
   ListEntry& e = entry(index);
   stopAndFreeSearches({&e});
   // The drained messages may have changed the list; find the entry again.
@@ -246,6 +254,7 @@ void CubeList::afterRemoval(bool scrollToTopWhenEmpty, bool removedAny) {
 }
 
 bool CubeList::ClearList(bool ask) {
+  if (removalRefused()) return false;
   if (ask && modified &&
       ui_.messageBox(std::string(messageText(Message::kDiscardMainWindow)), kListTitle,
                      MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)

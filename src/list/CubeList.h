@@ -104,6 +104,10 @@ class CubeList {
   void DeleteSelected();
   // Cube menu "Remove Cube".
   void RemoveCube(int index);
+  // While an operation holds list positions (the symmetry search records where its classes
+  // begin), removing entries is refused with this text, shown in a message box; empty
+  // otherwise.
+  std::string removalRefusal;
   // "Clear Main Window"; with ask and unsaved changes, asks first. False when refused. An
   // emptied list no longer belongs to the file it came from: it is "untitled.txt" again.
   bool ClearList(bool ask);
@@ -147,6 +151,8 @@ class CubeList {
 
  private:
   void checkIndex(int index) const;
+  // Shows removalRefusal when it is set; true then.
+  bool removalRefused();
   // Steps 1 and 3 of AddCube: false when the cube is not to be added.
   bool passesIsomorphismCheck(FaceletCube& probe, bool ask);
   // Asks the searches of the marked entries to stop, handles their last messages, frees them.

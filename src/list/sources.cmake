@@ -11,4 +11,5 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/HtmlExport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PicturePage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListGeometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SymmetryCommands.cpp
 )

@@ -4,6 +4,7 @@
 
 #include "cube/CubeDefs.h"
 #include "cube/CubiCube.h"
+#include "patterns/EdgeContinuity.h"
 
 namespace qd {
 
@@ -13,28 +14,6 @@ namespace {
 // are all there is to compare.
 constexpr uint8_t kCornerStageCells[] = {0, 2, 4, 6, 8};
 constexpr uint8_t kAllCells[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-
-// For edge position e, corner neighbour i (edgeCorners) and the edge's sticker j: the corner's
-// facelet on the same face as the edge's sticker j.
-struct ContinuityTable {
-  uint8_t cornerSticker[12][2][2];
-  ContinuityTable() {
-    for (int e = 0; e < 12; ++e)
-      for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) {
-          const int face = faceletFace(edgeFacelet[e][j]);
-          const int c = edgeCorners[e][i];
-          for (int k = 0; k < 3; ++k)
-            if (faceletFace(cornerFacelet[c][k]) == face)
-              cornerSticker[e][i][j] = cornerFacelet[c][k];
-        }
-  }
-};
-
-const ContinuityTable& continuityTable() {
-  static const ContinuityTable table;
-  return table;
-}
 
 }  // namespace
 
@@ -51,7 +30,6 @@ PatternEnumerator::PatternEnumerator(const PatternSet& set) : continuous_(set.co
     }
     variantCount_[f] = n;
   }
-  continuityTable();
   work_.clearStickers();
 }
 
@@ -101,16 +79,7 @@ bool PatternEnumerator::edgeFacesPass(int position) const {
 }
 
 bool PatternEnumerator::continuous(int position) const {
-  // An edge joins each neighbouring corner on both of its faces or on neither, so patterns
-  // come out as connected blocks.
-  const ContinuityTable& t = continuityTable();
-  const Facelets& f = work_.facelets;
-  for (int i = 0; i < 2; ++i) {
-    const bool first = f[edgeFacelet[position][0]] == f[t.cornerSticker[position][i][0]];
-    const bool second = f[edgeFacelet[position][1]] == f[t.cornerSticker[position][i][1]];
-    if (first != second) return false;
-  }
-  return true;
+  return edgeContinuous(work_.facelets, position);
 }
 
 bool PatternEnumerator::stopHere() {

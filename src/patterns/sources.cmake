@@ -8,3 +8,10 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PatSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PatternEditor.cpp
 )
+list(APPEND QD_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/EdgeContinuity.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SymmetryTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SymEnumerator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SySearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SymmetryEditor.cpp
+)

@@ -127,9 +127,19 @@ class IDA : public Thread {
   // every shorter and equal phase-1 length done); a later call with a larger limit goes on.
   // Drivers that interleave several searches by phase-1 length set it; by default no limit.
   void setPhase1Limit(int length) { phase1Limit_ = length; }
+  // A driver that gives several searches turns on one thread sets how many phase-1 moves a
+  // call of RunTwoPhase may try before it pauses (returns paused with budgetSpent()) at a point
+  // from which the next call goes on without losing anything; by default no budget.
+  void setNodeBudget(uint64_t nodes) { nodeBudget_ = nodes; }
+  // The last RunTwoPhase paused for its budget, not at the phase-1 length limit.
+  bool budgetSpent() const { return budgetSpent_; }
   // A second stop request that RunTwoPhase polls beside the thread's own, for a driver that
   // runs the search on a worker of its own. Must outlive the searches that use it.
   void setStopRequest(const std::atomic<bool>* stop) { stopRequest_ = stop; }
+  // For the fast mode, whose maneuvers need not follow the classic enumeration: a position
+  // whose corners and slice edges cannot be home in the moves left gets no phase 2 at all,
+  // without the exact walk that decides how much of its level to skip.
+  void setSkipWalkBeyondReach(bool on) { skipWalkBeyondReach_ = on; }
   // The last solution, or why there is none.
   SearchResult result() const { return result_; }
   // Set by the driver before resume; a continuation starts in the two-phase mode.
@@ -191,6 +201,8 @@ class IDA : public Thread {
     int32_t flipSliceClass;
     uint16_t twist;
     uint8_t flipSliceSym;
+    uint16_t cornPerm;
+    uint32_t cornerIndex;  // of the corners' pruning value in fullCornerF
   };
   void phase1Children(int level);
   // Cubes whose centre twists count (SearchCenter.cpp): the same enumerations, pruned with
@@ -212,11 +224,14 @@ class IDA : public Thread {
   int phase2Depth_ = 0;  // index of the last phase-2 move of the current phase-2 sequence
   int maxLength_ = kMaxLength;
   int phase1Limit_ = kMaxLength;
+  uint64_t nodeBudget_ = UINT64_MAX;
+  bool budgetSpent_ = false;
   const std::atomic<bool>* stopRequest_ = nullptr;
   int dirtyLevel_ = 0;  // lowest level whose move changed since the lazy update
   SearchResult result_ = SearchResult::exhausted();
   SearchMode mode_ = SearchMode::kTwoPhase;
   bool centerTwistMode_ = false;
+  bool skipWalkBeyondReach_ = false;
 
   OptimalChild optimalChild_[kLevels][18];
   Phase1Child phase1Child_[kLevels][18];

@@ -44,6 +44,7 @@ void IDA::phase1Children(int level) {
   const int prev = level > 0 ? records_[level - 1].axis : -1;
   Phase1Child* child = phase1Child_[level];
   const uint32_t* row = &flipUDsliceSymMove[static_cast<size_t>(r.flipSliceClass[0]) * 18];
+  const uint16_t* cornRow = cornPermMove[r.cornPerm];
   const int fss = r.flipSliceSym[0];
   for (int m = 0; m < 18; ++m) {
     if (!followsLegally(prev, m / 3)) continue;
@@ -52,8 +53,19 @@ void IDA::phase1Children(int level) {
     const int sym = symMult[x & 15][fss];
     const uint32_t index = (x >> 4) * kTwists + twistConj[tw][sym];
     __builtin_prefetch(tritByte(phase1PF.data(), kPhase1PFBytes, index));
-    child[m] = {index, static_cast<int32_t>(x >> 4), static_cast<uint16_t>(tw),
-                static_cast<uint8_t>(sym)};
+    // The corner bound of the children that pass phase 1 (boundBeyond): its table misses
+    // overlap with these.
+    const int cp = cornRow[m];
+    const int32_t cc = cornPermClassOf[cp];
+    const uint32_t cornerIndex =
+        static_cast<uint32_t>(twistConj[tw][cc & 15]) * kCornPermClasses + (cc >> 4);
+    __builtin_prefetch(&fullCornerF[cornerIndex >> 4]);
+    child[m] = {index,
+                static_cast<int32_t>(x >> 4),
+                static_cast<uint16_t>(tw),
+                static_cast<uint8_t>(sym),
+                static_cast<uint16_t>(cp),
+                cornerIndex};
   }
 }
 
@@ -97,6 +109,9 @@ int exactPhase2Distance(int cp, int ue, int limit) {
 // cornerLookahead[t - 1][cp]: the fewest phase-2 moves that bring home the corner permutation
 // cp after any t further moves: a lower bound on phase 2 after the t phase-1 moves still to come.
 constexpr int kLookahead = 4;
+// Measured on random cubes at stop lengths 20 and 21: with three or four phase-1 moves to go the
+// look-ahead never cut, so it is not asked there.
+constexpr int kLookaheadUsed = 2;
 uint8_t cornerLookahead[kLookahead][kCornPerms];
 std::once_flag lookaheadBuilt;
 
@@ -153,15 +168,16 @@ void buildCornerLookahead() {
 }  // namespace
 
 int IDA::boundBeyond(const LevelRecord& r, LevelRecord& n, int m, int left) {
-  // The corners with all moves, including their twist; then the phase 2 that the corner
-  // permutation needs after the phase-1 moves still to come.
-  const int cp = cornPermMove[r.cornPerm][m];
-  const int32_t cc = cornPermClassOf[cp];
-  const int dc = distFromMod3[r.cornerDist][fullCornerFValue(
-      static_cast<uint32_t>(twistConj[n.twist[0]][cc & 15]) * kCornPermClasses + (cc >> 4))];
+  // The corners with all moves, including their twist (looked up where phase1Children asked
+  // for it); then the phase 2 that the corner permutation needs after the phase-1 moves still
+  // to come. That second bound only ever cuts with one or two phase-1 moves to go, so it is
+  // asked only there.
+  const Phase1Child& c = phase1Child_[&r - records_][m];
+  const int cp = c.cornPerm;
+  const int dc = distFromMod3[r.cornerDist][fullCornerFValue(c.cornerIndex)];
   if (dc > left) return dc;
   const int togo = depth_ - (&n - records_) + 1;
-  if (togo <= kLookahead && cornerLookahead[togo - 1][cp] > maxLength_ - depth_ - 1) return 99;
+  if (togo <= kLookaheadUsed && cornerLookahead[togo - 1][cp] > maxLength_ - depth_ - 1) return 99;
   n.cornPerm = static_cast<uint16_t>(cp);
   n.cornerDist = static_cast<int8_t>(dc);
   return dc;
@@ -176,7 +192,14 @@ SearchResult IDA::RunTwoPhase() {
   // The children kept for the levels of the current path (a continuation has none yet).
   for (int level = 0; level <= depth_; ++level) phase1Children(level);
   int k = depth_;  // the last phase-1 move: a call after a solution goes on with the next one
+  budgetSpent_ = false;
+  uint64_t spent = 0;
   for (;;) {
+    // On the last phase-1 level, between two of its moves, a new call picks up exactly here.
+    if (k == depth_ && spent >= nodeBudget_) {
+      budgetSpent_ = true;
+      return finish(SearchResult::paused());
+    }
     LevelRecord& r = rec[k];
     if (!nextPhase1Move(r, k > 0 ? rec[k - 1].axis : -1)) {
       if (k > 0) {
@@ -205,6 +228,7 @@ SearchResult IDA::RunTwoPhase() {
     n.flipSliceClass[0] = c.flipSliceClass;
     n.phase1Dist[0] = static_cast<int8_t>(d);
     ++nodes_;
+    ++spent;
 
     if (d > togo + 1) {
       r.power = 3;  // no other power of this face can do better
@@ -228,7 +252,7 @@ SearchResult IDA::RunTwoPhase() {
       phase1Children(k);
       continue;
     }
-    n.cornPerm = cornPermMove[r.cornPerm][m];
+    n.cornPerm = c.cornPerm;
 
     // The sequence of depth + 1 moves ends in the subgroup.
     if (terminated() || (stopRequest_ && stopRequest_->load(std::memory_order_relaxed)))
@@ -277,6 +301,7 @@ IDA::Phase2Code IDA::phase2() {
   const int lbSlice =
       cornSliceDist[cornSliceIndex(cornPermClassOf[start.cornPerm], start.sliceSorted[0])];
   if (lbSlice > avail + 2) return Phase2Code::kLevelExhausted;
+  if (skipWalkBeyondReach_ && lbSlice > avail) return beyondReach(lbSlice, avail);
   // Inside the subgroup the slices of the other two orientations fix the U/D edges.
   start.udEdgePerm = udEdgePermFromSlices[start.sliceSorted[1]][start.sliceSorted[2] % 24];
   if (start.udEdgePerm == 0 && start.sliceSorted[0] == 0 && start.cornPerm == 0) {

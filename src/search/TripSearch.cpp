@@ -12,6 +12,8 @@
 #include "platform/MainLoop.h"
 #include "platform/Thread.h"
 #include "search/FastSearch.h"
+#include "search/PassSearch.h"
+#include "search/PassWorker.h"
 #include "search/Search.h"
 #include "search/SolutionCheck.h"
 #include "settings/Options.h"
@@ -91,6 +93,7 @@ TripleSearch::TripleSearch(ListEntry& entry, MainLoop& loop, const Options& opti
       self_(std::make_shared<TripleSearch*>(this)) {
   CubiCube cube(entry);
   if (mode == TwoPhaseMode::kFast) {
+    fastCube_ = std::make_unique<CubiCube>(cube);
     fast_ = std::make_unique<FastSearch>(cube, loop);
     return;
   }
@@ -110,59 +113,49 @@ TripleSearch::~TripleSearch() {
   *self_ = nullptr;
   StopThreads();
   worker_.reset();
-  for (int i = 0; i < 3; ++i) {
-    // Self-freeing threads were asked to stop above and go on their own.
-    if (thread[i] && !thread[i]->freeOnTerminate()) delete thread[i];
-    delete previous[i];
-  }
+  passWorker_.reset();
+  enumeration.reset();
 }
 
 void TripleSearch::StartPass() {
   if (passRunning_) throw std::logic_error("TripleSearch::StartPass: a pass is running");
-  ended = 0;
-  if (fast_) {
+  if (fastCube_) {
     startFastPass();
     return;
   }
-  const int count = threadCount();
-  if (thread[0]) {
-    // Go on with the previous pass's enumeration; its threads are freed when this pass ends.
-    for (int i = 0; i < count; ++i) {
-      previous[i] = thread[i];
-      thread[i] = new IDA(*previous[i]);
-    }
-  } else {
-    for (int i = 0; i < count; ++i) {
-      if (!coord[i]) throw std::logic_error("TripleSearch::StartPass: no coordinate cube");
-      thread[i] = new IDA(*coord[i], loop_, options_);
-      previous[i] = nullptr;
-    }
-    // Later passes continue by copying the threads, so the coordinate cubes are done with.
-    if (!options_.freeThreadsImmediately) {
+  if (!enumeration) {
+    const CoordCube* cubes[3] = {coord[0].get(), coord[1].get(), coord[2].get()};
+    enumeration = std::make_unique<PassSearch>(cubes, orientationCount(), loop_);
+    passFreesThreads_ = options_.freeThreadsImmediately;
+    // Later passes continue this enumeration, so the coordinate cubes are done with.
+    if (!passFreesThreads_) {
       for (auto& c : coord) c.reset();
     }
   }
-  passFreesThreads_ = thread[0]->freeOnTerminate();
-  for (int i = 0; i < count; ++i) {
-    thread[i]->setOnTerminate([self = self_](Thread& t) {
-      if (*self) (*self)->ThreadDone(static_cast<IDA&>(t));
-    });
-    thread[i]->setMaxLength(bound);
-  }
   passRunning_ = true;
-  for (int i = 0; i < count; ++i) thread[i]->resume();
+  if (passWorker_ && passWorker_->startPass(*enumeration, bound)) return;
+  // The solve's worker ended with its last solve (or was stopped): this solve gets a new one.
+  passWorker_.reset();
+  passWorker_ = std::make_unique<PassWorker>(loop_, options_.stopAt.share(),
+                                             [self = self_](const PassResult& pass) {
+                                               if (*self) (*self)->passDone(pass);
+                                             });
+  passWorker_->setOnTerminate([self = self_](Thread& t) {
+    if (*self) (*self)->passWorkerDone(static_cast<PassWorker&>(t));
+  });
+  passWorker_->startPass(*enumeration, bound);
+  passWorker_->resume();
 }
 
 void TripleSearch::StopThreads() {
-  for (IDA* t : thread) {
-    if (t) t->terminate();
-  }
+  if (passWorker_) passWorker_->requestStop();
   if (worker_) worker_->requestStop();
 }
 
 void TripleSearch::startFastPass() {
   // A worker of an earlier, stopped solve has ended; the enumeration it left goes on.
   worker_.reset();
+  if (!fast_) fast_ = std::make_unique<FastSearch>(*fastCube_, loop_);
   worker_ = std::make_unique<FastWorker>(*fast_, bound, loop_, options_.stopAt.share(),
                                          [self = self_](const std::string& text, int length) {
                                            if (*self) (*self)->storeFastSolution(text, length);
@@ -195,62 +188,57 @@ void TripleSearch::fastWorkerDone(FastWorker& worker) {
   if (worker.fatalException() && !failure) failure = worker.fatalException();
   found = failure ? SearchResult::stopped() : worker.outcome();
   if (found.outcome == SearchOutcome::kExhausted) bound = -1;
-  ended = 1;
+  // The solve got what it was after: its six views are of no more use. A stopped solve keeps
+  // them, to go on where it stopped.
+  if (found.outcome != SearchOutcome::kStopped) fast_.reset();
   passRunning_ = false;
   entry.running = false;
   if (showRunGlyph) showRunGlyph(entry);
 }
 
-void TripleSearch::ThreadDone(IDA& sender) {
-  int index = 0;
-  while (index < 2 && thread[index] != &sender) ++index;
-  if (sender.fatalException() && !failure) failure = sender.fatalException();
-
-  const int k = ended++;
-  if (k == 0) {
-    found = sender.fatalException() ? SearchResult::stopped() : sender.result();
-    if (found.outcome == SearchOutcome::kExhausted) bound = -1;
-    std::string text;
-    if (found.solved() && bound >= found.length) {
-      // Thread i solved the entry conjugated i times: turn its maneuver back.
-      text = sender.ManeuverText();
-      for (int i = 0; i < index; ++i) text = transformManeuverText(text, 0);
-      try {
-        checkSolution(start_, text);
-      } catch (const UnverifiedSolution&) {
-        if (!failure) failure = std::current_exception();
-        found = SearchResult::stopped();  // the solve ends here, and the entry keeps what it had
-      }
+void TripleSearch::passDone(const PassResult& pass) {
+  if (!passRunning_) return;
+  found = pass.result;
+  if (found.outcome == SearchOutcome::kExhausted) bound = -1;
+  if (found.solved() && bound >= found.length) {
+    try {
+      checkSolution(start_, pass.maneuver);
+    } catch (const UnverifiedSolution&) {
+      if (!failure) failure = std::current_exception();
+      found = SearchResult::stopped();  // the solve ends here, and the entry keeps what it had
     }
-    if (found.solved() && bound >= found.length) {
-      if (markModified) markModified();
-      bound = found.length - 1;
-      entry.solverManeuver = text;
-      entry.twoPhaseLength = found.length;
-      entry.facelets = entry.savedFacelets;
-      if (repaint) repaint(entry);
-    }
-    StopThreads();
-    if (!triple) ended = 3;
   }
-  // A self-freeing thread is gone once this handler returns.
-  if (sender.freeOnTerminate()) thread[index] = nullptr;
+  if (found.solved() && bound >= found.length) {
+    if (markModified) markModified();
+    bound = found.length - 1;
+    entry.solverManeuver = pass.maneuver;
+    entry.twoPhaseLength = found.length;
+    entry.facelets = entry.savedFacelets;
+    if (repaint) repaint(entry);
+  }
+  endPass();
+}
 
-  if (ended == 3) {
-    for (IDA*& p : previous) {
-      delete p;
-      p = nullptr;
-    }
-    if (passFreesThreads_) {
-      for (IDA*& t : thread) t = nullptr;
-    }
-    passRunning_ = false;
-    if (found.solved() && options_.stopAt.load() < found.length) {
-      loop_.postMessage(MsgNextPass, 0, reinterpret_cast<intptr_t>(this));
-    } else {
-      entry.running = false;
-      if (showRunGlyph) showRunGlyph(entry);
-    }
+void TripleSearch::passWorkerDone(PassWorker& worker) {
+  if (&worker != passWorker_.get()) return;
+  if (worker.fatalException() && !failure) failure = worker.fatalException();
+  // A worker that failed in the middle of a pass reports nothing else.
+  if (passRunning_) {
+    found = SearchResult::stopped();
+    endPass();
+  }
+}
+
+void TripleSearch::endPass() {
+  // The worker waits for the next pass and touches the enumeration no more meanwhile.
+  if (passFreesThreads_) enumeration.reset();
+  passRunning_ = false;
+  if (found.solved() && options_.stopAt.load() < found.length) {
+    loop_.postMessage(MsgNextPass, 0, reinterpret_cast<intptr_t>(this));
+  } else {
+    if (passWorker_) passWorker_->release();
+    entry.running = false;
+    if (showRunGlyph) showRunGlyph(entry);
   }
 }
 

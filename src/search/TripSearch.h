@@ -1,15 +1,16 @@
 // TripleSearch drives the two-phase solve of one cube-list entry in passes. Each pass looks for
 // a solution shorter than the best so far; when one is found it replaces the entry's solving
 // maneuver and, unless it is short enough (stopAt), the next pass continues the enumeration
-// with a smaller length limit. With triple search a pass runs three IDA threads, one for each
-// orientation of the cube about the URF-DBL diagonal, and the first to end wins the pass.
+// with a smaller length limit. With triple search a pass searches three orientations of the
+// cube about the URF-DBL diagonal, and the first to end wins the pass. One worker thread
+// (PassWorker) runs all passes of a solve, the orientations taking turns on it (PassSearch).
 //
 // In the fast mode (FastSearch) one worker runs the whole solve: it posts every better
 // solution as it finds it and ends at the first of at most stopAt moves, when nothing shorter
 // is left or on a stop request.
 //
 // Everything here runs on the main thread: StartPass from the list, the next-pass message
-// handler and the timers; ThreadDone as the threads' end handler.
+// handler and the timers; the workers' reports are posted to it.
 #pragma once
 
 #include <exception>
@@ -25,9 +26,13 @@
 namespace qd {
 
 class CoordCube;
+class CubiCube;
 class FastSearch;
 class FastWorker;
 class MainLoop;
+class PassSearch;
+class PassWorker;
+struct PassResult;
 
 class TripleSearch {
  public:
@@ -44,31 +49,37 @@ class TripleSearch {
   TripleSearch(ListEntry& entry, const Options& options);
   TripleSearch(const TripleSearch&) = delete;
   TripleSearch& operator=(const TripleSearch&) = delete;
-  // Asks running threads to stop; waits for and frees the threads it owns. Threads that free
-  // themselves find nothing to report to afterwards.
+  // Stops the worker, waits for it and frees the enumeration.
   ~TripleSearch();
 
-  // Starts a pass: continues the previous pass's threads when they were kept, else starts
-  // afresh from the coordinate cubes. Call it only when no pass is running.
+  // Starts a pass: continues the previous pass's enumeration when it was kept, else starts
+  // afresh from the coordinate cubes, on the solve's worker (a new one when the solve was over
+  // or stopped). Call it only when no pass is running.
   void StartPass();
-  // Asks every thread of the pass to stop; does nothing when there is none.
+  // Asks the running pass (or a worker waiting for its next pass) to stop; does nothing when
+  // there is none.
   void StopThreads();
-  // The end handler of every thread of a pass.
-  void ThreadDone(IDA& sender);
 
-  // True from StartPass until the last thread of the pass has ended.
+  // True from StartPass until the pass has ended.
   bool passRunning() const { return passRunning_; }
+  // The worker of the classic and triple passes; none before the first pass.
+  const PassWorker* passWorker() const { return passWorker_.get(); }
+  // The fast mode's enumeration: kept while the solve runs and after a stop (the next pass
+  // goes on with it), freed once the solve reached stopAt or found nothing shorter. A pass
+  // after that starts afresh from the cube.
+  const FastSearch* fastSearch() const { return fast_.get(); }
 
   ListEntry& entry;
   const TwoPhaseMode mode;
-  const bool triple;  // the triple search's three threads per pass
+  const bool triple;  // the triple search's three orientations per pass
   std::unique_ptr<CoordCube> coord[3];
-  IDA* thread[3] = {};
-  IDA* previous[3] = {};
-  int ended = 0;
+  // The enumeration the next pass continues; none before the first pass, and none after each
+  // pass when "Free Threads immediately" was on as the enumeration started: the next pass then
+  // starts afresh from the coordinate cubes.
+  std::unique_ptr<PassSearch> enumeration;
   // Largest length the next pass may return; -1 once no shorter solution can exist.
   int bound;
-  // What the last pass found; stopped also when its thread failed or its maneuver did not check.
+  // What the last pass found; stopped also when its worker failed or its maneuver did not check.
   SearchResult found;
   // The first failure that escaped a thread's work, if any; the solve ends with it. A
   // maneuver that does not solve the cube is such a failure (UnverifiedSolution), and is not
@@ -82,7 +93,12 @@ class TripleSearch {
   std::function<void(ListEntry&)> showRunGlyph;
 
  private:
-  int threadCount() const { return triple ? 3 : 1; }
+  int orientationCount() const { return triple ? 3 : 1; }
+  // On the main thread: the outcome of a pass, and the end of a worker.
+  void passDone(const PassResult& pass);
+  void passWorkerDone(PassWorker& worker);
+  // The pass has ended: ask for the next one, or end the solve.
+  void endPass();
   void startFastPass();
   // On the main thread: a better solution from the fast worker.
   void storeFastSolution(const std::string& text, int length);
@@ -96,7 +112,9 @@ class TripleSearch {
   std::shared_ptr<TripleSearch*> self_;
   bool passRunning_ = false;
   bool passFreesThreads_ = false;
-  // The fast mode's enumeration, kept across stop and restart, and its worker.
+  std::unique_ptr<PassWorker> passWorker_;
+  // The fast mode's cube, its enumeration (kept across stop and restart) and its worker.
+  std::unique_ptr<CubiCube> fastCube_;
   std::unique_ptr<FastSearch> fast_;
   std::unique_ptr<FastWorker> worker_;
 };

@@ -5,6 +5,8 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SearchOptimal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SearchCenter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FastSearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PassSearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PassWorker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TripSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TwoPhaseSolver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OptSearch.cpp

@@ -84,7 +84,9 @@ TEST_F(ScanCommandTest, PrintsTheFaceletStringInEitherModeAndOrder) {
   // Upright frames taken for scanned ones: U and D come out turned, and the cube is another.
   std::vector<std::string> wrong = {"B.png", "L.png", "F.png", "R.png", "U.png", "D.png"};
   wrong.push_back("--as-scanned");
-  if (run(wrong) == ExitOk) EXPECT_NE(out.str(), faceletString(cube) + "\n");
+  if (run(wrong) == ExitOk) {
+    EXPECT_NE(out.str(), faceletString(cube) + "\n");
+  }
 }
 
 TEST_F(ScanCommandTest, ACubeThatCannotBeRecognisedSaysWhy) {

@@ -64,6 +64,62 @@ TEST_F(FastSearchTest, APausedSearchGoesOnWithTheSameSolutions) {
   }
 }
 
+// A search that pauses whenever it has spent a small budget of phase-1 moves, and is called
+// again, finds the same solutions in the same order as one that never pauses: no sequence is
+// lost or tried twice at a pause.
+TEST_F(FastSearchTest, ABudgetPauseLosesNothing) {
+  std::mt19937 rng(17);
+  for (int n = 0; n < 4; ++n) {
+    CubiCube cube = test::randomCube(rng);
+    CoordCube coord(cube);
+    IDA whole(coord, loop_, options_), sliced(coord, loop_, options_);
+    sliced.setNodeBudget(37);
+    int pauses = 0;
+    for (int bound = 30; bound >= 21;) {
+      whole.setMaxLength(bound);
+      sliced.setMaxLength(bound);
+      const SearchResult expected = whole.RunTwoPhase();
+      SearchResult got = sliced.RunTwoPhase();
+      while (got.outcome == SearchOutcome::kPaused) {
+        ASSERT_TRUE(sliced.budgetSpent());
+        ++pauses;
+        got = sliced.RunTwoPhase();
+      }
+      EXPECT_FALSE(sliced.budgetSpent());
+      ASSERT_EQ(got, expected);
+      if (!got.solved()) break;
+      EXPECT_EQ(sliced.ManeuverText(), whole.ManeuverText());
+      bound = got.length - 1;
+    }
+    EXPECT_GT(pauses, 0);
+  }
+}
+
+// The fast mode's engines refuse phase 2 where the corners and slice edges cannot be home in
+// the moves left, without the exact walk. Pass after pass each solution still solves the cube
+// within the bound, down to 20 moves.
+TEST_F(FastSearchTest, SkippingTheWalkKeepsEverySolutionValid) {
+  std::mt19937 rng(13);
+  for (int n = 0; n < 20; ++n) {
+    CubiCube cube = test::randomCube(rng);
+    CoordCube coord(cube);
+    IDA ida(coord, loop_, options_);
+    ida.setSkipWalkBeyondReach(true);
+    int bound = 30;
+    for (;;) {
+      ida.setMaxLength(bound);
+      const SearchResult r = ida.RunTwoPhase();
+      ASSERT_TRUE(r.solved()) << "nothing within " << bound;
+      const std::string text = ida.ManeuverText();
+      EXPECT_LE(r.length, bound) << text;
+      EXPECT_EQ(moveCount(text), r.length) << text;
+      EXPECT_TRUE(solvesPieces(cube, text)) << text;
+      if (r.length <= 20) break;
+      bound = r.length - 1;
+    }
+  }
+}
+
 // A cube that equals another view of itself (symmetric, or its own inverse) is searched once
 // in that view.
 TEST_F(FastSearchTest, EqualViewsAreSearchedOnce) {
@@ -195,6 +251,7 @@ TEST_F(FastSearchTest, OneWorkerStoresEachBetterSolutionUntilStopAt) {
     EXPECT_EQ(entry.twoPhaseLength, previous);
     EXPECT_EQ(solve.search->bound, previous - 1);
     EXPECT_EQ(solve.search->found, SearchResult::solution(previous));
+    EXPECT_EQ(solve.search->fastSearch(), nullptr);  // nothing kept of a finished solve
     improvements += static_cast<int>(solve.stored.size()) - 1;
   }
   EXPECT_GT(improvements, 0);  // some solve went through more than one solution
@@ -213,6 +270,40 @@ TEST_F(FastSearchTest, ABoundBelowTheDistanceEndsWithNoBetterSolution) {
   EXPECT_EQ(solve.search->bound, -1);
   EXPECT_EQ(entry.solverManeuver, "D' F' U' R'  (4f)");
   EXPECT_TRUE(solve.stored.empty());
+  EXPECT_EQ(solve.search->fastSearch(), nullptr);
+}
+
+// A solve that reached stopAt frees its views; a later pass (the web service asks for one
+// while time is left) starts afresh from the cube and still only stores shorter solutions.
+TEST_F(FastSearchTest, AFinishedSolveFreesItsViewsAndALaterPassStartsAfresh) {
+  std::mt19937 rng(11);
+  for (int n = 0; n < 3; ++n) {
+    const CubiCube cube = test::randomCube(rng);
+    ListEntry entry = faceletCubeOf(cube);
+    options_.stopAt = 22;
+    FastSolve solve(loop_, entry, options_);
+    solve.start();
+    solve.runToEnd();
+    ASSERT_FALSE(solve.stored.empty());
+    EXPECT_EQ(solve.search->fastSearch(), nullptr);
+    const int first = entry.twoPhaseLength;
+    const size_t firstStored = solve.stored.size();
+    ASSERT_LE(first, 22);
+
+    options_.stopAt = 19;
+    solve.start();
+    EXPECT_NE(solve.search->fastSearch(), nullptr);
+    solve.runToEnd();
+    EXPECT_LE(entry.twoPhaseLength, 19);
+    int previous = first;
+    for (size_t i = firstStored; i < solve.stored.size(); ++i) {
+      const int length = commentLength(solve.stored[i]);
+      EXPECT_LT(length, previous) << solve.stored[i];
+      EXPECT_TRUE(solvesPieces(cube, solve.stored[i])) << solve.stored[i];
+      previous = length;
+    }
+    EXPECT_EQ(solve.search->fastSearch(), nullptr);
+  }
 }
 
 // A stop ends the solve and keeps what was stored; StartPass goes on with the enumeration.
@@ -229,6 +320,7 @@ TEST_F(FastSearchTest, StopEndsTheSolveAndStartPassGoesOn) {
     solve.runToEnd();
     EXPECT_FALSE(solve.search->passRunning());
     EXPECT_EQ(solve.search->found, SearchResult::stopped());
+    EXPECT_NE(solve.search->fastSearch(), nullptr);  // kept to go on with
     ASSERT_FALSE(solve.stored.empty());
     EXPECT_EQ(entry.twoPhaseLength, commentLength(solve.stored.back()));
     EXPECT_EQ(solve.search->bound, entry.twoPhaseLength - 1);

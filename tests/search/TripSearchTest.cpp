@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/HeadlessMainLoop.h"
+#include "search/PassWorker.h"
 #include "search/SearchSetup.h"
 #include "search/SolutionCheck.h"
 #include "search/TwoPhaseSolver.h"
@@ -49,7 +50,11 @@ class Solve {
     handler_ = loop.addMessageHandler([this](int msg, intptr_t, intptr_t lParam) {
       if (msg == MsgNextPass && lParam == reinterpret_cast<intptr_t>(search.get())) {
         ++passes;
+        // Between passes the solve's worker waits for the next one.
+        const PassWorker* worker = search->passWorker();
+        if (worker && worker->started() && !worker->finished()) ++waitingWorkers;
         search->StartPass();
+        if (search->passWorker() != worker) ++newWorkers;
       }
     });
   }
@@ -72,6 +77,8 @@ class Solve {
   int modified = 0;
   int glyphs = 0;
   int passes = 0;
+  int waitingWorkers = 0;  // next passes that found the worker of the pass before waiting
+  int newWorkers = 0;      // next passes that needed a new worker
 
  private:
   HeadlessMainLoop& loop_;
@@ -117,6 +124,13 @@ TEST_P(TripleSearchTest, PassesShortenTheSolutionUntilStopAt) {
     EXPECT_EQ(entry.solverManeuver, solve.stored.back());
     EXPECT_EQ(solve.search->bound, previous - 1);
     EXPECT_EQ(entry.facelets, entry.savedFacelets);
+    // One worker runs every pass of the solve, and ends with it.
+    EXPECT_EQ(solve.waitingWorkers, solve.passes - 1);
+    EXPECT_EQ(solve.newWorkers, 0);
+    ASSERT_NE(solve.search->passWorker(), nullptr);
+    loop_.runUntil([&] { return solve.search->passWorker()->finished(); },
+                   std::chrono::seconds(10));
+    EXPECT_TRUE(solve.search->passWorker()->finished());
   }
 }
 
@@ -181,11 +195,11 @@ TEST_F(TripleSearchEdgeTest, StopEndsTheSolveAndStartPassResumes) {
     Solve solve(loop_, entry, options);
     ASSERT_EQ(solve.search->bound, 19);
     for (int round = 0; round < 2; ++round) {
-      solve.start();
       if (round == 1) {
-        EXPECT_EQ(solve.search->previous[0] != nullptr, !freeThreads);
+        EXPECT_EQ(solve.search->enumeration != nullptr, !freeThreads);
         EXPECT_EQ(solve.search->coord[0] != nullptr, freeThreads);
       }
+      solve.start();
       loop_.runUntil([] { return false; }, std::chrono::milliseconds(50));
       ASSERT_TRUE(solve.search->passRunning());
       solve.search->StopThreads();

@@ -3,12 +3,17 @@
 // change: every driver (one orientation, triple search) builds on these passes.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cube/CubiCube.h"
+#include "cube/ManeuverText.h"
 #include "cube/Symmetries.h"
 #include "platform/HeadlessMainLoop.h"
+#include "search/PassSearch.h"
 #include "search/Search.h"
 #include "search/SearchSetup.h"
 #include "settings/Options.h"
@@ -643,6 +648,86 @@ TEST(TwoPhaseGoldenTest, EveryOrientationFindsTheRecordedManeuvers) {
   for (const Golden& g : kGolden) {
     EXPECT_EQ(passes(kScrambles[g.cube], g.orientation, g.stop), g.maneuvers)
         << "cube " << g.cube << " orientation " << g.orientation << " stop " << g.stop;
+  }
+}
+
+const Golden& goldenOf(int cube, int orientation, int stop) {
+  for (const Golden& g : kGolden) {
+    if (g.cube == cube && g.orientation == orientation && g.stop == stop) return g;
+  }
+  throw std::logic_error("no recorded maneuvers");
+}
+
+// The passes of a solve on its one worker's enumeration (PassSearch), one orientation or three
+// taking turns: every pass ends at the next solution (stopAt is high enough for that), and the
+// next goes on below it, until one of at most `stop` moves. Each solution with the orientation
+// that found it.
+std::vector<PassResult> workerPasses(const char* scramble, int orientations, int stop) {
+  CubiCube cube = test::applyManeuver(CubiCube(), scramble);
+  std::unique_ptr<CoordCube> coords[3];
+  for (int i = 0; i < orientations; ++i) {
+    coords[i] = std::make_unique<CoordCube>(cube);
+    conjugateCube(cube, 16);
+  }
+  const CoordCube* cubes[3] = {coords[0].get(), coords[1].get(), coords[2].get()};
+  HeadlessMainLoop loop;
+  PassSearch search(cubes, orientations, loop);
+  const std::atomic<int> stopAt{28};
+  const std::atomic<bool> stopRequest{false};
+  std::vector<PassResult> found;
+  for (int bound = 30;;) {
+    PassResult pass = search.run(bound, stopAt, &stopRequest);
+    if (!pass.result.solved()) break;
+    found.push_back(pass);
+    if (pass.result.length <= stop) break;
+    bound = pass.result.length - 1;
+  }
+  return found;
+}
+
+// One orientation on the worker finds exactly the recorded maneuvers, pass by pass.
+TEST(TwoPhaseGoldenTest, OneWorkerFindsTheRecordedManeuvers) {
+  test::ensureSearchTables();
+  for (const Golden& g : kGolden) {
+    if (g.orientation != 0) continue;
+    std::vector<std::string> texts;
+    for (const PassResult& p : workerPasses(kScrambles[g.cube], 1, g.stop)) {
+      EXPECT_EQ(p.orientation, 0);
+      texts.push_back(p.maneuver);
+    }
+    EXPECT_EQ(texts, g.maneuvers) << "cube " << g.cube << " stop " << g.stop;
+  }
+}
+
+// Three orientations taking turns on one worker: each solution is one its orientation finds
+// (turned back into one of the cube), in that orientation's recorded order, the lengths fall
+// from pass to pass, and the solve ends at the stop length as the recorded passes do.
+TEST(TwoPhaseGoldenTest, TripleOnOneWorkerFindsRecordedManeuversInOrder) {
+  test::ensureSearchTables();
+  for (const Golden& g : kGolden) {
+    if (g.orientation != 0) continue;
+    SCOPED_TRACE("cube " + std::to_string(g.cube) + " stop " + std::to_string(g.stop));
+    const std::vector<PassResult> found = workerPasses(kScrambles[g.cube], 3, g.stop);
+    ASSERT_FALSE(found.empty());
+    size_t next[3] = {0, 0, 0};  // per orientation: the first recorded maneuver not yet passed
+    int previous = 31;
+    for (const PassResult& p : found) {
+      ASSERT_GE(p.orientation, 0);
+      ASSERT_LT(p.orientation, 3);
+      EXPECT_LT(p.result.length, previous);
+      previous = p.result.length;
+      const Golden& mine = goldenOf(g.cube, p.orientation, g.stop);
+      size_t& i = next[p.orientation];
+      bool seen = false;
+      for (; i < mine.maneuvers.size() && !seen; ++i) {
+        std::string text = mine.maneuvers[i];
+        for (int t = 0; t < p.orientation; ++t) text = transformManeuverText(text, 0);
+        seen = text == p.maneuver;
+      }
+      EXPECT_TRUE(seen) << p.maneuver << " of orientation " << p.orientation;
+    }
+    // Every orientation ends within the stop length, so the first to get there ends the solve.
+    EXPECT_LE(previous, g.stop);
   }
 }
 

@@ -1,0 +1,68 @@
+#include "search/PassSearch.h"
+
+#include <stdexcept>
+
+#include "cube/ManeuverText.h"
+#include "settings/Options.h"
+#include "tables/CoordCube.h"
+
+namespace qd {
+
+namespace {
+// The engines never run as threads of their own: none of the user's options concerns them.
+const Options& engineOptions() {
+  static const Options options;
+  return options;
+}
+}  // namespace
+
+PassSearch::PassSearch(const CoordCube* const cubes[], int count, MainLoop& loop) : count_(count) {
+  if (count != 1 && count != 3) throw std::invalid_argument("PassSearch: 1 or 3 orientations");
+  for (int i = 0; i < count; ++i) {
+    if (!cubes[i]) throw std::logic_error("PassSearch: no coordinate cube");
+    engines_[i] = std::make_unique<IDA>(*cubes[i], loop, engineOptions());
+  }
+}
+
+PassSearch::~PassSearch() = default;
+
+PassResult PassSearch::run(int bound, const std::atomic<int>& stopAt,
+                           const std::atomic<bool>* stop) {
+  for (;;) {
+    for (; turn_ < count_; ++turn_) {
+      if (lengthDone_[turn_]) continue;
+      IDA& s = *engines_[turn_];
+      s.setMaxLength(bound);
+      // One orientation needs no turns: it enumerates every length in one go.
+      s.setPhase1Limit(count_ > 1 ? phase1Limit_ : IDA::kMaxLength);
+      if (count_ > 1) s.setNodeBudget(kTurnNodes);
+      s.setStopRequest(stop);
+      SearchResult r;
+      // A solution longer than stopAt + 2 is not worth a pass of its own: keep enumerating.
+      do {
+        r = s.RunTwoPhase();
+      } while (r.solved() && stopAt.load(std::memory_order_relaxed) + 2 < r.length);
+      if (r.outcome == SearchOutcome::kPaused) {
+        if (!s.budgetSpent()) lengthDone_[turn_] = true;
+        continue;
+      }
+      PassResult pass{r, {}, turn_};
+      if (r.solved()) {
+        // Orientation i solved the cube turned i times: turn its maneuver back. The next pass
+        // goes on with this orientation, where it stopped.
+        pass.maneuver = s.ManeuverText();
+        for (int i = 0; i < turn_; ++i) pass.maneuver = transformManeuverText(pass.maneuver, 0);
+      }
+      return pass;
+    }
+    turn_ = 0;
+    bool allDone = true;
+    for (int i = 0; i < count_; ++i) allDone = allDone && lengthDone_[i];
+    if (allDone) {
+      ++phase1Limit_;
+      for (bool& done : lengthDone_) done = false;
+    }
+  }
+}
+
+}  // namespace qd
