@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
                 qd::kBigPFFile, secondsSince(loadStart) - flipConjSeconds);
   }
 
-  std::printf("Optimal solve of %zu cubes from %s, %d thread%s, %s", cubes.size(), argv[1],
-              threads, threads == 1 ? "" : "s", huge ? "bigPF" : "phase1PF");
+  std::printf("Optimal solve of %zu cubes from %s, %d thread%s, %s", cubes.size(), argv[1], threads,
+              threads == 1 ? "" : "s", huge ? "bigPF" : "phase1PF");
   if (limitMinutes > 0) std::printf(", limit %.1f min per cube", limitMinutes);
   std::printf("\n%-6s %-8s %10s %10s %16s %12s\n", "cube", "length", "seconds", "cpu s", "nodes",
               "Mnodes/cpu s");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/BuiltinCommands.h"
+#include "cli/CenterTableLoading.h"
 #include "cli/CommonOptions.h"
 #include "cli/IniOptions.h"
 #include "cli/Interrupt.h"
@@ -24,6 +25,7 @@
 #include "control/OptBatch.h"
 #include "control/RunSetup.h"
 #include "cube/CubeCheck.h"
+#include "cube/CubiCube.h"
 #include "cube/FaceCube.h"
 #include "list/CubeList.h"
 #include "list/ListEntry.h"
@@ -45,7 +47,15 @@ constexpr std::chrono::milliseconds kPollInterval{100};
 // Why the entry cannot be solved, or nullopt.
 std::optional<std::string> unsolvable(const ListEntry& entry) {
   if (hasUncolouredFacelet(entry)) return "the cube has stickers without colour";
-  return cubeFault(entry);
+  if (auto fault = cubeFault(entry)) return fault;
+  if (entry.centerTwistMode) {
+    int sum = 0;
+    for (const uint8_t t : entry.centerTwists) sum += t;
+    if ((sum % 2 == 0) != CubiCube(entry).cornerParityEven())
+      return "its centre twists do not fit its corners (a facelet line's centres are untwisted, "
+             "so its corner permutation must be even)";
+  }
+  return std::nullopt;
 }
 
 class Batch {
@@ -199,6 +209,8 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
 
   Batch batch(ctx, optimal, options);
   CubeList& list = batch.list();
+  // The list adds cubes as the window does with "Use Center Facelet Twists" checked.
+  list.options.useCenterFaceletTwists = ctx.args.has("center-twists");
   try {
     const LoadResult loaded = loadManeuverFile(list, in);
     if (loaded.outcome == LoadOutcome::LineTooLong) {
@@ -220,6 +232,7 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
   try {
     ensureTablesLoaded(ctx, kWho);
     if (options.useBigTables) ensureBigTableLoaded(ctx, kWho, false);
+    if (list.options.useCenterFaceletTwists) ensureCenterTablesLoaded(ctx, kWho);
   } catch (const TableError& e) {
     ctx.err << kWho << ": " << e.what() << '\n';
     return ExitFailure;
@@ -242,7 +255,7 @@ int runBatch(CommandContext& ctx, const std::function<bool()>& interrupted) {
     const ListEntry& e = list.entry(i);
     if (!batch.solved(e)) continue;
     try {
-      checkSolution(e.facelets, isProvenOptimal(e) ? e.optimalManeuver : e.solverManeuver);
+      checkSolution(e, isProvenOptimal(e) ? e.optimalManeuver : e.solverManeuver);
     } catch (const UnverifiedSolution& ex) {
       ctx.err << kWho << ": cube " << i + 1 << ": " << ex.what() << '\n';
       unverified = true;
@@ -298,6 +311,7 @@ Command batchCommand() {
        "the data folder's cube.ini, else 20)"},
       classicOption(),
       tripleOption(),
+      centerTwistsOption(false),
       threadsOption(),
       optimalThreadsOption("search-threads", 0),
       dataDirOption(),

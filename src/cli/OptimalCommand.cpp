@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/BuiltinCommands.h"
+#include "cli/CenterTableLoading.h"
 #include "cli/CommonOptions.h"
 #include "cli/IniOptions.h"
 #include "cli/Interrupt.h"
@@ -53,15 +54,16 @@ class OptimalSolver {
   // Solves one CUBE and prints its line; false for bad input or a stopped search (reported on
   // stderr).
   bool solveOne(int number, std::string_view text) {
-    CubeInput input = readCubeInput(text);
+    CubeInput input = readCubeOperand(ctx_.args, text);
     if (!input.cube) {
       reportBadCube(ctx_, kWho, number, text, input.fault);
       return false;
     }
     ensureTablesLoaded(ctx_, kWho);
     if (options_.useBigTables) ensureBigTableLoaded(ctx_, kWho, false);
+    if (input.cube->centerTwistMode) ensureCenterTablesLoaded(ctx_, kWho);
     ListEntry entry(*input.cube);
-    const Facelets cube = entry.facelets;
+    const FaceletCube cube = entry;
     const auto start = std::chrono::steady_clock::now();
     entry.startTime = nowDays();
     entry.stoppedTotal = 0;
@@ -201,7 +203,8 @@ Command optimalCommand() {
       "  code 2). Random cubes (17-18 moves) can take many minutes each";
   c.minOperands = 1;
   c.maxOperands = -1;
-  c.options = {dataDirOption(), jsonOption(), optimalThreadsOption("threads", 't'), hugeOption()};
+  c.options = {centerTwistsOption(), dataDirOption(), jsonOption(),
+               optimalThreadsOption("threads", 't'), hugeOption()};
   c.run = [](CommandContext& ctx) { return runOptimal(ctx, std::cin); };
   return c;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/BuiltinCommands.h"
+#include "cli/CenterTableLoading.h"
 #include "cli/CommonOptions.h"
 #include "cli/IniOptions.h"
 #include "cli/Json.h"
@@ -54,13 +55,14 @@ class Solver {
 
   // Solves one CUBE and prints its line; false for bad input (reported on stderr).
   bool solveOne(int number, std::string_view text) {
-    CubeInput input = readCubeInput(text);
+    CubeInput input = readCubeOperand(ctx_.args, text);
     if (!input.cube) {
       reportBadCube(ctx_, kWho, number, text, input.fault);
       return false;
     }
     loadTables();
-    const Facelets cube = input.cube->facelets;
+    if (input.cube->centerTwistMode) ensureCenterTablesLoaded(ctx_, kWho);
+    const FaceletCube cube = *input.cube;
     ListEntry entry(*input.cube);
     const TwoPhaseOutcome r = solver_->solve(entry);
     if (r.maneuver.empty()) throw std::runtime_error("the search found no solution");
@@ -149,6 +151,7 @@ Command solveCommand() {
        "cube.ini, else 20; below 18 a solve can take very long)"},
       classicOption(),
       tripleOption(),
+      centerTwistsOption(),
       dataDirOption(),
       jsonOption(),
   };

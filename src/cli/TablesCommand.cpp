@@ -4,6 +4,7 @@
 #include <iomanip>
 
 #include "cli/BuiltinCommands.h"
+#include "cli/CenterTableLoading.h"
 #include "cli/CommonOptions.h"
 #include "cli/TableLoading.h"
 #include "tables/StandardTables.h"
@@ -18,6 +19,7 @@ int runTables(CommandContext& ctx) {
   try {
     loadTablesWithProgress(ctx, "quadrelle tables");
     if (ctx.args.has("huge")) ensureBigTableLoaded(ctx, "quadrelle tables", true);
+    if (ctx.args.has("center")) ensureCenterTablesLoaded(ctx, "quadrelle tables", true);
   } catch (const TableError& e) {
     ctx.err << "quadrelle tables: " << e.what() << '\n';
     return ExitFailure;
@@ -35,10 +37,15 @@ Command tablesCommand() {
   Command c;
   c.name = "tables";
   c.summary = "Create the standard table files where missing, then load them";
-  c.options = {dataDirOption(),
-               {"huge", 0, "",
-                "Also create the huge optimal-solver table \"bigPF.prun\" where missing (673 MB, "
-                "hours of work; this flag is the consent), then load it"}};
+  c.options = {
+      dataDirOption(),
+      {"huge", 0, "",
+       "Also create the huge optimal-solver table \"bigPF.prun\" where missing (673 MB, "
+       "hours of work; this flag is the consent), then load it"},
+      {"center", 0, "",
+       "Also create (where missing) and load \"phase1CntPF.prun\", the 430 MB table that "
+       "centre-twisted cubes need; creating it takes long and about 600 MB of memory"},
+  };
   c.run = runTables;
   return c;
 }

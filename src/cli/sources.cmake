@@ -11,6 +11,7 @@ list(APPEND QD_CLI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OutputFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TerminalProgress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TableLoading.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CenterTableLoading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuiltinCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DemoCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportCommand.cpp

@@ -29,6 +29,8 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       autorun(list, loop, options),
       startUp(setup.dataDir, ui, loop, progress, withCloseRequest(std::move(setup.startUpHooks))),
       hugeSolver(ui, progress, setup.dataDir, options, startUp, [this] { return list.empty(); }),
+      centerTwists(setup.dataDir, ui, progress, startUp, editor, list,
+                   std::move(setup.centerTwistHooks)),
       // Templates and face images: the user's beside cube.ini, else the shipped ones.
       webService(loop, list, ui, webFolders(setup.configDir, programDirectory(), {}),
                  webServiceHooks()),

@@ -13,6 +13,7 @@
 
 #include "control/AddSolve.h"
 #include "control/Autorun.h"
+#include "control/CenterTwists.h"
 #include "control/Closing.h"
 #include "control/HugeSolver.h"
 #include "control/ListDrivers.h"
@@ -43,6 +44,7 @@ struct MainControlSetup {
   std::filesystem::path dataDir;    // the table files
   std::filesystem::path configDir;  // cube.ini
   StartUp::Hooks startUpHooks;      // empty members take the real ones
+  CenterTwistOption::Hooks centerTwistHooks = {};
 };
 
 class MainControl {
@@ -138,6 +140,8 @@ class MainControl {
   StartUp startUp;
   // "Huge Optimal Solver...".
   HugeSolverForm hugeSolver;
+  // "Use Center Facelet Twists" and its tables.
+  CenterTwistOption centerTwists;
   CloseHooks closeHooks;
   WebService webService;
   ServSetupForm webServerSetup;

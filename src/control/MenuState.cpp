@@ -36,6 +36,8 @@ MenuState MainControl::menuState() const {
   m.twoPhaseAutorun = {autorun.twoPhaseItem.caption, autorun.twoPhaseItem.enabled && tables};
   m.optimalAutorun = {autorun.optimalItem.caption, autorun.optimalItem.enabled && tables};
 
+  m.useCenterTwistsEnabled = centerTwists.itemEnabled();
+  m.useCenterTwistsChecked = centerTwists.checked;
   m.editCenterTwists = editor.cube.centerTwistMode != 0;
   m.freeThreadsEnabled = freeThreadsItemEnabled;
   m.freeThreadsChecked = freeThreadsChecked();

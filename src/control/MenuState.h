@@ -39,6 +39,8 @@ struct MenuState {
   MenuItemView optimalAutorun;
 
   // ---- Options ----
+  bool useCenterTwistsEnabled = false;
+  bool useCenterTwistsChecked = false;
   bool editCenterTwists = false;
   bool freeThreadsEnabled = true;
   bool freeThreadsChecked = false;

@@ -12,6 +12,7 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Statistics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TableProgress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartUp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CenterTwists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Closing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuState.cpp

@@ -1,5 +1,6 @@
 #include "cube/Notation.h"
 
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "cube/CubeCheck.h"
 #include "cube/CubeDefs.h"
+#include "cube/CubiCube.h"
 #include "cube/ManeuverText.h"
 #include "cube/MessageQuote.h"
 
@@ -163,6 +165,46 @@ CubeInput readCubeInput(std::string_view text) {
     return r;
   }
   r.cube = std::move(cube);
+  return r;
+}
+
+CubeInput readCenterTwistedCubeInput(std::string_view text) {
+  const size_t bar = text.find('|');
+  CubeInput r = readCubeInput(text.substr(0, bar));
+  if (!r.cube) return r;
+  FaceletCube& cube = *r.cube;
+  cube.centerTwistMode = 1;
+  if (bar != std::string_view::npos) {
+    const std::vector<std::string_view> parts = tokens(text.substr(bar + 1));
+    std::array<bool, 6> given{};
+    const auto fault = [&](std::string what) {
+      r.cube.reset();
+      r.fault = std::move(what) +
+                " (after \"|\" come the six centre twists, e.g. \"U1 R0 F2 D0 L3 B0\": each face "
+                "letter once with 0, 1, 2 or 3 quarter turns clockwise)";
+      return r;
+    };
+    for (const std::string_view p : parts) {
+      const int face = p.empty() ? -1 : faceOfLetter(p[0]);
+      if (p.size() != 2 || face < 0 || p[1] < '0' || p[1] > '3')
+        return fault("\"" + std::string(p) + "\" is no centre twist");
+      if (given[face])
+        return fault("the twist of the " + std::string(1, p[0]) + " centre is given twice");
+      given[face] = true;
+      cube.centerTwists[face] = static_cast<uint8_t>(p[1] - '0');
+    }
+    if (parts.size() != 6)
+      return fault("six centre twists are needed, not " + std::to_string(parts.size()));
+  }
+  int sum = 0;
+  for (const uint8_t t : cube.centerTwists) sum += t;
+  if ((sum % 2 == 0) != CubiCube(cube).cornerParityEven()) {
+    r.cube.reset();
+    r.fault =
+        "the centre twists do not fit the corners: every quarter turn turns one centre by a "
+        "quarter and swaps corners, so the twists add up to an even number exactly when the "
+        "corner permutation is even";
+  }
   return r;
 }
 

@@ -24,6 +24,14 @@ struct CubeInput {
 };
 CubeInput readCubeInput(std::string_view text);
 
+// readCubeInput for a cube whose centre twists count (centerTwistMode set): the text of
+// readCubeInput, optionally followed by "|" and the six twists as a face letter and 0..3
+// quarter turns clockwise each, in any order, e.g. "R U | U1 R0 F0 D0 L0 B3". Without that part
+// a maneuver's cube has the twists its quarter turns give the centres, and a facelet string
+// untwisted centres. Twists whose sum is odd when the corner permutation is even, or the other
+// way round, belong to no real cube and are a fault.
+CubeInput readCenterTwistedCubeInput(std::string_view text);
+
 // A maneuver in the notation of the maneuver files: face letters, each optionally followed by
 // one of 2 ' 3 - or the superscript two; an optional "(...)" comment at the end and an
 // optional "//" name. Empty when the text is one; otherwise what is wrong with it.

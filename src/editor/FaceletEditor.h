@@ -80,6 +80,8 @@ class FaceletEditor {
   // A radio button of the face's group: the centre's twist 0..3.
   void CenterTwistClick(int face, int twist);
   void CenterTwistsOk();
+  // Hides the dialog without the Ok test, when the twists stop counting.
+  void CloseCenterTwists() { closeCenterDialog(); }
   bool centerDialogVisible = false;
   // Ok is offered when the twists fit the corner permutation (their sum even exactly when it
   // is even), or while a corner is undefined and the parity still open.

@@ -250,6 +250,10 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
     editorView_->updateControls();
     listChanged();
   };
+  // "Use Center Facelet Twists" turns commands off while its tables are made, and on again.
+  control_->centerTwists.changed = [this] {
+    if (!control_->closed) afterStartUp();
+  };
   // The scanner: a running stream keeps the window open; a solved scan shows the editor.
   control_->closeHooks.captureRunning = [this] { return webCamView_->captureRunning(); };
   control_->closeHooks.closeWebCam = [this] { webCamView_->closeCapture(); };
@@ -283,6 +287,7 @@ MainWindowView::~MainWindowView() {
   control_->autorun.onChanged = nullptr;
   control_->drivers.onListModified = nullptr;
   control_->onWebServerChange = nullptr;
+  control_->centerTwists.changed = nullptr;
   control_->closeHooks.captureRunning = nullptr;
   control_->closeHooks.closeWebCam = nullptr;
   control_->showEditorPage = nullptr;
@@ -438,11 +443,6 @@ void MainWindowView::buildMenus() {
                        hugeSolverView_->raise();
                      });
   options->addSeparator();
-  // Reachable once the editor cube counts centre twists.
-  i.editCenterTwists = add(options, QStringLiteral("Edit &Center Facelet Twists"),
-                           QStringLiteral("Set the twists of the editor cube's centre facelets"),
-                           [&c] { c.editor.OpenCenterTwists(); });
-  options->addSeparator();
   i.freeThreads = add(options, QStringLiteral("&Free Threads immediately"),
                       QStringLiteral("Free a search's threads as soon as it stops"),
                       [&c] { c.FreeThreadsonTerminate1Click(); });
@@ -461,6 +461,16 @@ void MainWindowView::buildMenus() {
                                    !list.options.isomorphyIncludesInversion;
                              });
   i.isomorphyInversion->setCheckable(true);
+  options->addSeparator();
+  i.useCenterTwists = add(options, QStringLiteral("&Use Center Facelet Twists"),
+                          QStringLiteral("Count the twists of the centre facelets (needs a 430 MB "
+                                         "table)"),
+                          [&c] { c.centerTwists.UseCenterFaceletTwistsClick(); });
+  i.useCenterTwists->setCheckable(true);
+  // Reachable once the editor cube counts centre twists.
+  i.editCenterTwists = add(options, QStringLiteral("Edit &Center Facelet Twists"),
+                           QStringLiteral("Set the twists of the editor cube's centre facelets"),
+                           [&c] { c.editor.OpenCenterTwists(); });
   options->addSeparator();
   add(options, QStringLiteral("Generate &Statistics"),
       QStringLiteral("Show statistics of the maneuver lengths in the list"), [this, &c] {
@@ -606,6 +616,8 @@ void MainWindowView::updateMenus() {
   i.optimalAutorun->setText(QString::fromStdString(m.optimalAutorun.caption));
   i.optimalAutorun->setEnabled(m.optimalAutorun.enabled);
 
+  i.useCenterTwists->setEnabled(m.useCenterTwistsEnabled);
+  i.useCenterTwists->setChecked(m.useCenterTwistsChecked);
   i.editCenterTwists->setEnabled(m.editCenterTwists);
   i.freeThreads->setChecked(m.freeThreadsChecked);
   i.freeThreads->setEnabled(m.freeThreadsEnabled);

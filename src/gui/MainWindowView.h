@@ -143,6 +143,7 @@ class MainWindowView : public QMainWindow {
     QAction* stopSelected = nullptr;
     QAction* twoPhaseAutorun = nullptr;
     QAction* optimalAutorun = nullptr;
+    QAction* useCenterTwists = nullptr;
     QAction* editCenterTwists = nullptr;
     QAction* freeThreads = nullptr;
     QAction* skipIsomorphics = nullptr;

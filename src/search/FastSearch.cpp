@@ -32,7 +32,8 @@ FastSearch::FastSearch(const CubiCube& cube, MainLoop& loop) {
       for (int i = 0; i < turns; ++i) conjugateCube(c, kUrf3);
       bool duplicate = false;
       for (const CubiCube& s : seen)
-        duplicate = duplicate || (s.corners == c.corners && s.edges == c.edges);
+        duplicate = duplicate || (s.corners == c.corners && s.edges == c.edges &&
+                                  (!c.centerTwistMode || s.centers == c.centers));
       if (duplicate) continue;
       seen.push_back(c);
       CoordCube coord(c);

@@ -27,7 +27,7 @@ OptimalSearch::OptimalSearch(ListEntry& entry, MainLoop& loop, const Options& op
     : entry(entry),
       loop_(loop),
       options_(options),
-      start_(entry.facelets),
+      start_(static_cast<const FaceletCube&>(entry)),
       self_(std::make_shared<OptimalSearch*>(this)) {
   entry.optimalSavedFacelets = entry.facelets;
   CubiCube cube(entry);

@@ -14,6 +14,7 @@
 
 #include "list/ListEntry.h"
 #include "search/Search.h"
+#include "search/SolutionCheck.h"
 
 namespace qd {
 
@@ -25,7 +26,8 @@ class OptimalSearch {
  public:
   // Copies the entry's facelets into optimalSavedFacelets and builds its coordinate cube. The
   // thread ends on `loop`, which also receives its progress messages. The entry must be a
-  // complete, valid cube without centre twists, and the standard tables must be loaded. Every
+  // complete, valid cube, and the standard tables (and, when its centre twists count, the
+  // centre-twist tables) must be loaded. Every
   // start reads "Free Threads immediately" from `options`, which must outlive this object.
   OptimalSearch(ListEntry& entry, MainLoop& loop, const Options& options);
   // The same on MainLoop::app(); std::logic_error when there is none.
@@ -71,7 +73,7 @@ class OptimalSearch {
   MainLoop& loop_;
   const Options& options_;
   // The cube as the search started on it: what the maneuver is checked against.
-  const Facelets start_;
+  const CheckedCube start_;
   // Read by the end handler; cleared when this object goes, so a late handler does nothing.
   std::shared_ptr<OptimalSearch*> self_;
   bool running_ = false;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "cube/ManeuverText.h"
 #include "search/SearchCore.h"
 #include "settings/Options.h"
+#include "tables/CenterTables.h"
 #include "tables/CoordCube.h"
 #include "tables/HugeTables.h"
 #include "tables/StandardTables.h"
@@ -14,8 +16,9 @@ namespace qd {
 
 IDA::IDA(const CoordCube& cube, MainLoop& loop, const Options& options)
     : Thread(loop), loop_(loop), stopAt_(options.stopAt.share()) {
-  if (cube.centerTwistMode) {
-    throw std::invalid_argument("the two-phase search does not handle centre twists yet");
+  if (cube.centerTwistMode && !centerTwistTablesReady()) {
+    throw std::invalid_argument(std::string("a cube whose centre twists count needs the table \"") +
+                                kPhase1CntPFFile + "\", which is not loaded");
   }
   setLowerPriority(true);
   setFreeOnTerminate(options.freeThreadsImmediately);
@@ -32,7 +35,8 @@ IDA::IDA(const CoordCube& cube, MainLoop& loop, const Options& options)
     r.sliceSortedSymIdx[o] = cube.sliceSortedSymIdx[o];
     r.centerTwist[o] = cube.centerTwist[o];
     r.centerParity[o] = cube.centerParity[o];
-    r.phase1Dist[o] = static_cast<int8_t>(phase1Distance(cube, o));
+    r.phase1Dist[o] = static_cast<int8_t>(cube.centerTwistMode ? phase1CntDistance(cube, o)
+                                                               : phase1Distance(cube, o));
   }
   r.cornPerm = cube.cornPerm;
   r.cornerDist = static_cast<int8_t>(fullCornerDistance(cube.cornPerm, cube.twist[0]));

@@ -82,8 +82,8 @@ class IDA : public Thread {
 
   // A new search of `cube`, suspended. Frees itself when it ends if "Free Threads immediately"
   // is on in `options` at this moment; keeps a share of their stopAt, which it reads while it
-  // runs. Its end handler (if any) runs on `loop`. Throws std::invalid_argument for a cube whose
-  // centre twists count (not supported yet).
+  // runs. Its end handler (if any) runs on `loop`. A cube whose centre twists count needs the
+  // centre-twist tables (tables/CenterTables.h); without them std::invalid_argument is thrown.
   IDA(const CoordCube& cube, MainLoop& loop, const Options& options);
   // The continuation: a suspended search that goes on from the exact state in which `other`
   // returned. Never frees itself; the mode is the two-phase one, the owner sets it again.
@@ -236,6 +236,12 @@ class IDA : public Thread {
     uint32_t cornerIndex;  // of the corners' pruning value in fullCornerF
   };
   void phase1Children(int level);
+  // Cubes whose centre twists count (SearchCenter.cpp): the same enumerations, pruned with
+  // phase1CntPF, with the centres in the parity test and in the end test of phase 2, and in the
+  // optimal mode with sliceCenterTwistDist.
+  SearchResult RunTwoPhaseCenter();
+  Phase2Code phase2Center();
+  SearchResult RunOptimalCenter(int limit);
   // Whether a symmetry of the start cube maps the moves of levels 0..level to a smaller
   // sequence (in move-number order): then another sequence covers this one.
   bool coveredBySymmetry(int level) const;

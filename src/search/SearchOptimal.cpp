@@ -66,6 +66,7 @@ bool IDA::optimalLeafSolved() {
 }
 
 SearchResult IDA::RunOptimal(int limit) {
+  if (centerTwistMode_) return RunOptimalCenter(limit);
   if (useBigTables_) return RunOptimalBig(limit);
   LevelRecord* const rec = records_;
   maxLength_ = std::min(limit, kMaxLength);

@@ -184,6 +184,7 @@ int IDA::boundBeyond(const LevelRecord& r, LevelRecord& n, int m, int left) {
 }
 
 SearchResult IDA::RunTwoPhase() {
+  if (centerTwistMode_) return RunTwoPhaseCenter();
   maxLength_ = std::min(maxLength_, kMaxLength);
   // Sequences only grow longer, so once the current length is beyond the limit nothing is left.
   if (depth_ + 1 > maxLength_) return finish(SearchResult::exhausted());

@@ -7,9 +7,10 @@
 
 namespace qd {
 
-bool maneuverSolves(const Facelets& cube, std::string_view maneuver) {
+bool maneuverSolves(const CheckedCube& cube, std::string_view maneuver) {
   FaceletCube start;
-  start.facelets = cube;
+  start.facelets = cube.facelets;
+  start.centerTwists = cube.centerTwists;
   CubiCube c(start);
   const std::string_view moves = maneuver.substr(0, maneuver.find('('));
   for (size_t i = 0; i < moves.size(); ++i) {
@@ -18,10 +19,11 @@ bool maneuverSolves(const Facelets& cube, std::string_view maneuver) {
     for (int p = powerAfterLetter(moves, i); p > 0; --p) c.move(f);
   }
   const CubiCube solved;
-  return c.corners == solved.corners && c.edges == solved.edges;
+  return c.corners == solved.corners && c.edges == solved.edges &&
+         (!cube.centerTwistsCount || c.getCenterTwist() == 0);
 }
 
-void checkSolution(const Facelets& cube, std::string_view maneuver) {
+void checkSolution(const CheckedCube& cube, std::string_view maneuver) {
   if (maneuverSolves(cube, maneuver)) return;
   throw UnverifiedSolution("internal error: the search returned \"" +
                            std::string(trimmed(maneuver)) +

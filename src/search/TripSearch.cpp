@@ -89,7 +89,7 @@ TripleSearch::TripleSearch(ListEntry& entry, MainLoop& loop, const Options& opti
       bound(entry.twoPhaseLength - 1),
       loop_(loop),
       options_(options),
-      start_(entry.facelets),
+      start_(static_cast<const FaceletCube&>(entry)),
       self_(std::make_shared<TripleSearch*>(this)) {
   CubiCube cube(entry);
   if (mode == TwoPhaseMode::kFast) {

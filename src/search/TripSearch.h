@@ -20,6 +20,7 @@
 
 #include "list/ListEntry.h"
 #include "search/Search.h"
+#include "search/SolutionCheck.h"
 #include "settings/Options.h"
 
 namespace qd {
@@ -37,7 +38,8 @@ class TripleSearch {
  public:
   // Builds the coordinate cubes of `entry` (three orientations when "Use Triple Search" is on
   // in `options` now). Threads end on `loop`, and the next-pass message (MsgNextPass, lParam =
-  // this) is posted to it. The entry must be a complete, valid cube without centre twists.
+  // this) is posted to it. The entry must be a complete, valid cube; when its centre twists
+  // count, the centre-twist tables must be ready (tables/CenterTables.h).
   // Every pass reads stopAt and "Free Threads immediately" from `options`, which must outlive
   // this object.
   TripleSearch(ListEntry& entry, MainLoop& loop, const Options& options);
@@ -105,7 +107,7 @@ class TripleSearch {
   MainLoop& loop_;
   const Options& options_;
   // The cube as the search started on it: what every maneuver is checked against.
-  const Facelets start_;
+  const CheckedCube start_;
   // Read by the end handlers; cleared when this object goes, so late handlers do nothing.
   std::shared_ptr<TripleSearch*> self_;
   bool passRunning_ = false;

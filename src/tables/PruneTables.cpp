@@ -1,10 +1,13 @@
 // The standard distance tables: their index spaces for the breadth-first generator, their
 // files, and the exact distances found by walking down a table.
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cube/Symmetries.h"
+#include "tables/CenterTables.h"
 #include "tables/CoordCube.h"
 #include "tables/PruneGenerator.h"
 #include "tables/StandardTables.h"
@@ -129,6 +132,27 @@ struct FullCornerSpace {
   static bool repFixedBy(int c, int s) { return cornPermRepFixedBy(c, s); }
 };
 
+// phase1CntPF: the phase-1 coordinates with the parities of the R, F, L and B centre twists,
+// index (16 * class + parity) * 2187 + twist, parity and twist conjugated like the twist above.
+struct Phase1CntSpace {
+  static constexpr uint32_t N = 2254534560u;  // kPhase1CntPFEntries
+  static constexpr int T = 10;
+  static constexpr int kClasses = kFlipSliceClasses;
+  static int classOf(uint32_t i) { return static_cast<int>(i / (16 * kTwists)); }
+  static uint32_t neighbour(uint32_t i, int m, int& newClass) {
+    const uint32_t cp = i / kTwists, t = i % kTwists;
+    const uint32_t u = flipUDsliceSymMoveAt(static_cast<int>(cp >> 4), m);
+    newClass = static_cast<int>(u >> 4);
+    return ((u >> 4) * 16 + centerParityConj[centerParityMove[cp & 15][m]][u & 15]) * kTwists +
+           twistConj[twistMove[t][m]][u & 15];
+  }
+  static uint32_t equivalent(uint32_t i, int s) {
+    const uint32_t cp = i / kTwists, t = i % kTwists;
+    return ((cp & ~15u) + centerParityConj[cp & 15][s]) * kTwists + twistConj[t][s];
+  }
+  static bool repFixedBy(int c, int s) { return Phase1Space::repFixedBy(c, s); }
+};
+
 constexpr int kAllMoves[18] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
 
 // Five entries per byte: entries 0..4B-1 in the low four base-3 digits, the last B entries in
@@ -201,6 +225,40 @@ void loadOrCreateFullCornerF(TableContext& ctx) {
     fullCornerF = std::move(gen.words());
   }
   ctx.progress.setPosition(90);
+}
+
+bool createPhase1CntPFFile(TableContext& ctx, const std::function<bool()>& proceed) {
+  static_assert(Phase1CntSpace::N == kPhase1CntPFEntries);
+  const std::string name = kPhase1CntPFFile;
+  std::optional<TwoBitTable> gen(std::in_place, kPhase1CntPFEntries);
+  if (!proceed()) return false;
+  // Created first: a folder where the table cannot be saved is reported before the hours of
+  // work. Its destructor removes the file unless it was completed.
+  TableFileWriter file(ctx, name);
+  generate<Phase1CntSpace>(ctx, *gen, kAllMoves, 18, 14, "Creating phase1CntPF.prun (430 MB)");
+  ctx.progress.setPosition(12);
+  // Written from a small buffer, block by block, so that only the generation form is in memory;
+  // the table is mapped from the finished file afterwards.
+  constexpr uint32_t kBlock = kTwists, kBlocks = kPhase1CntPFBytes / kBlock;
+  static_assert(kPhase1CntPFBytes % kBlock == 0);
+  constexpr uint32_t kBlocksPerWrite = 64;
+  std::vector<uint8_t> buffer(size_t{kBlock} * kBlocksPerWrite);
+  const uint32_t fourB = 4 * kPhase1CntPFBytes;
+  ctx.progress.showProgress(0, static_cast<int>(kBlocks), "Writing " + name);
+  for (uint32_t b = 0; b < kBlocks; b += kBlocksPerWrite) {
+    const uint32_t first = b * kBlock;
+    const uint32_t last = std::min(b + kBlocksPerWrite, kBlocks) * kBlock;
+    for (uint32_t i = first; i < last; ++i)
+      buffer[i - first] =
+          static_cast<uint8_t>(gen->get(4 * i) + 3 * gen->get(4 * i + 1) + 9 * gen->get(4 * i + 2) +
+                               27 * gen->get(4 * i + 3) + 81 * gen->get(fourB + i));
+    file.write(buffer.data(), last - first);
+    ctx.progress.setPosition(static_cast<int>(last / kBlock));
+    ctx.progress.processPendingMessages();
+  }
+  gen.reset();
+  file.commit();
+  return true;
 }
 
 void buildPruningTables(TableContext& ctx) {

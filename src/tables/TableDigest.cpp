@@ -13,7 +13,7 @@ namespace {
 constexpr KnownTableFile kKnownTables[] = {
     {"RawFlipSlice", 0x2aa3601fed09e8c7ull},     {"flipUDslice.move", 0x6f20e3c6890c7653ull},
     {"phase1PF.prun", 0x68200babb15ad088ull},    {"phase2P.prun", 0x8507746ab9141365ull},
-    {"fullCornerF.prun", 0xf7aa0af8884e46c5ull},
+    {"fullCornerF.prun", 0xf7aa0af8884e46c5ull}, {"phase1CntPF.prun", 0x860faf67e5a78720ull},
 };
 
 }  // namespace

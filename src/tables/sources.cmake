@@ -5,6 +5,7 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MoveTables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CoordCube.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PruneTables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CenterTables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StandardTables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HugeTables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IncompTables.cpp

@@ -101,7 +101,9 @@ TEST_F(SymmetryCommandTest, PrintsCubesWithTheAskedSymmetryAndAntiSymmetry) {
     ASSERT_EQ(run(c.args), ExitOk) << err;
     const std::vector<ListEntry> cubes = read(out);
     ASSERT_FALSE(cubes.empty());
-    if (c.count) EXPECT_EQ(cubes.size(), c.count);
+    if (c.count) {
+      EXPECT_EQ(cubes.size(), c.count);
+    }
     EXPECT_NE(err.find(std::to_string(cubes.size()) + " cube"), std::string::npos) << err;
     for (const ListEntry& e : cubes) {
       EXPECT_EQ(cubeFault(e), std::nullopt);
@@ -109,7 +111,9 @@ TEST_F(SymmetryCommandTest, PrintsCubesWithTheAskedSymmetryAndAntiSymmetry) {
       const uint64_t sym = test::symmetriesOf(cube);
       EXPECT_EQ(sym & c.h, c.h);
       EXPECT_EQ(test::antiSymmetriesOf(cube) & c.a, c.a);
-      if (c.exact) EXPECT_EQ(sym, c.h);
+      if (c.exact) {
+        EXPECT_EQ(sym, c.h);
+      }
     }
   }
 }

@@ -57,3 +57,56 @@ TEST(Notation, WhatTheFileReadingSkipsIsAFaultWhenTyped) {
 
 }  // namespace
 }  // namespace qd
+
+namespace qd {
+namespace {
+
+TEST(Notation, CentreTwistsComeFromTheMovesOrAfterTheBar) {
+  struct Case {
+    const char* text;
+    std::array<uint8_t, 6> twists;  // U R F D L B
+  } cases[] = {
+      {"R U", {1, 1, 0, 0, 0, 0}},
+      {"R U R' U'", {0, 0, 0, 0, 0, 0}},
+      {"R2 F'", {0, 2, 3, 0, 0, 0}},
+      {"R2 | U0 R0 F0 D0 L0 B0", {0, 0, 0, 0, 0, 0}},
+      {"R U | B3 L0 D0 F0 R1 U0", {0, 1, 0, 0, 0, 3}},
+      {"UUUUUUUUU RRRRRRRRR FFFFFFFFF DDDDDDDDD LLLLLLLLL BBBBBBBBB", {0, 0, 0, 0, 0, 0}},
+      {"UUUUUUUUU RRRRRRRRR FFFFFFFFF DDDDDDDDD LLLLLLLLL BBBBBBBBB | U2 R0 F0 D0 L0 B0",
+       {2, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const CubeInput in = readCenterTwistedCubeInput(c.text);
+    ASSERT_TRUE(in.cube) << c.text << ": " << in.fault;
+    EXPECT_EQ(in.cube->centerTwistMode, 1) << c.text;
+    EXPECT_EQ(in.cube->centerTwists, c.twists) << c.text;
+  }
+  // The bar changes nothing of the pieces.
+  EXPECT_EQ(readCenterTwistedCubeInput("R U | U0 R0 F0 D0 L0 B0").cube->facelets,
+            readCubeInput("R U").cube->facelets);
+}
+
+TEST(Notation, CentreTwistsThatNoCubeHasAreFaults) {
+  struct Case {
+    const char* text;
+    const char* fault;  // a part of the message
+  } cases[] = {
+      {"R | U0 R0 F0 D0 L0 B0", "do not fit the corners"},
+      {"R2 | U1 R0 F0 D0 L0 B0", "do not fit the corners"},
+      {"R U | U1 R1 F0 D0 L0", "six centre twists are needed, not 5"},
+      {"R U | U1 R1 F0 D0 L0 B0 U0", "given twice"},
+      {"R U | U1 R1 F0 D0 L0 U0", "given twice"},
+      {"R U | U1 R4 F0 D0 L0 B0", "\"R4\" is no centre twist"},
+      {"R U | U1 R1 F0 D0 L0 X0", "\"X0\" is no centre twist"},
+      {"R U | U1 R1 F0 D0 L0 B", "\"B\" is no centre twist"},
+      {"R Q | U0 R0 F0 D0 L0 B0", "unexpected character 'Q'"},
+  };
+  for (const Case& c : cases) {
+    const CubeInput in = readCenterTwistedCubeInput(c.text);
+    EXPECT_FALSE(in.cube) << c.text;
+    EXPECT_NE(in.fault.find(c.fault), std::string::npos) << c.text << ": " << in.fault;
+  }
+}
+
+}  // namespace
+}  // namespace qd

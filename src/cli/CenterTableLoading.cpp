@@ -1,0 +1,73 @@
+#include "cli/CenterTableLoading.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/CommonOptions.h"
+#include "cli/TerminalProgress.h"
+#include "platform/ScriptedUi.h"
+#include "tables/CenterTables.h"
+#include "tables/TableFile.h"
+
+namespace qd::cli {
+
+std::string centerTableMissingText() {
+  return std::string("centre-twisted cubes need the table \"") + kPhase1CntPFFile +
+         "\" in the data folder; create it with `quadrelle tables --center` (it takes long and "
+         "about 600 MB of memory)";
+}
+
+OptionSpec centerTwistsOption(bool withTwistsPart) {
+  OptionSpec o{"center-twists", 0, "", ""};
+  o.help =
+      "The centre twists count: a cube is solved only when its centres are turned home as "
+      "well. A maneuver's cube has the twists its quarter turns give the centres";
+  o.help += withTwistsPart
+                ? "; a CUBE may end in \"|\" and the six twists, e.g. \"R U | U1 R0 F0 D0 L0 B3\" "
+                  "(face letter and clockwise quarter turns 0..3 each). Needs the table made by "
+                  "`quadrelle tables --center`"
+                : "; a facelet line has untwisted centres (lines whose corner permutation is odd "
+                  "are then left out). Needs the table made by `quadrelle tables --center`";
+  return o;
+}
+
+CubeInput readCubeOperand(const ParsedArgs& args, std::string_view text) {
+  return args.has("center-twists") ? readCenterTwistedCubeInput(text) : readCubeInput(text);
+}
+
+void ensureCenterTablesLoaded(CommandContext& ctx, std::string_view who, bool create) {
+  if (centerTwistTablesReady()) return;
+  const std::filesystem::path dir = dataDirFrom(ctx.args);
+  TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
+  TableContext tables{dir, progress};
+  tables.notice = [&](const std::string& text) {
+    progress.finish();
+    ctx.err << who << ": " << text << '\n';
+  };
+  try {
+    if (!phase1CntPFLoaded()) {
+      if (!create) {
+        // Only a stored table is loaded here: the creation is never started unasked.
+        if (!loadPhase1CntPFFile(tables)) throw TableError(centerTableMissingText());
+      } else {
+        // The command line's flag is the consent: the creation question is answered Yes, and
+        // the failure messages are echoed.
+        ScriptedUi ui;
+        ui.setDefaultAnswer(MsgAnswer::Yes);
+        if (loadOrCreatePhase1CntPF(tables, ui) != CenterTableOutcome::kLoaded) {
+          const std::vector<std::string> shown = ui.messages();
+          // The last box shown is the failure's message.
+          throw TableError(shown.empty() ? "the table could not be made" : shown.back());
+        }
+      }
+    }
+    buildSliceCenterTwistDist(progress);
+  } catch (...) {
+    progress.finish();
+    throw;
+  }
+  progress.finish();
+}
+
+}  // namespace qd::cli

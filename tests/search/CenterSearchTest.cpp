@@ -1,0 +1,202 @@
+// Cubes whose centre twists count, solved by the two-phase search (every mode) and the optimal
+// search: the solutions, replayed on a cube that tracks its centres, bring the centres home
+// too. These need "phase1CntPF.prun" (430 MB, made by `quadrelle tables --center`) in the data
+// folder; the test tables of a normal run do not have it, and the tests then skip.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "cube/Notation.h"
+#include "platform/HeadlessMainLoop.h"
+#include "search/OptSearch.h"
+#include "search/Search.h"
+#include "search/SearchSetup.h"
+#include "search/TwoPhaseSolver.h"
+#include "settings/Options.h"
+#include "support/TableSetup.h"
+#include "tables/CenterTables.h"
+
+namespace qd {
+namespace {
+
+using test::applyManeuver;
+using test::moveCount;
+
+// Loads the centre-twist tables when the data folder has the big one; false otherwise.
+bool centerTablesLoaded() {
+  test::ensureSearchTables();
+  if (centerTwistTablesReady()) return true;
+  if (!std::filesystem::exists(test::testDataDir() / kPhase1CntPFFile)) return false;
+  NullProgress progress;
+  TableContext ctx{test::testDataDir(), progress};
+  if (!loadPhase1CntPFFile(ctx)) return false;
+  buildSliceCenterTwistDist(progress);
+  return true;
+}
+
+#define REQUIRE_CENTER_TABLES()                                                           \
+  if (!centerTablesLoaded())                                                              \
+  GTEST_SKIP() << "needs phase1CntPF.prun in the data folder (quadrelle tables --center " \
+                  "--data-dir DIR, then QUADRELLE_DATA_DIR=DIR)"
+
+ListEntry centerCube(const char* text) {
+  const CubeInput in = readCenterTwistedCubeInput(text);
+  if (!in.cube) throw std::runtime_error(std::string(text) + ": " + in.fault);
+  return ListEntry(*in.cube);
+}
+
+// Whether the moves bring corners, edges and centre twists of the entry home.
+bool solvesWithCentres(const ListEntry& entry, const std::string& maneuver) {
+  const CubiCube c = applyManeuver(CubiCube(entry), maneuver);
+  const CubiCube home;
+  return c.corners == home.corners && c.edges == home.edges && c.getCenterTwist() == 0;
+}
+
+int bruteForcePhase1Cnt(int twist, int flip, int slice, int parity, int depth, int prevFace) {
+  if (twist == 0 && flip == 0 && slice == 0 && parity == 0) return 0;
+  if (depth == 0) return 99;
+  int best = 99;
+  for (int m = 0; m < 18; ++m)
+    if (m / 3 != prevFace)
+      best = std::min(
+          best, 1 + bruteForcePhase1Cnt(twistMove[twist][m], flipMove[flip][m], sliceMove[slice][m],
+                                        centerParityMove[parity][m], depth - 1, m / 3));
+  return best;
+}
+
+// The stored table against a search on the raw coordinates near the goal, and everywhere else
+// the property of a distance table: every entry but the goal has a neighbour one closer.
+TEST(CenterSearch, TheStoredTableHoldsTheDistances) {
+  REQUIRE_CENTER_TABLES();
+  std::mt19937 rng(7);
+  for (int n = 0; n < 60; ++n) {
+    CubiCube cube;
+    const int len = static_cast<int>(rng() % 6);
+    for (int k = 0; k < len; ++k)
+      for (int q = 1 + static_cast<int>(rng() % 3), f = static_cast<int>(rng() % 6); q > 0; --q)
+        cube.move(f);
+    cube.centerTwistMode = 1;
+    CubiCube scratch = cube;
+    const CoordCube coord(scratch);
+    EXPECT_EQ(phase1CntDistance(coord, 0),
+              bruteForcePhase1Cnt(cube.getTwist(), cube.getFlip(), cube.getSlice(),
+                                  cube.getCenterParity(), len, -1))
+        << "cube " << n;
+  }
+  for (int n = 0; n < 5000; ++n) {
+    const uint32_t i = 1 + static_cast<uint32_t>(rng() % (kPhase1CntPFEntries - 1));
+    const uint32_t cp = i / kTwists, t = i % kTwists, c = cp / 16, p = cp % 16;
+    const int closer = (phase1CntPFValue(i) + 2) % 3;
+    bool found = false;
+    for (int m = 0; m < 18 && !found; ++m) {
+      const uint32_t u = flipUDsliceSymMoveAt(static_cast<int>(c), m);
+      found =
+          phase1CntPFValue(phase1CntIndex(u >> 4, centerParityConj[centerParityMove[p][m]][u & 15],
+                                          twistConj[twistMove[t][m]][u & 15])) == closer;
+    }
+    ASSERT_TRUE(found) << "entry " << i;
+  }
+}
+
+const char* const kCubes[] = {
+    "U",
+    "R2 | U0 R0 F0 D0 L0 B0",
+    "R U | U1 R1 F0 D0 L0 B2",
+    "F2 | U0 R0 F1 D0 L0 B1",
+    "R U R' U' | U2 R0 F0 D2 L0 B0",
+    "D' R2 F L' B U2 | U3 R2 F1 D0 L0 B0",
+    "R U F' L2 D B' R2 U' F D2 L B2",
+};
+
+TEST(CenterSearch, TwoPhaseSolutionsBringTheCentresHomeInEveryMode) {
+  REQUIRE_CENTER_TABLES();
+  HeadlessMainLoop loop;
+  Options options;
+  options.stopAt = 22;
+  TwoPhaseSolver solver(loop, options);
+  for (const TwoPhaseMode mode :
+       {TwoPhaseMode::kClassic, TwoPhaseMode::kTriple, TwoPhaseMode::kFast}) {
+    for (const char* text : kCubes) {
+      ListEntry entry = centerCube(text);
+      const TwoPhaseOutcome r = solver.solve(entry, mode);
+      ASSERT_LE(r.length, 30) << text;
+      EXPECT_EQ(moveCount(r.maneuver), r.length) << text << ": " << r.maneuver;
+      EXPECT_TRUE(solvesWithCentres(entry, r.maneuver))
+          << text << " (mode " << static_cast<int>(mode) << "): " << r.maneuver;
+    }
+  }
+}
+
+TEST(CenterSearch, OptimalSolutionsBringTheCentresHomeAndAreNoLongerThanTwoPhase) {
+  REQUIRE_CENTER_TABLES();
+  HeadlessMainLoop loop;
+  Options options;
+  TwoPhaseSolver solver(loop, options);
+  struct Case {
+    const char* text;
+    int optimal;  // -1: only checked against the two-phase length
+  } cases[] = {
+      {"R U", 2}, {"U", 1}, {"R2 | U0 R0 F0 D0 L0 B0", -1}, {"R U | U1 R1 F0 D0 L0 B2", -1}};
+  for (const Case& c : cases) {
+    ListEntry entry = centerCube(c.text);
+    OptimalSearch search(entry, loop, options);
+    entry.running = true;
+    search.StartOrResume();
+    loop.runUntil([&] { return !entry.running; });
+    ASSERT_TRUE(search.lastResult.solved()) << c.text;
+    EXPECT_TRUE(solvesWithCentres(entry, entry.optimalManeuver))
+        << c.text << ": " << entry.optimalManeuver;
+    if (c.optimal >= 0) {
+      EXPECT_EQ(entry.optimalLength, c.optimal) << c.text;
+    }
+    ListEntry again = centerCube(c.text);
+    EXPECT_LE(entry.optimalLength, solver.solve(again, TwoPhaseMode::kTriple).length) << c.text;
+  }
+}
+
+// The same cube without its centres counting is solved shorter or as short: the centres only
+// add to what must be solved.
+TEST(CenterSearch, CountingTheCentresNeverShortensTheOptimum) {
+  REQUIRE_CENTER_TABLES();
+  HeadlessMainLoop loop;
+  Options options;
+  for (const char* text : {"R2 | U0 R0 F0 D0 L0 B0", "U R | U0 R0 F0 D0 L0 B0"}) {
+    ListEntry twisted = centerCube(text);
+    ListEntry plain = twisted;
+    plain.centerTwistMode = 0;
+    int lengths[2];
+    for (ListEntry* e : {&twisted, &plain}) {
+      OptimalSearch search(*e, loop, options);
+      e->running = true;
+      search.StartOrResume();
+      loop.runUntil([&] { return !e->running; });
+      ASSERT_TRUE(search.lastResult.solved()) << text;
+      lengths[e == &plain] = e->optimalLength;
+    }
+    EXPECT_GT(lengths[0], lengths[1]) << text;
+  }
+}
+
+TEST(CenterSearch, WithoutTheTableACentreTwistedCubeIsRefusedClearly) {
+  test::ensureSearchTables();
+  const bool had = centerTwistTablesReady();
+  freeCenterTwistTables();
+  HeadlessMainLoop loop;
+  Options options;
+  CubiCube cube = applyManeuver(CubiCube(), "R U");
+  cube.centerTwistMode = 1;
+  const CoordCube coord(cube);
+  try {
+    IDA search(coord, loop, options);
+    ADD_FAILURE() << "a centre-twisted cube was taken without the table";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("phase1CntPF.prun"), std::string::npos) << e.what();
+  }
+  if (had) {
+    EXPECT_TRUE(centerTablesLoaded());
+  }
+}
+
+}  // namespace
+}  // namespace qd
