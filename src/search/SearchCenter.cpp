@@ -144,7 +144,14 @@ SearchResult IDA::RunTwoPhaseCenter() {
     if (togo > 0) {
       if (d == 0) continue;  // phase 1 never passes through its goal before its last move
       const int left = maxLength_ - k - 1;
-      const int bound = boundBeyond(r, n, m, left);
+      // The corner bound with all moves. The standard path reads it from the children it keeps
+      // per level; this path keeps none, so it is looked up here.
+      const int cp = cornPermMove[r.cornPerm][m];
+      const int32_t cc = cornPermClassOf[cp];
+      const int bound = distFromMod3[r.cornerDist][fullCornerFValue(
+          static_cast<uint32_t>(twistConj[n.twist[0]][cc & 15]) * kCornPermClasses + (cc >> 4))];
+      n.cornPerm = static_cast<uint16_t>(cp);
+      n.cornerDist = static_cast<int8_t>(bound);
       if (bound > left) {
         if (bound > left + 1) r.power = 3;
         continue;
