@@ -13,9 +13,9 @@
 #include "cli/CommonOptions.h"
 #include "cli/IniOptions.h"
 #include "cli/Interrupt.h"
+#include "cli/ListSearchRun.h"
 #include "cli/OutputFile.h"
 #include "cli/TableLoading.h"
-#include "cli/TerminalProgress.h"
 #include "control/ListDrivers.h"
 #include "control/RunSetup.h"
 #include "cube/FaceCube.h"
@@ -101,24 +101,8 @@ int runPatterns(CommandContext& ctx, const std::function<bool()>& interrupted) {
     }
   });
 
-  bool stopped = false;
-  {
-    TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
-    progress.showProgress(0, PatternEnumerator::kProgressSteps, "Searching for pattern cubes");
-    search.resume();
-    while (!loop.runUntil([&] { return search.finished(); }, kPollInterval)) {
-      progress.setPosition(search.enumerator().progress());
-      // A closed pipe ends the search as Ctrl-C does: nobody reads the rest.
-      if ((interrupted() || writeError) && !search.terminated()) {
-        stopped = true;
-        search.terminate();
-      }
-    }
-    search.waitFor();
-    progress.setPosition(search.enumerator().progress());
-    progress.finish();
-  }
-  if (search.fatalException()) std::rethrow_exception(search.fatalException());
+  bool stopped = runListSearch(ctx.err, loop, search, PatternEnumerator::kProgressSteps,
+                               "Searching for pattern cubes", writeError, interrupted);
   if (writeError) {
     ctx.err << kWho << ": " << *writeError << '\n';
     return ExitFailure;

@@ -12,8 +12,8 @@
 
 #include "cli/BuiltinCommands.h"
 #include "cli/Interrupt.h"
+#include "cli/ListSearchRun.h"
 #include "cli/OutputFile.h"
-#include "cli/TerminalProgress.h"
 #include "cube/Symmetries.h"
 #include "list/CubeList.h"
 #include "list/ManeuverFiles.h"
@@ -28,7 +28,6 @@ namespace qd::cli {
 namespace {
 
 constexpr char kWho[] = "quadrelle symmetry";
-constexpr std::chrono::milliseconds kPollInterval{100};
 
 std::string quotedNames(const std::vector<int>& entries) {
   std::string out;
@@ -138,24 +137,9 @@ int runSymmetry(CommandContext& ctx, const std::function<bool()>& interrupted) {
     }
   });
 
-  bool stopped = false;
-  {
-    TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
-    progress.showProgress(0, SymEnumerator::kProgressSteps, "Searching for symmetric cubes");
-    search.resume();
-    while (!loop.runUntil([&] { return search.finished() || limitReached; }, kPollInterval)) {
-      progress.setPosition(search.enumerator().progress());
-      if ((interrupted() || writeError) && !search.terminated()) {
-        stopped = true;
-        search.terminate();
-      }
-    }
-    if (limitReached) search.terminate();
-    search.waitFor();
-    progress.setPosition(search.enumerator().progress());
-    progress.finish();
-  }
-  if (search.fatalException()) std::rethrow_exception(search.fatalException());
+  const bool stopped = runListSearch(ctx.err, loop, search, SymEnumerator::kProgressSteps,
+                                     "Searching for symmetric cubes", writeError, interrupted,
+                                     [&] { return limitReached; });
   if (writeError) {
     ctx.err << kWho << ": " << *writeError << '\n';
     return ExitFailure;

@@ -143,16 +143,7 @@ void PatternEditor::addFound(const FaceletCube& cube) {
 }
 
 void PatternEditor::PatSearchDone(Thread& thread) {
-  std::string failure;
-  if (std::exception_ptr fatal = thread.fatalException()) {
-    try {
-      std::rethrow_exception(fatal);
-    } catch (const std::exception& e) {
-      failure = e.what();
-    } catch (...) {
-      failure = "unknown error";
-    }
-  }
+  const std::string failure = thread.fatalText();
   search_.reset();
   notify();
   if (!failure.empty() && searchFailed) searchFailed("The pattern search stopped: " + failure);

@@ -256,16 +256,7 @@ void SymmetryEditor::BRunSymClick() {
 }
 
 void SymmetryEditor::SymSearchDone(Thread& thread) {
-  std::string failure;
-  if (std::exception_ptr fatal = thread.fatalException()) {
-    try {
-      std::rethrow_exception(fatal);
-    } catch (const std::exception& e) {
-      failure = e.what();
-    } catch (...) {
-      failure = "unknown error";
-    }
-  }
+  const std::string failure = thread.fatalText();
   search_.reset();
   notify();
   if (!failure.empty() && searchFailed) searchFailed("The symmetry search stopped: " + failure);

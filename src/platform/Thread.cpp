@@ -170,4 +170,15 @@ void Thread::synchronize(const std::function<void()>& fn) {
   l->invokeBlocking(fn);
 }
 
+std::string Thread::fatalText() const {
+  if (!fatal_) return "";
+  try {
+    std::rethrow_exception(fatal_);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
 }  // namespace qd

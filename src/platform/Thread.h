@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace qd {
@@ -65,6 +66,8 @@ class Thread {
   bool paused() const;
   // What escaped execute(), if anything; read it in the end handler or after waitFor().
   std::exception_ptr fatalException() const { return fatal_; }
+  // Its message, or "" when nothing escaped.
+  std::string fatalText() const;
 
  protected:
   virtual void execute() = 0;
