@@ -18,10 +18,11 @@ namespace qd::cli {
 // Runs `search` (resumed here) until it finishes or `enough` says so. Returns true when
 // `interrupted` (Ctrl-C) or the write error stopped it; rethrows what escaped the search.
 template <typename Search>
-bool runListSearch(std::ostream& err, HeadlessMainLoop& loop, Search& search, int steps,
-                   const std::string& caption, const std::optional<std::string>& writeError,
-                   const std::function<bool()>& interrupted,
-                   const std::function<bool()>& enough = [] { return false; }) {
+bool runListSearch(
+    std::ostream& err, HeadlessMainLoop& loop, Search& search, int steps,
+    const std::string& caption, const std::optional<std::string>& writeError,
+    const std::function<bool()>& interrupted,
+    const std::function<bool()>& enough = [] { return false; }) {
   constexpr std::chrono::milliseconds kPollInterval{100};
   bool stopped = false;
   {
