@@ -242,6 +242,15 @@ class IDA : public Thread {
   SearchResult RunTwoPhaseCenter();
   Phase2Code phase2Center();
   SearchResult RunOptimalCenter(int limit);
+  // The optimal enumeration over a pruning policy (OptimalLoop.h), one per variant: the
+  // standard tables (SearchOptimal.cpp), bigPF (SearchOptimalBig.cpp) and centre-twisted cubes
+  // (SearchCenter.cpp). Cut: what a policy's bounds make of the position after a move.
+  enum class Cut : uint8_t { kDescend, kNextPower, kNextFace };
+  template <class Prune>
+  SearchResult runOptimal(int limit);
+  struct StandardPrune;
+  struct BigPrune;
+  struct CenterPrune;
   // Whether a symmetry of the start cube maps the moves of levels 0..level to a smaller
   // sequence (in move-number order): then another sequence covers this one.
   bool coveredBySymmetry(int level) const;
