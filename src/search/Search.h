@@ -115,6 +115,13 @@ class IDA : public Thread {
   // not finished (on one thread it searches that length again). See SearchOptimalSplit.cpp.
   SearchResult RunOptimalSplit(int limit, int threads);
 
+  // For tests of the split search: when set, called by each thread before it searches a
+  // subtree handed out, with the records of the subtree's first moves, the length searched and
+  // the flag that halts the threads once one has found a solution. Null in the program.
+  using SplitTaskHook = void (*)(const LevelRecord* firstMoves, int length,
+                                 const std::atomic<bool>& halt);
+  static inline SplitTaskHook splitTaskHook = nullptr;
+
   // The solution in records 0 .. length - 1, e.g. "R U' F2  (3f)". Valid when result() is a
   // solution of at least one move.
   std::string ManeuverText() const;
@@ -273,6 +280,8 @@ class IDA : public Thread {
     const IDA* owner = nullptr;  // whose stop request counts here too
   };
   void handOut(int level);
+  // The last split length ended in a solution and a continuation has subtrees of it left.
+  bool continuesSplitSolution() const;
   bool stopRequested() const {
     return terminated() || (stopRequest_ && stopRequest_->load(std::memory_order_relaxed)) ||
            (split_.owner && split_.owner->terminated());
