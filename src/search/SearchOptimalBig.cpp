@@ -24,6 +24,10 @@ void IDA::bigChildren(int level) {
   const LevelRecord& r = records_[level];
   const int prev = level > 0 ? records_[level - 1].axis : -1;
   __builtin_prefetch(cornPermMove[r.cornPerm]);
+  // Two passes: the flip of each child seen from its class's representative comes from
+  // flipConj (52 MB, read at random), and the bigPF index needs it. Fetching all of those
+  // first lets their cache misses overlap, as the bigPF reads of the second pass do.
+  const uint16_t* conj[18][3];
   for (int m = 0; m < 18; ++m) {
     if (!followsLegally(prev, m / 3)) {
       m += 2;
@@ -38,14 +42,25 @@ void IDA::bigChildren(int level) {
       const uint32_t sym = symMult[x & 15][ssi];
       const uint32_t cls = x >> 4;
       const uint16_t fl = flipMove[r.flip[o]][mo];
-      const uint32_t index = bigIndex(cls, flipConjAt(fl, sym, cls), twistConj[tw][sym]);
-      __builtin_prefetch(bigPFByte(index));
-      c.index[o] = index;
+      conj[m][o] = &flipConj[(uint32_t{fl} * 16 + sym) * kSliceSortedClasses + cls];
+      __builtin_prefetch(conj[m][o]);
+      c.index[o] = bigIndex(cls, 0, twistConj[tw][sym]);  // the flip is added below
       c.sliceSortedClass[o] = static_cast<int32_t>(cls);
       c.twist[o] = static_cast<uint16_t>(tw);
       c.flip[o] = fl;
       c.sliceSortedSymIdx[o] = static_cast<uint8_t>(sym);
       mo = moveConj[kUrf3][mo];
+    }
+  }
+  for (int m = 0; m < 18; ++m) {
+    if (!followsLegally(prev, m / 3)) {
+      m += 2;
+      continue;
+    }
+    BigChild& c = bigChild_[level][m];
+    for (int o = 0; o < 3; ++o) {
+      c.index[o] += uint32_t{*conj[m][o]} * kTwists;
+      __builtin_prefetch(bigPFByte(c.index[o]));
     }
   }
 }
