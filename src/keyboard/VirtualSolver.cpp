@@ -1,5 +1,6 @@
 #include "keyboard/VirtualSolver.h"
 
+#include <exception>
 #include <utility>
 
 #include "cube/CubeDefs.h"
@@ -80,6 +81,19 @@ void VirtualSolver::StepTimerTimer() {
   // event among them then takes the next step instead of repeating this one.
   const Step& s = kStepTable[step_++];
   if (s.nextIntervalMs < 0) stop();
+  try {
+    runStep(s);
+  } catch (const std::exception& e) {
+    // A timer event has nobody to hand a failure to: the steps end and the user is told.
+    stop();
+    ui_.messageBox(std::string(kCaption) + ": " + e.what(), "Error", MsgIcon::Error,
+                   MsgButtons::Ok);
+    return;
+  }
+  if (s.nextIntervalMs > 0) setInterval(s.nextIntervalMs);
+}
+
+void VirtualSolver::runStep(const Step& s) {
   switch (s.action) {
     case A::ScanAndType:
       if (hooks_.scan) hooks_.scan();
@@ -96,7 +110,6 @@ void VirtualSolver::StepTimerTimer() {
       }
       break;
   }
-  if (s.nextIntervalMs > 0) setInterval(s.nextIntervalMs);
 }
 
 }  // namespace qd

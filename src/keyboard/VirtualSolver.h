@@ -71,6 +71,7 @@ class VirtualSolver {
 
  private:
   void setInterval(int ms);
+  void runStep(const Step& step);
   void typeKeys(std::string_view keys, int delay);
 
   MainLoop& loop_;

@@ -23,8 +23,9 @@ class RecordingKeySender final : public KeySender {
   // "+16 +65 -65 -16": down and up, in order.
   std::string text() const {
     std::string out;
-    for (int e : events) out += (out.empty() ? "" : " ") + std::string(e > 0 ? "+" : "-") +
-                                std::to_string(e > 0 ? e : -e);
+    for (int e : events)
+      out += (out.empty() ? "" : " ") + std::string(e > 0 ? "+" : "-") +
+             std::to_string(e > 0 ? e : -e);
     return out;
   }
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <utility>
 
-#include "keyboard/KeyboardFakes.h"
 #include "keyboard/KeyTable.h"
+#include "keyboard/KeyboardFakes.h"
 
 namespace qd {
 namespace {
@@ -18,12 +18,12 @@ TEST(KeyTable, CoversEveryPrintableCharacterWithItsOwnKey) {
     char c;
     KeyStroke key;
   } cases[] = {
-      {' ', {32, false}},  {'0', {48, false}},  {'9', {57, false}},  {'a', {65, false}},
-      {'z', {90, false}},  {'A', {65, true}},   {'Z', {90, true}},   {'-', {189, false}},
-      {'_', {189, true}},  {'!', {49, true}},   {')', {48, true}},   {'@', {50, true}},
+      {' ', {32, false}},  {'0', {48, false}},   {'9', {57, false}},  {'a', {65, false}},
+      {'z', {90, false}},  {'A', {65, true}},    {'Z', {90, true}},   {'-', {189, false}},
+      {'_', {189, true}},  {'!', {49, true}},    {')', {48, true}},   {'@', {50, true}},
       {'"', {222, true}},  {'\'', {222, false}}, {'`', {192, false}}, {'~', {192, true}},
-      {';', {186, false}}, {':', {186, true}},  {'|', {220, true}},  {'\\', {220, false}},
-      {'{', {219, true}},  {']', {221, false}}, {'<', {188, true}},  {'?', {191, true}},
+      {';', {186, false}}, {':', {186, true}},   {'|', {220, true}},  {'\\', {220, false}},
+      {'{', {219, true}},  {']', {221, false}},  {'<', {188, true}},  {'?', {191, true}},
   };
   for (const Case& c : cases) EXPECT_EQ(keyForChar(c.c), c.key) << c.c;
 

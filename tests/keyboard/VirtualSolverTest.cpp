@@ -72,9 +72,20 @@ TEST_F(VirtualSolverTest, ScansSixFacesTurningBetweenThemThenSolvesAndTypesTheSo
   // The keys are typed 10 ms apart, each after its wait: "aaa" ends 30 ms after its scan. The
   // timer is set anew after steps 0, 5 and 6 only, and then counts from the end of the step.
   const std::vector<std::string> expected = {
-      "0 face 5",      "2000 scan", "2030 keys aaa",  "2630 scan",  "2660 keys aaa",
-      "3230 scan",     "3260 keys aaa", "3830 scan",  "3860 keys yyy", "4430 scan",
-      "4450 keys yy",  "5030 scan", "5070 keys yyya", "5170 solve",
+      "0 face 5",
+      "2000 scan",
+      "2030 keys aaa",
+      "2630 scan",
+      "2660 keys aaa",
+      "3230 scan",
+      "3260 keys aaa",
+      "3830 scan",
+      "3860 keys yyy",
+      "4430 scan",
+      "4450 keys yy",
+      "5030 scan",
+      "5070 keys yyya",
+      "5170 solve",
       // The solution's move keys, 20 ms apart: U "j", R2 "ii", F' "g"; the comment types nothing.
       "7650 keys jiig",
   };
