@@ -34,9 +34,9 @@ TEST_F(VirtualSolverViewTest, CtrlAltRShowsTheButtonForTheRestOfTheRun) {
   EXPECT_EQ(button()->text(), "Virtual Cube Solver");
   EXPECT_FALSE(shown());
   // Neither R alone nor Ctrl+R or Ctrl+Shift+R is the key (Alt+R opens the Run menu).
-  for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier),
-                                     Qt::KeyboardModifiers(Qt::ControlModifier),
-                                     Qt::ControlModifier | Qt::ShiftModifier}) {
+  for (Qt::KeyboardModifiers mods :
+       {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+        Qt::ControlModifier | Qt::ShiftModifier}) {
     press(Qt::Key_R, mods);
     EXPECT_FALSE(shown());
   }

@@ -117,14 +117,15 @@ class FakeLoop final : public MainLoop {
   TimerId next_ = 1;
 };
 
+// Sleeping moves `now` on at once.
 class FakeClock final : public WaitClock {
  public:
-  explicit FakeClock(FakeLoop& loop) : loop_(loop) {}
-  int64_t tickMs() override { return loop_.now; }
-  void sleepMs(int ms) override { loop_.now += ms; }
+  explicit FakeClock(int64_t& now) : now_(now) {}
+  int64_t tickMs() override { return now_; }
+  void sleepMs(int ms) override { now_ += ms; }
 
  private:
-  FakeLoop& loop_;
+  int64_t& now_;
 };
 
 }  // namespace qd::test

@@ -42,7 +42,7 @@ class TypeTextTest : public testing::Test {
  protected:
   test::RecordingKeySender sender;
   test::FakeLoop loop;
-  test::FakeClock clock{loop};
+  test::FakeClock clock{loop.now};
   KeyboardOutput out{sender, &loop, clock};
 };
 

@@ -55,7 +55,7 @@ class VirtualSolverTest : public testing::Test {
 
   test::RecordingKeySender sender;
   test::FakeLoop loop;
-  test::FakeClock clock{loop};
+  test::FakeClock clock{loop.now};
   KeyboardOutput keyboard{sender, &loop, clock};
   ScriptedUi ui;
   std::optional<std::string> maneuver;

@@ -1,14 +1,11 @@
 // Keys through the X server: every key of the table has a keysym, no display means a message
 // and no crash, and on a real (virtual) X server the typed text arrives in a Qt line edit.
-#include "x11/X11KeySender.h"
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -25,6 +22,7 @@
 #include "keyboard/KeyTable.h"
 #include "keyboard/KeyboardOutput.h"
 #include "keyboard/WaitClock.h"
+#include "x11/X11KeySender.h"
 
 namespace qd {
 namespace {
