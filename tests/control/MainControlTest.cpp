@@ -366,6 +366,13 @@ TEST_F(MainControlTest, TheVirtualCubeSolverScansEveryFaceAndTypesTheLastSolutio
             "jiig");
   EXPECT_EQ(c.list.count(), 1);
   EXPECT_TRUE(ui.calls().empty());
+
+  // Closing the window ends a run that is under way.
+  c.virtualSolver.BVirtualSolverClick();
+  c.list.modified = false;
+  ui.queueAnswer(MsgAnswer::Yes);  // "really quit"
+  ASSERT_TRUE(c.Close());
+  EXPECT_FALSE(c.virtualSolver.timerEnabled());
 }
 
 // The window applies this state as it is: every item that depends on the list, the tables or

@@ -123,6 +123,35 @@ TEST_F(VirtualSolverTest, ASecondClickStartsAgainFromTheFirstStep) {
   EXPECT_EQ(again.back(), "10590 keys o");
 }
 
+// Typing lets pending events run, a timer event among them: that event takes the next step,
+// it does not do the running one again.
+TEST_F(VirtualSolverTest, AStepStartedWhileAnotherRunsIsTheNextOne) {
+  int scans = 0;
+  VirtualSolver* self = nullptr;
+  VirtualSolverHooks h = hooks();
+  h.scan = [&] {
+    // The third scan gets a timer event delivered in the middle of its step.
+    if (++scans == 3) self->StepTimerTimer();
+  };
+  h.solveScannedCube = [] {};
+  VirtualSolver nested(loop, ui, h);
+  self = &nested;
+  nested.setKeyboard(&keyboard);
+  nested.BVirtualSolverClick();
+  loop.advance(20000);
+  EXPECT_EQ(scans, 6);
+  EXPECT_EQ(nested.step(), 8);
+  // Every step ran once: the turns "yyy" of step 3 are there, and no "aaa" twice too many.
+  int a = 0, y = 0;
+  for (int e : sender.events) {
+    a += e == 'A';
+    y += e == 'Y';
+  }
+  EXPECT_EQ(a, 10);
+  EXPECT_EQ(y, 8);
+  EXPECT_FALSE(nested.timerEnabled());
+}
+
 TEST_F(VirtualSolverTest, WithoutKeysItSaysWhyAndStartsNothing) {
   sender.reason = "No X display is reachable.";
   solver.BVirtualSolverClick();
