@@ -66,9 +66,9 @@ CosetSearch::CosetSearch(const FaceletCube& cube, MainLoop& loop, const Options&
 
   CubiCube scratch = cubie_;
   const CoordCube coord(scratch);
-  cosetNumber_ = (static_cast<uint64_t>(coord.flipSliceClass[0]) * kTwists + coord.twist[0]) *
-                     kCornSlices +
-                 static_cast<uint64_t>(coord.cornSlice[0]);
+  cosetNumber_ =
+      (static_cast<uint64_t>(coord.flipSliceClass[0]) * kTwists + coord.twist[0]) * kCornSlices +
+      static_cast<uint64_t>(coord.cornSlice[0]);
   Options plain = options;
   plain.freeThreadsImmediately = false;  // this object owns its thread
   thread_ = std::make_unique<IDA>(coord, loop, plain);
@@ -142,8 +142,7 @@ std::vector<std::string> CosetSearch::Continue() {
   std::vector<std::string> lines;
   lines.push_back(format("Search started for Coset %llu  %s (%d %s)",
                          static_cast<unsigned long long>(cosetNumber_),
-                         cosetTimeText(startTime_).c_str(), k,
-                         k == 1 ? "symmetry" : "symmetries"));
+                         cosetTimeText(startTime_).c_str(), k, k == 1 ? "symmetry" : "symmetries"));
   lines.push_back("");
   if (!finished_ && !thread_->finished()) thread_->resume();
   return lines;
@@ -181,14 +180,23 @@ std::vector<std::string> CosetSearch::ProgressLines() const {
   return lines;
 }
 
+std::string CosetSearch::LengthLine(int length) const {
+  return format(
+      "%2df: %10llu", length,
+      static_cast<unsigned long long>(state_.reachedAt(length) - state_.reachedAt(length - 1)));
+}
+
 std::vector<std::string> CosetSearch::EndLines() const {
   std::vector<std::string> lines;
-  for (int i = 1; i <= 19; ++i) {
-    const uint64_t now = state_.reachedAt(i);
-    if (now > 0)
-      lines.push_back(
-          format("%2df: %10llu", i, static_cast<unsigned long long>(now - state_.reachedAt(i - 1))));
-  }
+  for (int i = 1; i <= 19; ++i)
+    if (state_.reachedAt(i) > 0) lines.push_back(LengthLine(i));
+  const std::vector<std::string> summary = SummaryLines();
+  lines.insert(lines.end(), summary.begin(), summary.end());
+  return lines;
+}
+
+std::vector<std::string> CosetSearch::SummaryLines() const {
+  std::vector<std::string> lines;
   lines.push_back(format("%llu Cubes with at least %d moves left.",
                          static_cast<unsigned long long>(left()), lastLength_ + 1));
   lines.push_back("Search finished " + cosetTimeText(clock_()));
@@ -232,9 +240,7 @@ bool CosetSearch::running() const {
   return thread_->started() && !thread_->finished() && !thread_->paused();
 }
 
-bool CosetSearch::stopped() const {
-  return thread_->result().outcome == SearchOutcome::kStopped;
-}
+bool CosetSearch::stopped() const { return thread_->result().outcome == SearchOutcome::kStopped; }
 
 std::string CosetSearch::failure() const { return thread_->fatalText(); }
 

@@ -37,9 +37,8 @@ class CosetSearch {
   // complete, valid cube; the standard and the coset tables must be loaded. The thread ends on
   // `loop`. lastLength (1..19) is the longest maneuver tried; 19 for the full coset. Without
   // symmetryReduction the coset's symmetries are ignored (for comparisons).
-  CosetSearch(const FaceletCube& cube, MainLoop& loop, const Options& options,
-              int lastLength = 19, CosetClock clock = std::chrono::system_clock::now,
-              bool symmetryReduction = true);
+  CosetSearch(const FaceletCube& cube, MainLoop& loop, const Options& options, int lastLength = 19,
+              CosetClock clock = std::chrono::system_clock::now, bool symmetryReduction = true);
   CosetSearch(const CosetSearch&) = delete;
   CosetSearch& operator=(const CosetSearch&) = delete;
   // Stops and waits for a running or paused thread.
@@ -67,6 +66,9 @@ class CosetSearch {
   std::vector<std::string> ProgressLines() const;
   // The lines written when the thread has ended (the per-length counts and the totals).
   std::vector<std::string> EndLines() const;
+  // Parts of EndLines: the line of one finished length, and the totals after them.
+  std::string LengthLine(int length) const;
+  std::vector<std::string> SummaryLines() const;
   // "Add unsolved Cubes to Main Window": with more than 1000 unmarked elements before the
   // search has finished, the refusal lines and nothing added; else `add` gets every cube of the
   // coset whose element is unmarked and the result is empty.

@@ -42,6 +42,7 @@ struct CosetState {
     std::fill(bits.begin(), bits.end(), 0u);
     reached.store(0, std::memory_order_relaxed);
     for (auto& r : reachedAtLength) r.store(0, std::memory_order_relaxed);
+    lengthsDone.store(0, std::memory_order_relaxed);
   }
   uint64_t reachedAt(int length) const {
     return reachedAtLength[length].load(std::memory_order_relaxed);
@@ -52,6 +53,8 @@ struct CosetState {
   std::atomic<uint64_t> reached{0};
   // reachedAtLength[i]: `reached` when every maneuver of i moves had been tried; [0] stays 0.
   std::array<std::atomic<uint64_t>, kLengths> reachedAtLength{};
+  // Lengths whose every maneuver has been tried.
+  std::atomic<int> lengthsDone{0};
 
   // The symmetries s (1..15, keeping the UD axis) under which the coset is the same, and for
   // each of them where an element x goes when its maneuver is conjugated by s: the corner

@@ -34,8 +34,8 @@ struct SmallCosetBound {
     const int fss = r.flipSliceSym[0];
     const uint32_t x = flipUDsliceSymMoveAt(r.flipSliceClass[0], moveConj[fss][m]);
     const int sym = symMult[x & 15][fss];
-    const int d0 = distFromMod3[r.phase1Dist[0]]
-                               [phase1PFValue((x >> 4) * kTwists + twistConj[tw][sym])];
+    const int d0 =
+        distFromMod3[r.phase1Dist[0]][phase1PFValue((x >> 4) * kTwists + twistConj[tw][sym])];
     const int d1 = distFromMod3[r.cosetDist[0]][cosetTwistValue(cosetTwistIndex(cs, sl, tw))];
     const int d2 = distFromMod3[r.cosetDist[1]][cosetFlipValue(cosetFlipIndex(cs, sl, fl))];
     n.twist[0] = static_cast<uint16_t>(tw);
@@ -82,6 +82,7 @@ SearchResult IDA::runCosetWith() {
       cs.reachedAtLength[depth_ + 1].store(cs.reachedNow(), std::memory_order_relaxed);
       ++depth_;
       rec[depth_].nodesAtDepth = nodes_;
+      cs.lengthsDone.store(depth_, std::memory_order_release);
       if (depth_ >= lastLength) return finish(SearchResult::exhausted());
       startLevel(r);
       continue;

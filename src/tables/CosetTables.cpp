@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "tables/PruneGenerator.h"
+#include "tables/TableFile.h"
 
 namespace qd {
 
@@ -63,6 +64,23 @@ int walkDown(uint32_t start, int (*value)(uint32_t)) {
   return count;
 }
 
+// The 2-bit form as it is, little-endian words, N / 16 + 1 of them.
+template <typename Space>
+void loadOrCreate(TableContext& ctx, const char* name, TableData<uint32_t>& table) {
+  const size_t words = Space::N / 16 + 1;
+  std::vector<uint32_t> data(words);
+  if (readTableFile(ctx, name, data.data(), words * 4)) {
+    table = std::move(data);
+    return;
+  }
+  TableFileWriter file(ctx, name);
+  TwoBitTable gen(Space::N);
+  generate<Space>(ctx, gen, kAllMoves, 18, 14, std::string("Creating ") + name);
+  file.write(gen.words().data(), words * 4);
+  file.commit();
+  table = std::move(gen.words());
+}
+
 }  // namespace
 
 void ensureCosetTables(TableContext& ctx) {
@@ -74,16 +92,9 @@ void ensureCosetTables(TableContext& ctx) {
   if (solved.getSlice() != 0 || solved.getCornSlice() != 0 || solved.getTwist() != 0 ||
       solved.getFlip() != 0)
     throw TableError("the coset tables expect the coordinates of the solved cube to be 0");
-  {
-    TwoBitTable gen(kCosetTwistEntries);
-    generate<TwistSpace>(ctx, gen, kAllMoves, 18, 14, "Creating the coset twist table");
-    cosetTwistPrun = std::move(gen.words());
-  }
-  {
-    TwoBitTable gen(kCosetFlipEntries);
-    generate<FlipSpace>(ctx, gen, kAllMoves, 18, 14, "Creating the coset flip table");
-    cosetFlipPrun = std::move(gen.words());
-  }
+  TableFolderLock folderLock(ctx);
+  loadOrCreate<TwistSpace>(ctx, kCosetTwistFile, cosetTwistPrun);
+  loadOrCreate<FlipSpace>(ctx, kCosetFlipFile, cosetFlipPrun);
   ready = true;
 }
 

@@ -2,9 +2,9 @@
 // the subgroup K (all pieces oriented, the four slice edges in the UD slice, the four D-layer
 // corners in the D layer).
 //
-// Two small exact tables, built in memory in seconds: the distance to K of the corner
-// orientation, the D-corner positions and the slice-edge positions together, and the same with
-// the edge orientation in place of the corner orientation. With the phase-1 distance (which
+// Two small exact tables, built in seconds and kept in the data folder: the distance to K of the
+// corner orientation, the D-corner positions and the slice-edge positions together, and the same
+// with the edge orientation in place of the corner orientation. With the phase-1 distance (which
 // leaves out the D corners) the search takes the largest of the three.
 #pragma once
 
@@ -19,6 +19,9 @@ namespace qd {
 constexpr uint32_t kCosetTwistEntries = uint32_t{kCornSlices} * kSlices * kTwists;
 // Index of the edge-orientation table: (cornSlice * 495 + slice) * 2048 + flip.
 constexpr uint32_t kCosetFlipEntries = uint32_t{kCornSlices} * kSlices * kFlips;
+
+inline constexpr const char* kCosetTwistFile = "cosetTwist.prun";  // 18,944,664 bytes
+inline constexpr const char* kCosetFlipFile = "cosetFlip.prun";    // 17,740,804 bytes
 
 // Distance mod 3, 2 bits per entry (entry i in word i / 16 at bits 2 * (i % 16)).
 extern TableData<uint32_t> cosetTwistPrun;
@@ -35,7 +38,8 @@ inline uint32_t cosetFlipIndex(int cornSlice, int slice, int flip) {
 inline int cosetTwistValue(uint32_t k) { return (cosetTwistPrun[k >> 4] >> (2 * (k & 15))) & 3; }
 inline int cosetFlipValue(uint32_t k) { return (cosetFlipPrun[k >> 4] >> (2 * (k & 15))) & 3; }
 
-// Builds both tables unless they are built already; the standard tables must be loaded.
+// Loads both tables from the data folder, or builds and stores them there, unless they are in
+// memory already; the standard tables must be loaded.
 // Safe to call from several threads. Throws TableError when a table cannot be made.
 void ensureCosetTables(TableContext& ctx);
 bool cosetTablesReady();

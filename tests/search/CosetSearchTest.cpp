@@ -1,8 +1,11 @@
 // The coset explorer's search: counts per length against a breadth-first search over the
 // whole group, the symmetric marking, and the texts and refusals of its driver.
+#include "search/CosetSearch.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -12,7 +15,6 @@
 #include "cube/CubiCube.h"
 #include "cube/Symmetries.h"
 #include "platform/HeadlessMainLoop.h"
-#include "search/CosetSearch.h"
 #include "search/SearchSetup.h"
 #include "settings/Options.h"
 #include "tables/CosetTables.h"
@@ -23,7 +25,7 @@ namespace {
 void ensureCosetSetup() {
   test::ensureSearchTables();
   NullProgress progress;
-  TableContext ctx{".", progress};
+  TableContext ctx{std::getenv("QUADRELLE_DATA_DIR"), progress};
   ensureCosetTables(ctx);
 }
 
