@@ -12,8 +12,8 @@
 #include "cli/BuiltinCommands.h"
 #include "cli/CenterTableLoading.h"
 #include "cli/CommonOptions.h"
-#include "cli/Interrupt.h"
 #include "cli/IniOptions.h"
+#include "cli/Interrupt.h"
 #include "cli/OutputFile.h"
 #include "cli/TableLoading.h"
 #include "cli/TerminalProgress.h"
@@ -44,8 +44,7 @@ int runCoset(CommandContext& ctx, const std::function<bool()>& interrupted) {
   const ParsedArgs& args = ctx.args;
   const std::string text = args.operands()[0];
   const CubeInput input = readCubeInput(text);
-  if (!input.cube)
-    throw UsageError("\"" + messageQuote(text) + "\" is no cube: " + input.fault);
+  if (!input.cube) throw UsageError("\"" + messageQuote(text) + "\" is no cube: " + input.fault);
   const int lastLength = args.intValue("max-depth", 19, 1, 19);
   const std::optional<std::string> outName = args.value("output");
   if (outName && outName->empty()) throw UsageError("-o needs a file name ('-': standard output)");
@@ -108,7 +107,8 @@ int runCoset(CommandContext& ctx, const std::function<bool()>& interrupted) {
   ui.setEcho(&ctx.err);
   CubeList list(ui, loop);
   list.holdDisplay();
-  search.AddUnsolved([&](const FaceletCube& cube) { list.AddCube(cube, false, false, false, 0, false); });
+  search.AddUnsolved(
+      [&](const FaceletCube& cube) { list.AddCube(cube, false, false, false, 0, false); });
   list.releaseDisplay();
   try {
     if (isStdoutName(out)) {
@@ -144,7 +144,8 @@ Command cosetCommand() {
       {"max-depth", 0, "N",
        "Try maneuvers of up to N moves (1..19, default 19); with N below 19, OUT.txt is "
        "written only when at most 1000 cubes are left"},
-      {"output", 'o', "OUT.txt", "Maneuver file for the cubes never reached ('-': standard output)"},
+      {"output", 'o', "OUT.txt",
+       "Maneuver file for the cubes never reached ('-': standard output)"},
       dataDirOption(),
   };
   c.run = [](CommandContext& ctx) {

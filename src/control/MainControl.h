@@ -15,6 +15,7 @@
 #include "control/Autorun.h"
 #include "control/CenterTwists.h"
 #include "control/Closing.h"
+#include "control/CosetExplorer.h"
 #include "control/HugeSolver.h"
 #include "control/ListDrivers.h"
 #include "control/MenuState.h"
@@ -149,6 +150,8 @@ class MainControl {
   IncompleteWindow incomplete;
   // The "Web Cam" page's recognition.
   Scanner scanner;
+  // "Coset Explorer"; its search goes before the list.
+  CosetExplorer coset;
 
  private:
   WebServiceHooks webServiceHooks();
