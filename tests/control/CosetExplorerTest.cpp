@@ -1,6 +1,8 @@
 // The coset explorer's driver and window logic: the texts of "Continue Search", "Interrupt
 // Search" and the end of the search on a faked counter state, "Add unsolved Cubes to Main
 // Window" on a faked bit vector, and which buttons each state enables.
+#include "control/CosetExplorer.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "control/CosetExplorer.h"
 #include "cube/CubiCube.h"
 #include "list/CubeList.h"
 #include "platform/HeadlessMainLoop.h"
@@ -66,10 +67,12 @@ TEST_F(CosetExplorerTest, StartLineNamesTheCosetTimeAndSymmetries) {
     std::string expected;
   };
   // The solved cube's coset is K itself: number 0, every one of the 16 symmetries.
-  for (const Case& c : {Case{"R U F", "Search started for Coset 3894797174  2026-12-15 20:00:00 "
-                                      "(1 symmetry)"},
-                        Case{"", "Search started for Coset 0  2026-12-15 20:00:00 "
-                                 "(16 symmetries)"}}) {
+  for (const Case& c : {Case{"R U F",
+                             "Search started for Coset 3894797174  2026-12-15 20:00:00 "
+                             "(1 symmetry)"},
+                        Case{"",
+                             "Search started for Coset 0  2026-12-15 20:00:00 "
+                             "(16 symmetries)"}}) {
     SCOPED_TRACE(c.maneuver);
     std::unique_ptr<CosetSearch> s = make(c.maneuver, 1);
     EXPECT_EQ(s->Continue(), (std::vector<std::string>{c.expected, ""}));
@@ -111,8 +114,8 @@ TEST_F(CosetExplorerTest, EndLinesCountEveryLengthAndTheCubesLeft) {
   ASSERT_EQ(lines.size(), 17u + 3);
   EXPECT_EQ(lines[0], " 3f:         10");
   EXPECT_EQ(lines[16], "19f:        170");
-  EXPECT_EQ(lines[17], std::to_string(CosetState::kElements - total) +
-                           " Cubes with at least 20 moves left.");
+  EXPECT_EQ(lines[17],
+            std::to_string(CosetState::kElements - total) + " Cubes with at least 20 moves left.");
   EXPECT_EQ(lines[18], "Search finished 2026-12-15 20:09:00");
   EXPECT_EQ(lines[19], "Running time 0.1500 hours.");
 }
@@ -128,7 +131,8 @@ TEST_F(CosetExplorerTest, AddUnsolvedRefusesBeforeTheEndWithMoreThanAThousandLef
     f.fromCubieCube(test::applyManeuver(CubiCube(), "R U F D2"));
     return f;
   }();
-  for (const Case& c : {Case{1500, false, true}, Case{1500, true, false}, Case{1000, false, false}}) {
+  for (const Case& c :
+       {Case{1500, false, true}, Case{1500, true, false}, Case{1000, false, false}}) {
     SCOPED_TRACE(testing::Message() << c.left << (c.finished ? " finished" : " running"));
     std::unique_ptr<CosetSearch> s = make("R U F D2");
     std::vector<uint32_t> clear;
