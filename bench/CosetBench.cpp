@@ -32,7 +32,8 @@ double secondsSince(Clock::time_point start) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: coset_bench [--cube MANEUVER] [--max-depth N] [--limit-minutes M]\n");
+  std::fprintf(stderr,
+               "usage: coset_bench [--cube MANEUVER] [--max-depth N] [--limit-minutes M]\n");
   return 2;
 }
 
@@ -82,11 +83,11 @@ int main(int argc, char** argv) {
   HeadlessMainLoop loop;
   Options options;
   CosetSearch search(*input.cube, loop, options, maxDepth);
-  std::printf("cube: %s\ncoset %llu, %d symmetries, limit %.0f min, one thread\n",
-              maneuver.c_str(), static_cast<unsigned long long>(search.cosetNumber()),
-              search.symmetryCount(), limitMinutes);
-  std::printf("%6s %10s %16s %14s %12s %12s\n", "length", "seconds", "nodes", "nodes/s",
-              "new", "reached");
+  std::printf("cube: %s\ncoset %llu, %d symmetries, limit %.0f min, one thread\n", maneuver.c_str(),
+              static_cast<unsigned long long>(search.cosetNumber()), search.symmetryCount(),
+              limitMinutes);
+  std::printf("%6s %10s %16s %14s %12s %12s\n", "length", "seconds", "nodes", "nodes/s", "new",
+              "reached");
   std::fflush(stdout);
   const Clock::time_point start = Clock::now();
   std::vector<double> doneAt(20, 0);
