@@ -75,8 +75,7 @@ TEST_F(CosetCommandTest, BadInputIsAUsageError) {
 }
 
 TEST_F(CosetCommandTest, CtrlCStopsAndShowsTheLengthCutShort) {
-  const ParsedArgs args = parseArgs(
-      cosetCommand().options, withDataDir({"R U F"}));
+  const ParsedArgs args = parseArgs(cosetCommand().options, withDataDir({"R U F"}));
   std::ostringstream outText, errText;
   CommandContext ctx{args, outText, errText};
   // Ctrl-C once length 6 is done.
