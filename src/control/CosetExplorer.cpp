@@ -77,7 +77,8 @@ void CosetExplorer::ButtonAddCubesClick() {
 
 void CosetExplorer::ButtonExitClick() {
   if (!search_ || !buttons_.exit) return;
-  if (ui_.messageBox(
+  Ui& ui = windowUi ? *windowUi : ui_;
+  if (ui.messageBox(
           "Do you really want to close this window? All results not saved so far will be lost.",
           "Maneuver Window", MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes)
     return;

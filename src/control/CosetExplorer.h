@@ -56,6 +56,10 @@ class CosetExplorer {
   const std::vector<std::string>& info() const { return info_; }
   CosetSearch* search() { return search_.get(); }
 
+  // The window's own dialogs, when it has them: the question of "Exit Search" must show above
+  // the window, which stays on top. Else the Ui given at construction.
+  Ui* windowUi = nullptr;
+
   // Told after every change of the buttons, the memo or open(); the window redraws, the main
   // window updates its menu.
   std::function<void()> changed;

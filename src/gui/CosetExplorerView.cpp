@@ -16,7 +16,8 @@ namespace qd {
 CosetExplorerView::CosetExplorerView(CosetExplorer& explorer, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      explorer_(explorer) {
+      explorer_(explorer),
+      ui_(this) {
   setObjectName(QStringLiteral("TCoset"));
   setWindowTitle(QStringLiteral("Coset Explorer"));
   auto* layout = new QVBoxLayout(this);
@@ -59,11 +60,15 @@ CosetExplorerView::CosetExplorerView(CosetExplorer& explorer, QWidget* parent)
   connect(exit_, &QPushButton::clicked, this, [this] { explorer_.ButtonExitClick(); });
 
   explorer_.changed = [this] { refresh(); };
+  explorer_.windowUi = &ui_;
   refresh();
   fitTitle(this);
 }
 
-CosetExplorerView::~CosetExplorerView() { explorer_.changed = nullptr; }
+CosetExplorerView::~CosetExplorerView() {
+  explorer_.changed = nullptr;
+  explorer_.windowUi = nullptr;
+}
 
 void CosetExplorerView::refresh() {
   const std::vector<std::string>& lines = explorer_.info();

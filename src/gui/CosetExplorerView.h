@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "gui/QtUi.h"
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -31,6 +33,8 @@ class CosetExplorerView final : public QDialog {
   void refresh();
 
   CosetExplorer& explorer_;
+  // Message boxes above this window, which stays on top of the main window.
+  QtUi ui_;
   QPlainTextEdit* info_;
   QPushButton* start_;
   QPushButton* stop_;
