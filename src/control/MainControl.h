@@ -25,6 +25,7 @@
 #include "control/TwoPhaseOptions.h"
 #include "editor/FaceletEditor.h"
 #include "incomplete/IncompleteWindow.h"
+#include "keyboard/VirtualSolver.h"
 #include "list/CubeList.h"
 #include "patterns/PatternEditor.h"
 #include "patterns/SymmetryEditor.h"
@@ -150,11 +151,17 @@ class MainControl {
   IncompleteWindow incomplete;
   // The "Web Cam" page's recognition.
   Scanner scanner;
+<<<<<<< HEAD
   // "Coset Explorer"; its search goes before the list.
   CosetExplorer coset;
+=======
+  // "Virtual Cube Solver": scans through the scanner, types through the window's keyboard.
+  VirtualSolver virtualSolver;
+>>>>>>> main
 
  private:
   WebServiceHooks webServiceHooks();
+  VirtualSolverHooks virtualSolverHooks();
   void showError(const std::string& text);
   StartUp::Hooks withCloseRequest(StartUp::Hooks hooks);
 
