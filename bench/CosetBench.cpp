@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU seconds of the process: on a shared machine the wall clock says more about the other
+// programs than about the search (the main thread only polls meanwhile).
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -90,25 +99,34 @@ int main(int argc, char** argv) {
               "reached");
   std::fflush(stdout);
   const Clock::time_point start = Clock::now();
-  std::vector<double> doneAt(20, 0);
+  std::vector<double> doneAt(20, 0), cpuAt(20, 0);
+  const double cpu0 = cpuSeconds();
   int shown = 0;
   search.Continue();
   bool stopped = false;
   while (!loop.runUntil([&] { return search.finished(); }, std::chrono::milliseconds(50))) {
     const int done = search.state().lengthsDone.load(std::memory_order_acquire);
-    for (; shown < done; ++shown) doneAt[shown + 1] = secondsSince(start);
+    for (; shown < done; ++shown) {
+      doneAt[shown + 1] = secondsSince(start);
+      cpuAt[shown + 1] = cpuSeconds() - cpu0;
+    }
     if (!stopped && secondsSince(start) > limitMinutes * 60) {
       stopped = true;
       search.Stop();
     }
   }
   const int done = search.state().lengthsDone.load(std::memory_order_acquire);
-  for (; shown < done; ++shown) doneAt[shown + 1] = secondsSince(start);
+  for (; shown < done; ++shown) {
+    doneAt[shown + 1] = secondsSince(start);
+    cpuAt[shown + 1] = cpuSeconds() - cpu0;
+  }
   for (int l = 1; l <= done; ++l) {
     const double secs = doneAt[l] - doneAt[l - 1];
+    const double cpu = cpuAt[l] - cpuAt[l - 1];
     const uint64_t nodes = search.nodesAtLength(l) - (l > 1 ? search.nodesAtLength(l - 1) : 0);
-    std::printf("%6d %10.2f %16llu %14.0f %12llu %12llu\n", l, secs,
-                static_cast<unsigned long long>(nodes), secs > 0 ? nodes / secs : 0.0,
+    // Lengths done within one poll of 50 ms have no meaningful rate.
+    std::printf("%6d %10.2f %10.2f %16llu %14.0f %12llu %12llu\n", l, secs, cpu,
+                static_cast<unsigned long long>(nodes), cpu >= 0.1 ? nodes / cpu : 0.0,
                 static_cast<unsigned long long>(search.state().reachedAt(l) -
                                                 search.state().reachedAt(l - 1)),
                 static_cast<unsigned long long>(search.state().reachedAt(l)));
