@@ -151,13 +151,10 @@ class MainControl {
   IncompleteWindow incomplete;
   // The "Web Cam" page's recognition.
   Scanner scanner;
-<<<<<<< HEAD
-  // "Coset Explorer"; its search goes before the list.
-  CosetExplorer coset;
-=======
   // "Virtual Cube Solver": scans through the scanner, types through the window's keyboard.
   VirtualSolver virtualSolver;
->>>>>>> main
+  // "Coset Explorer"; its search goes before the list.
+  CosetExplorer coset;
 
  private:
   WebServiceHooks webServiceHooks();
