@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
   std::printf("cube: %s\ncoset %llu, %d symmetries, limit %.0f min, one thread\n", maneuver.c_str(),
               static_cast<unsigned long long>(search.cosetNumber()), search.symmetryCount(),
               limitMinutes);
-  std::printf("%6s %10s %16s %14s %12s %12s\n", "length", "seconds", "nodes", "nodes/s", "new",
-              "reached");
+  std::printf("%6s %10s %10s %16s %14s %12s %12s\n", "length", "seconds", "cpu s", "nodes",
+              "nodes/cpu s", "new", "reached");
   std::fflush(stdout);
   const Clock::time_point start = Clock::now();
   std::vector<double> doneAt(20, 0), cpuAt(20, 0);
