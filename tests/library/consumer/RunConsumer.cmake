@@ -29,6 +29,5 @@ run(${WORK_DIR}/from-prefix/consumer ${DATA_DIR})
 if(PYTHON)
   run(${CMAKE_COMMAND} --install ${BUILD_TREE} --prefix ${prefix} --component python)
   run(${CMAKE_COMMAND} -E env PYTHONPATH=${prefix}/${PYTHON_DIR} QUADRELLE_DATA_DIR=${DATA_DIR}
-      ${PYTHON} -B -c
-      "import os, quadrelle; assert quadrelle.__file__.startswith('${prefix}'), quadrelle.__file__; s = quadrelle.Tables(os.environ['QUADRELLE_DATA_DIR']).solve(\"R U R' U'\"); assert quadrelle.apply(\"R U R' U'\", s.maneuver).is_solved(); print(quadrelle.__file__, s)")
+      ${PYTHON} -B ${SOURCE_DIR}/check_installed.py ${prefix})
 endif()
