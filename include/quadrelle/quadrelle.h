@@ -145,15 +145,15 @@ struct TableOptions {
   // Where the table files are read from; the missing ones are built and stored there (a few
   // minutes and about 80 MB the first time). Created when missing. Empty: the current
   // directory.
-  std::string dataDir;
+  std::string dataDir{};
   // Also load the huge table of the optimal solver (bigPF, about 5 GB of memory; it must have
   // been made with `quadrelle tables --huge`). Optimal solves use it when asked to.
   bool huge = false;
   // Told about the steps and their progress (on the calling thread).
-  ProgressCallback progress;
+  ProgressCallback progress{};
   // Told about things worth knowing that do not stop the loading, such as a damaged file set
   // aside and rebuilt.
-  std::function<void(const std::string&)> notice;
+  std::function<void(const std::string&)> notice{};
 };
 
 // How a two-phase solve searches.
@@ -171,7 +171,7 @@ struct SolveOptions {
   // Ends the solve after this long with the best solution found; zero: no limit.
   std::chrono::milliseconds timeLimit{0};
   // May stop the solve early (the best solution found so far is returned).
-  PollCallback poll;
+  PollCallback poll{};
 };
 
 struct OptimalOptions {
@@ -181,10 +181,10 @@ struct OptimalOptions {
   // not.
   bool huge = false;
   // May stop the search (kStopped).
-  PollCallback poll;
+  PollCallback poll{};
   // Called when the search starts on a new length: `depth` is that length, `nodes` the nodes
   // of the length just finished (0 for the first).
-  std::function<void(int depth, uint64_t nodes)> progress;
+  std::function<void(int depth, uint64_t nodes)> progress{};
 };
 
 struct Solution {
