@@ -83,9 +83,10 @@ int main(int argc, char** argv) {
   const double callUs =
       std::chrono::duration<double, std::micro>(Clock::now() - callStart).count() / cubes.size();
   std::printf("C++ call without a search: %.3f us\n", callUs);
-  std::printf("C++ solve (%s, stop 20): %zu cubes, %.1f ms in all, %.4f ms per cube, "
-              "%.2f moves\n",
-              modeName.c_str(), cubes.size(), total, total / cubes.size(),
-              static_cast<double>(moves) / cubes.size());
+  std::printf(
+      "C++ solve (%s, stop 20): %zu cubes, %.1f ms in all, %.4f ms per cube, "
+      "%.2f moves\n",
+      modeName.c_str(), cubes.size(), total, total / cubes.size(),
+      static_cast<double>(moves) / cubes.size());
   return 0;
 }

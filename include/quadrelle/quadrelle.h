@@ -47,21 +47,22 @@ QUADRELLE_API const char* version();
 
 // What went wrong. The names are stable; the messages are meant for people.
 enum class ErrorCode {
-  kEmptyCube,         // the cube text is empty or blank
-  kBadManeuver,       // a maneuver with a character that is no move
-  kBadFaceletCounts,  // a facelet string whose letters are not each there 9 (or 8) times
-  kBadStickers,       // stickers no real cube shows: a centre out of place, a piece that does
-                      // not exist or is there twice, a sticker without colour
-  kTwistError,        // a corner is twisted in place
-  kFlipError,         // an edge is flipped in place
-  kParityError,       // two pieces are swapped
-  kBadArgument,       // an option out of range (stop length, threads, an unknown mode)
-  kTableError,        // the tables could not be loaded, made or written; or a needed one is
-                      // not loaded
-  kStopped,           // the poll callback or the time limit stopped the search before it found
-                      // anything
-  kNoSolution,        // the search ended without a solution within its length limit
-  kSearchFailed,      // a search failed (a damaged table gives a maneuver that does not solve)
+  kEmptyCube,          // the cube text is empty or blank
+  kBadManeuver,        // a maneuver with a character that is no move
+  kBadFaceletCounts,   // a facelet string whose letters are not each there 9 (or 8) times
+  kBadStickers,        // stickers no real cube shows: a centre out of place, a piece that does
+                       // not exist or is there twice, a sticker without colour
+  kTwistError,         // a corner is twisted in place
+  kFlipError,          // an edge is flipped in place
+  kParityError,        // two pieces are swapped
+  kBadIncompleteCube,  // a text that is no partly given cube (Tables::searchIncomplete)
+  kBadArgument,        // an option out of range (stop length, threads, an unknown mode)
+  kTableError,         // the tables could not be loaded, made or written; or a needed one is
+                       // not loaded
+  kStopped,            // the poll callback or the time limit stopped the search before it found
+                       // anything
+  kNoSolution,         // the search ended without a solution within its length limit
+  kSearchFailed,       // a search failed (a damaged table gives a maneuver that does not solve)
 };
 
 // The name of the code, e.g. "twist error" for kTwistError.
@@ -202,6 +203,25 @@ struct Solution {
 // One cube found by a pattern search; return false to end the search.
 using CubeCallback = std::function<bool(const Cube&)>;
 
+// The incomplete-cube search: every shortest maneuver that brings the given part of a cube home.
+struct IncompleteOptions {
+  // The longest maneuvers to list (1..31).
+  int maxDepth = 31;
+  // Faces the maneuvers must not turn, from F, D, L and B (e.g. "FB").
+  std::string exclude{};
+  // May stop the search.
+  PollCallback poll{};
+};
+
+struct IncompleteSolution {
+  std::string maneuver;   // e.g. "R U' F2"
+  int length = 0;         // face turns
+  bool shortest = false;  // of the length of the first maneuver found
+};
+
+// One maneuver found by the incomplete-cube search; return false to end the search.
+using IncompleteCallback = std::function<bool(const IncompleteSolution&)>;
+
 // The loaded search tables: a handle, cheap to copy, shared by every solve.
 class QUADRELLE_API Tables {
  public:
@@ -219,6 +239,16 @@ class QUADRELLE_API Tables {
   // An optimal solve: a solution of the fewest face turns. Random cubes take from seconds to
   // many minutes.
   Expected<Solution> optimal(const Cube& cube, const OptimalOptions& options = {}) const;
+  // Lists the maneuvers that solve the given part of a partly given cube, shortest first, to
+  // `found` until options.maxDepth is done, `found` returns false or the poll says stop.
+  // `cube` is written as for `quadrelle incomplete`: 54 letters U1..U9 R1..R9 F1..F9 D1..D9
+  // L1..L9 B1..B9 (blanks ignored), a face letter for a sticker of that colour, '.' for an
+  // unknown one, lower case for the stickers of a piece whose orientation is unknown, '*' for
+  // the U or D colour (F or B for a middle-layer edge) of a piece whose place is unknown.
+  // Returns the number of maneuvers reported; kBadIncompleteCube for a text that is none.
+  // The first call builds the search's own tables (a few seconds).
+  Expected<int64_t> searchIncomplete(std::string_view cube, const IncompleteOptions& options,
+                                     const IncompleteCallback& found) const;
 
  private:
   struct Impl;
@@ -233,5 +263,39 @@ class QUADRELLE_API Tables {
 QUADRELLE_API Expected<int64_t> searchPatterns(const std::vector<std::string>& patterns,
                                                bool continuous, const CubeCallback& found,
                                                const PollCallback& poll = {});
+
+// The symmetry search of the "Symmetry Editor": every cube with a chosen symmetry.
+enum class SymmetryPieces {
+  kFull,         // corners and edges permuted
+  kEdgesEven,    // only edges, an even permutation
+  kEdgesOdd,     // only edges, an odd one (isomorphic cubes are then kept)
+  kCornersEven,  // only corners, even
+  kCornersOdd,   // only corners, odd
+};
+
+struct SymmetryQuery {
+  // The symmetry type as the editor names it, e.g. "D4h", "C2v (a1)" (`quadrelle symmetry
+  // --list` shows all 33).
+  std::string type;
+  // A subgroup of index 2 of the type, named the same way: its elements are symmetries and the
+  // other elements of the type turn the cube into its inverse. Empty: none.
+  std::string anti{};
+  // The numbers of colours a face may show (1..6).
+  std::vector<int> colors{1, 2};
+  SymmetryPieces pieces = SymmetryPieces::kFull;
+  // Leave out cubes with more symmetry than the type.
+  bool exact = false;
+  // Leave out cubes equal to their own inverse.
+  bool noSelfInverse = false;
+  // Keep cubes isomorphic to one found before.
+  bool allowIsomorphic = false;
+  // May stop the search.
+  PollCallback poll{};
+};
+
+// Hands each cube found to `found` (return false to end the search) and returns their number;
+// kBadArgument for a type, subgroup or colour count that does not exist.
+QUADRELLE_API Expected<int64_t> searchSymmetric(const SymmetryQuery& query,
+                                                const CubeCallback& found);
 
 }  // namespace quadrelle

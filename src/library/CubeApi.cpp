@@ -49,6 +49,8 @@ const char* errorName(ErrorCode code) {
       return "flip error";
     case ErrorCode::kParityError:
       return "parity error";
+    case ErrorCode::kBadIncompleteCube:
+      return "bad incomplete cube";
     case ErrorCode::kBadArgument:
       return "bad argument";
     case ErrorCode::kTableError:

@@ -8,6 +8,7 @@
 // that loop only, so solves on several threads do not meet.
 #include <quadrelle/quadrelle.h>
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "cube/Notation.h"
 #include "library/CubeAccess.h"
+#include "library/TableLock.h"
 #include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/MainLoop.h"
@@ -33,16 +35,21 @@
 
 namespace quadrelle {
 
+std::mutex& tableLoadMutex() {
+  static std::mutex m;
+  return m;
+}
+
 struct Tables::Impl {
   std::string dataDir;
 };
 
 namespace {
 
-std::mutex& loadMutex() {
-  static std::mutex m;
-  return m;
-}
+// Set once the huge table is completely in memory. The table reports itself loaded by its size,
+// which it has before its contents are all read, so a solve that asks for it while another
+// thread loads it must go by this instead.
+std::atomic<bool> hugeReady{false};
 
 // The table steps' progress, handed to the caller's callback.
 class CallbackProgress final : public qd::ProgressSink {
@@ -71,13 +78,16 @@ Error tableError(const std::string& message) { return Error{ErrorCode::kTableErr
 // The huge table, only from its stored file: making it takes hours and 5 GB, which a library
 // call must never start unasked.
 std::optional<Error> loadHugeTable(qd::TableContext& context) {
-  if (qd::bigPFLoaded()) return std::nullopt;
+  if (hugeReady) return std::nullopt;
   if (!std::filesystem::exists(context.dataDir / qd::kBigPFFile))
     return tableError("the huge table \"" + std::string(qd::kBigPFFile) + "\" is not in " +
                       context.dataDir.string() + "; create it once with `quadrelle tables --huge`");
   qd::ScriptedUi ui;
   qd::buildFlipConj(context.progress);
-  if (qd::loadOrCreateBigPF(context, ui, false)) return std::nullopt;
+  if (qd::loadOrCreateBigPF(context, ui, false)) {
+    hugeReady = true;
+    return std::nullopt;
+  }
   const std::vector<std::string> shown = ui.messages();
   return tableError(shown.empty() ? "the huge table \"" + std::string(qd::kBigPFFile) +
                                         "\" could not be loaded"
@@ -128,7 +138,7 @@ Expected<Tables> Tables::open(const TableOptions& options) {
   // The incomplete-cube tables serve no search of the library.
   context.incompleteTables = false;
   if (options.notice) context.notice = options.notice;
-  std::lock_guard lock(loadMutex());
+  std::lock_guard lock(tableLoadMutex());
   try {
     if (!qd::standardTablesReady()) qd::loadStandardTables(context);
     if (options.huge) {
@@ -144,7 +154,7 @@ Expected<Tables> Tables::open(const TableOptions& options) {
 
 const std::string& Tables::dataDir() const { return impl_->dataDir; }
 
-bool Tables::hugeLoaded() const { return qd::bigPFLoaded(); }
+bool Tables::hugeLoaded() const { return hugeReady; }
 
 Expected<Solution> Tables::solve(const Cube& cube, const SolveOptions& options) const {
   if (options.stopAt < 1 || options.stopAt > 30)
@@ -196,7 +206,7 @@ Expected<Solution> Tables::optimal(const Cube& cube, const OptimalOptions& optio
     return Error{ErrorCode::kBadArgument, "the threads must be 0 to " +
                                               std::to_string(qd::kMaxOptimalThreads) + ", not " +
                                               std::to_string(options.threads)};
-  if (options.huge && !qd::bigPFLoaded())
+  if (options.huge && !hugeReady)
     return tableError("the huge table \"" + std::string(qd::kBigPFFile) +
                       "\" is not loaded: open the tables with huge set");
   const auto start = std::chrono::steady_clock::now();

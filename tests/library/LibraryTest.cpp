@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <quadrelle/quadrelle.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -249,6 +250,79 @@ TEST(LibraryPatterns, FindsTheCubesOfAPatternAndStopsWhenAsked) {
   const auto bad = quadrelle::searchPatterns({"12345"}, false, [](const Cube&) { return true; });
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.error().code, ErrorCode::kBadArgument);
+}
+
+TEST(LibraryIncomplete, ListsManeuversThatBringTheGivenPartHome) {
+  // "R U" with the DLB corner and the DL edge unknown.
+  const Cube cube = *Cube::parse("R U");
+  std::string text = cube.facelets();
+  for (int i : {33, 42, 53, 30, 43}) text[i] = '.';
+  std::vector<quadrelle::IncompleteSolution> found;
+  const auto n =
+      tables().searchIncomplete(text, {.maxDepth = 4}, [&](const quadrelle::IncompleteSolution& s) {
+        found.push_back(s);
+        return true;
+      });
+  ASSERT_TRUE(n) << n.error().message;
+  ASSERT_EQ(*n, static_cast<int64_t>(found.size()));
+  ASSERT_FALSE(found.empty());
+  EXPECT_EQ(found[0].maneuver, "U' R'");
+  EXPECT_EQ(found[0].length, 2);
+  EXPECT_TRUE(found[0].shortest);
+  for (const auto& s : found) {
+    const std::string after = cube.apply(s.maneuver)->facelets();
+    for (int i = 0; i < 54; ++i) {
+      if (text[i] != '.') {
+        EXPECT_EQ(after[i], kSolved[i]) << s.maneuver << " at " << i;
+      }
+    }
+  }
+  // The callback ends the search.
+  int seen = 0;
+  const auto one = tables().searchIncomplete(
+      text, {}, [&](const quadrelle::IncompleteSolution&) { return ++seen < 1; });
+  ASSERT_TRUE(one);
+  EXPECT_EQ(*one, 1);
+}
+
+TEST(LibraryIncomplete, BadInputIsANamedError) {
+  const auto none = [](const quadrelle::IncompleteSolution&) { return true; };
+  const auto text = tables().searchIncomplete("UUU", {}, none);
+  ASSERT_FALSE(text);
+  EXPECT_EQ(text.error().code, ErrorCode::kBadIncompleteCube);
+  EXPECT_NE(text.error().message.find("54 sticker letters"), std::string::npos);
+  for (const quadrelle::IncompleteOptions& o :
+       {quadrelle::IncompleteOptions{.maxDepth = 0}, quadrelle::IncompleteOptions{.maxDepth = 32},
+        quadrelle::IncompleteOptions{.exclude = "U"}}) {
+    const auto r = tables().searchIncomplete(kSolved, o, none);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code, ErrorCode::kBadArgument) << r.error().message;
+  }
+}
+
+TEST(LibrarySymmetry, FindsTheCubesOfATypeAndRefusesUnknownOnes) {
+  std::vector<Cube> full;
+  const auto oh = quadrelle::searchSymmetric({.type = "Oh"}, [&](const Cube& c) {
+    full.push_back(c);
+    return true;
+  });
+  ASSERT_TRUE(oh) << oh.error().message;
+  EXPECT_EQ(*oh, static_cast<int64_t>(full.size()));
+  // The solved cube has every symmetry.
+  EXPECT_NE(std::find(full.begin(), full.end(), Cube()), full.end());
+  int seen = 0;
+  const auto some =
+      quadrelle::searchSymmetric({.type = "D4h"}, [&](const Cube&) { return ++seen < 5; });
+  ASSERT_TRUE(some) << some.error().message;
+  EXPECT_EQ(*some, 5);
+  for (const quadrelle::SymmetryQuery& q :
+       {quadrelle::SymmetryQuery{.type = "Q7"},
+        quadrelle::SymmetryQuery{.type = "Oh", .anti = "Q7"},
+        quadrelle::SymmetryQuery{.type = "Oh", .colors = {7}}}) {
+    const auto r = quadrelle::searchSymmetric(q, [](const Cube&) { return true; });
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code, ErrorCode::kBadArgument) << r.error().message;
+  }
 }
 
 }  // namespace

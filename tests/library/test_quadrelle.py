@@ -157,6 +157,22 @@ class Cubes(unittest.TestCase):
         self.assertEqual(found, [quadrelle.Cube()])
         self.assertEqual(len(quadrelle.search_patterns(["121212121"], limit=3)), 3)
 
+    def test_incomplete_search(self):
+        cube = quadrelle.Cube("R U")
+        text = list(cube.facelets)
+        for i in (33, 42, 53, 30, 43):
+            text[i] = "."
+        found = tables().search_incomplete("".join(text), max_depth=4)
+        self.assertEqual(found[0], ("U' R'", 2, True))
+        with self.assertRaises(ValueError):
+            tables().search_incomplete("UUU")
+
+    def test_symmetry_search(self):
+        self.assertIn(quadrelle.Cube(), quadrelle.search_symmetric("Oh"))
+        self.assertEqual(len(quadrelle.search_symmetric("D4h", limit=5)), 5)
+        with self.assertRaises(ValueError):
+            quadrelle.search_symmetric("Q7")
+
 
 if __name__ == "__main__":
     unittest.main()

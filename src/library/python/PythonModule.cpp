@@ -32,6 +32,7 @@ py::object searchErrorType;
     case ErrorCode::kTwistError:
     case ErrorCode::kFlipError:
     case ErrorCode::kParityError:
+    case ErrorCode::kBadIncompleteCube:
       PyErr_SetString(cubeErrorType.ptr(), e.message.c_str());
       break;
     case ErrorCode::kBadArgument:
@@ -219,7 +220,36 @@ PYBIND11_MODULE(quadrelle, m) {
           py::arg("cube"), py::arg("threads") = 0, py::arg("huge") = false,
           py::arg("progress") = py::none(),
           "Optimal solve (fewest face turns) on `threads` threads (0: one per core); "
-          "progress(depth, nodes) at each new length. Random cubes can take many minutes.");
+          "progress(depth, nodes) at each new length. Random cubes can take many minutes.")
+      .def(
+          "search_incomplete",
+          [](const Tables& t, const std::string& cube, int maxDepth, const std::string& exclude,
+             int64_t limit) {
+            IncompleteOptions o;
+            o.maxDepth = maxDepth;
+            o.exclude = exclude;
+            SignalPoll poll;
+            o.poll = [&poll] { return poll(); };
+            std::vector<IncompleteSolution> found;
+            std::optional<Expected<int64_t>> r;
+            {
+              py::gil_scoped_release release;
+              r.emplace(t.searchIncomplete(cube, o, [&](const IncompleteSolution& s) {
+                found.push_back(s);
+                return limit <= 0 || static_cast<int64_t>(found.size()) < limit;
+              }));
+            }
+            poll.rethrow();
+            take(std::move(*r));
+            py::list out;
+            for (const IncompleteSolution& s : found)
+              out.append(py::make_tuple(s.maneuver, s.length, s.shortest));
+            return out;
+          },
+          py::arg("cube"), py::arg("max_depth") = 31, py::arg("exclude") = "", py::arg("limit") = 0,
+          "The maneuvers that solve the given part of a partly given cube (text as for "
+          "`quadrelle incomplete`), shortest first, as (maneuver, length, shortest) tuples; "
+          "exclude names faces from F, D, L, B not to turn; at most limit unless it is 0.");
 
   m.def(
       "apply",
@@ -237,6 +267,54 @@ PYBIND11_MODULE(quadrelle, m) {
       "random_cube",
       [](std::optional<uint64_t> seed) { return seed ? Cube::random(*seed) : Cube::random(); },
       py::arg("seed") = py::none());
+  m.def(
+      "search_symmetric",
+      [](const std::string& type, const std::string& anti, const std::vector<int>& colors,
+         const std::string& pieces, bool exact, bool noSelfInverse, bool allowIsomorphic,
+         int64_t limit) {
+        SymmetryQuery q;
+        q.type = type;
+        q.anti = anti;
+        q.colors = colors;
+        if (pieces == "full") {
+          q.pieces = SymmetryPieces::kFull;
+        } else if (pieces == "edges-even") {
+          q.pieces = SymmetryPieces::kEdgesEven;
+        } else if (pieces == "edges-odd") {
+          q.pieces = SymmetryPieces::kEdgesOdd;
+        } else if (pieces == "corners-even") {
+          q.pieces = SymmetryPieces::kCornersEven;
+        } else if (pieces == "corners-odd") {
+          q.pieces = SymmetryPieces::kCornersOdd;
+        } else {
+          throw py::value_error(
+              "pieces must be full, edges-even, edges-odd, corners-even or "
+              "corners-odd, not \"" +
+              pieces + "\"");
+        }
+        q.exact = exact;
+        q.noSelfInverse = noSelfInverse;
+        q.allowIsomorphic = allowIsomorphic;
+        SignalPoll poll;
+        q.poll = [&poll] { return poll(); };
+        std::vector<Cube> found;
+        std::optional<Expected<int64_t>> r;
+        {
+          py::gil_scoped_release release;
+          r.emplace(searchSymmetric(q, [&](const Cube& c) {
+            found.push_back(c);
+            return limit <= 0 || static_cast<int64_t>(found.size()) < limit;
+          }));
+        }
+        poll.rethrow();
+        take(std::move(*r));
+        return found;
+      },
+      py::arg("type"), py::arg("anti") = "", py::arg("colors") = std::vector<int>{1, 2},
+      py::arg("pieces") = "full", py::arg("exact") = false, py::arg("no_self_inverse") = false,
+      py::arg("allow_isomorphic") = false, py::arg("limit") = 0,
+      "The cubes with a symmetry type of the Symmetry Editor (e.g. \"D4h\"); at most limit "
+      "unless it is 0.");
   m.def(
       "search_patterns",
       [](const std::vector<std::string>& patterns, bool continuous, int64_t limit) {
