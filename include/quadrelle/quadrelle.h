@@ -11,15 +11,18 @@
 //
 // Errors are values: every call that can fail returns an Expected<T>, which holds either the
 // result or an Error with a named code and the message the program itself would show. Nothing
-// here throws but std::bad_alloc.
+// here throws but std::bad_alloc; an exception thrown by a callback ends its search, which then
+// returns kSearchFailed with the exception's message.
 //
 // Threads: the search tables are process-wide and read-only once loaded; any number of threads
-// may solve at the same time, on one Tables object or on copies of it. Loading is serialised
+// may search at the same time, on one Tables object or on copies of it. Loading is serialised
 // inside the library; a Tables object that is opened after another one shares the tables the
-// first one loaded. Callbacks run on the thread that called the search.
+// first one loaded (whatever folder it names). Each search runs its worker threads on a message
+// loop of its own, on the calling thread, and its callbacks run there too.
 //
-// Link with the CMake package: find_package(Quadrelle) and target_link_libraries(... Quadrelle::
-// quadrelle). The library is static and needs the C++20 standard library and POSIX threads.
+// Link with the CMake package: find_package(Quadrelle) and target_link_libraries(...
+// Quadrelle::quadrelle). The library is the shared libquadrelle.so; it exports this API only
+// and needs the C++20 standard library and POSIX threads.
 #pragma once
 
 #include <array>
@@ -191,11 +194,10 @@ struct OptimalOptions {
 struct Solution {
   std::string maneuver;  // the moves, e.g. "R U' F2"; empty for the solved cube
   int length = 0;        // face turns
-  // An optimal solve's answer is always optimal; a two-phase one is when the search proved that
-  // nothing shorter exists.
+  // The answer of an optimal solve: nothing shorter exists. A two-phase solve claims nothing.
   bool optimal = false;
-  // The poll callback or the time limit ended the solve before it reached stopAt; maneuver is
-  // the best solution found until then.
+  // The poll callback or the time limit ended a two-phase solve before it reached stopAt;
+  // maneuver is the best solution found until then.
   bool stopped = false;
   double milliseconds = 0;
 };

@@ -65,8 +65,7 @@ Expected<int64_t> searchSymmetric(const SymmetryQuery& query, const CubeCallback
                          std::string(trimmedName(qd::symmetryTypes[*type].itemText)) + "\"");
   }
   for (const int n : query.colors)
-    if (n < 1 || n > 6)
-      return badArgument("a face shows 1 to 6 colours, not " + std::to_string(n));
+    if (n < 1 || n > 6) return badArgument("a face shows 1 to 6 colours, not " + std::to_string(n));
   if (query.pieces != SymmetryPieces::kFull && query.pieces != SymmetryPieces::kEdgesEven &&
       query.pieces != SymmetryPieces::kEdgesOdd && query.pieces != SymmetryPieces::kCornersEven &&
       query.pieces != SymmetryPieces::kCornersOdd)
@@ -96,8 +95,9 @@ Expected<int64_t> searchSymmetric(const SymmetryQuery& query, const CubeCallback
     editor.exact = query.exact;
     if (query.noSelfInverse) {
       if (editor.selfInverse())
-        return badArgument("leaving out self-inverse cubes contradicts a self-inverse "
-                           "anti-symmetry");
+        return badArgument(
+            "leaving out self-inverse cubes contradicts a self-inverse "
+            "anti-symmetry");
       editor.CBSelfInverseClick(true);
     }
     if (query.allowIsomorphic) editor.CBIsomorphClick(true);
