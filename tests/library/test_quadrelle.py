@@ -3,6 +3,7 @@ cubes, parallel threads and Ctrl-C."""
 import os
 import signal
 import threading
+import time
 import unittest
 
 import quadrelle
@@ -80,16 +81,26 @@ class Solve(unittest.TestCase):
         self.assertEqual(faults, [])
 
     def test_a_search_lets_other_python_threads_run(self):
-        # The solve holds no GIL: this thread keeps counting while it runs. Holding it, the
-        # solve would let the loop go on only after it returned.
-        solver = threading.Thread(
-            target=lambda: tables().solve(quadrelle.Cube.random(seed=5), stop_at=12,
-                                          time_limit=0.5))
-        turns = 0
+        # A solve of three seconds in another thread: this thread goes on meanwhile. Were the
+        # GIL held through the search, this thread would get on only once the solve was over,
+        # after more than twice the bound below.
+        calling = threading.Event()
+        loaded = tables()
+        cube = quadrelle.Cube.random(seed=5)
+
+        def solve():
+            calling.set()
+            loaded.solve(cube, stop_at=12, time_limit=3.0)
+
+        solver = threading.Thread(target=solve)
+        start = time.monotonic()
         solver.start()
-        while solver.is_alive():
-            turns += 1
-        self.assertGreater(turns, 1000)
+        calling.wait()
+        time.sleep(0.2)
+        sum(i * i for i in range(1000))
+        waited = time.monotonic() - start
+        solver.join()
+        self.assertLess(waited, 1.4)
 
     def test_ctrl_c_stops_a_search(self):
         # An optimal solve of a random cube runs for minutes; the signal must end it.
