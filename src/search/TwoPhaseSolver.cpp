@@ -16,6 +16,11 @@ TwoPhaseOutcome TwoPhaseSolver::solve(ListEntry& entry) {
 }
 
 TwoPhaseOutcome TwoPhaseSolver::solve(ListEntry& entry, TwoPhaseMode mode) {
+  return solve(entry, mode, nullptr);
+}
+
+TwoPhaseOutcome TwoPhaseSolver::solve(ListEntry& entry, TwoPhaseMode mode,
+                                      const std::function<bool()>& stopWanted) {
   const auto start = std::chrono::steady_clock::now();
   TwoPhaseOutcome outcome;
   // As the cube list does when it adds an entry with a search.
@@ -24,6 +29,11 @@ TwoPhaseOutcome TwoPhaseSolver::solve(ListEntry& entry, TwoPhaseMode mode) {
   TripleSearch search(entry, loop_, options_, mode);
   const auto handler = loop_.addMessageHandler([&](int msg, intptr_t, intptr_t lParam) {
     if (msg == MsgNextPass && lParam == reinterpret_cast<intptr_t>(&search)) {
+      if (outcome.stopped) {
+        // The stop came between two passes: the next one is not started.
+        entry.running = false;
+        return;
+      }
       ++outcome.passes;
       search.StartPass();
     }
@@ -31,7 +41,14 @@ TwoPhaseOutcome TwoPhaseSolver::solve(ListEntry& entry, TwoPhaseMode mode) {
   try {
     ++outcome.passes;
     search.StartPass();
-    loop_.runUntil([&] { return !entry.running; });
+    loop_.runUntil([&] {
+      // A stopped pass ends the solve: the next-pass message is only posted after a solution.
+      if (stopWanted && !outcome.stopped && entry.running && stopWanted()) {
+        outcome.stopped = true;
+        search.StopThreads();
+      }
+      return !entry.running;
+    });
   } catch (...) {
     loop_.removeMessageHandler(handler);
     entry.running = false;
@@ -42,6 +59,8 @@ TwoPhaseOutcome TwoPhaseSolver::solve(ListEntry& entry, TwoPhaseMode mode) {
   outcome.maneuver = entry.solverManeuver;
   outcome.length = entry.twoPhaseLength;
   outcome.bound = search.bound;
+  // A stop that came too late to matter leaves a complete solve.
+  if (outcome.stopped && outcome.length <= options_.stopAt.load()) outcome.stopped = false;
   outcome.milliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return outcome;

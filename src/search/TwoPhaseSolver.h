@@ -3,6 +3,7 @@
 // the solve is over. For the command line, the benchmarks and the tests.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "settings/Options.h"
@@ -18,6 +19,7 @@ struct TwoPhaseOutcome {
   int passes = 0;        // passes run
   int bound = 30;        // the search's bound at the end; -1: no shorter solution exists
   double milliseconds = 0;
+  bool stopped = false;  // a stop request ended the solve before it reached stopAt
 };
 
 class TwoPhaseSolver {
@@ -34,6 +36,10 @@ class TwoPhaseSolver {
   // The same in the given mode; TwoPhaseMode::kFast is the fastest way to a short solution.
   // In the fast mode one pass runs the whole solve (passes is 1).
   TwoPhaseOutcome solve(ListEntry& entry, TwoPhaseMode mode);
+  // The same, asking `stopWanted` every few milliseconds while the solve runs: once it says
+  // yes the search is stopped, and the entry keeps the best solution found until then.
+  TwoPhaseOutcome solve(ListEntry& entry, TwoPhaseMode mode,
+                        const std::function<bool()>& stopWanted);
 
  private:
   HeadlessMainLoop& loop_;

@@ -1,0 +1,273 @@
+// The tables and the solves of the library: the same loading, two-phase solver and optimal
+// search as the command line's `tables`, `solve` and `optimal`, with results as values.
+//
+// The tables are process-wide arrays, built once and read without locks by every search.
+// Loading writes them, so it runs under one lock, and never again once they are ready: a
+// second Tables::open shares what the first one loaded. Each solve has its own main loop,
+// options and list entry on the caller's stack, and the search threads it starts report to
+// that loop only, so solves on several threads do not meet.
+#include <quadrelle/quadrelle.h>
+
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include "cube/Notation.h"
+#include "library/CubeAccess.h"
+#include "library/TableLock.h"
+#include "list/ListEntry.h"
+#include "platform/HeadlessMainLoop.h"
+#include "platform/MainLoop.h"
+#include "platform/ProgressSink.h"
+#include "platform/ScriptedUi.h"
+#include "search/OptSearch.h"
+#include "search/ProgressPayload.h"
+#include "search/Search.h"
+#include "search/SolutionCheck.h"
+#include "search/TwoPhaseSolver.h"
+#include "settings/Options.h"
+#include "tables/HugeTables.h"
+#include "tables/StandardTables.h"
+
+namespace quadrelle {
+
+std::mutex& tableLoadMutex() {
+  static std::mutex m;
+  return m;
+}
+
+struct Tables::Impl {
+  std::string dataDir;
+};
+
+namespace {
+
+// Set once the huge table is completely in memory. The table reports itself loaded by its size,
+// which it has before its contents are all read, so a solve that asks for it while another
+// thread loads it must go by this instead.
+std::atomic<bool> hugeReady{false};
+
+// The table steps' progress, handed to the caller's callback.
+class CallbackProgress final : public qd::ProgressSink {
+ public:
+  explicit CallbackProgress(const ProgressCallback& callback) : callback_(callback) {}
+  void showProgress(int min, int max, const std::string& caption) override {
+    min_ = min;
+    max_ = max;
+    caption_ = caption;
+    setPosition(min);
+  }
+  void setPosition(int position) override {
+    if (callback_) callback_(position - min_, max_ - min_, caption_);
+  }
+  void processPendingMessages() override {}
+
+ private:
+  const ProgressCallback& callback_;
+  int min_ = 0;
+  int max_ = 100;
+  std::string caption_;
+};
+
+Error tableError(const std::string& message) { return Error{ErrorCode::kTableError, message}; }
+
+// The huge table, only from its stored file: making it takes hours and 5 GB, which a library
+// call must never start unasked.
+std::optional<Error> loadHugeTable(qd::TableContext& context) {
+  if (hugeReady) return std::nullopt;
+  if (!std::filesystem::exists(context.dataDir / qd::kBigPFFile))
+    return tableError("the huge table \"" + std::string(qd::kBigPFFile) + "\" is not in " +
+                      context.dataDir.string() + "; create it once with `quadrelle tables --huge`");
+  qd::ScriptedUi ui;
+  qd::buildFlipConj(context.progress);
+  if (qd::loadOrCreateBigPF(context, ui, false)) {
+    hugeReady = true;
+    return std::nullopt;
+  }
+  const std::vector<std::string> shown = ui.messages();
+  return tableError(shown.empty() ? "the huge table \"" + std::string(qd::kBigPFFile) +
+                                        "\" could not be loaded"
+                                  : shown.back());
+}
+
+// The moves of a maneuver as the searches write it ("R U' F2  (3f)" -> "R U' F2").
+std::string movesOf(const std::string& maneuver) {
+  return std::string(qd::trimmed(qd::movePart(maneuver)));
+}
+
+qd::TwoPhaseMode coreMode(Mode mode) {
+  switch (mode) {
+    case Mode::kClassic:
+      return qd::TwoPhaseMode::kClassic;
+    case Mode::kTriple:
+      return qd::TwoPhaseMode::kTriple;
+    case Mode::kFast:
+      break;
+  }
+  return qd::TwoPhaseMode::kFast;
+}
+
+Error failure(std::exception_ptr e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& x) {
+    return Error{ErrorCode::kSearchFailed, x.what()};
+  } catch (...) {
+    return Error{ErrorCode::kSearchFailed, "the search failed"};
+  }
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+}  // namespace
+
+Expected<Tables> Tables::open(const TableOptions& options) {
+  auto impl = std::make_shared<Impl>();
+  impl->dataDir = options.dataDir.empty() ? "." : options.dataDir;
+  CallbackProgress progress(options.progress);
+  qd::TableContext context{impl->dataDir, progress};
+  // The incomplete-cube tables serve no search of the library.
+  context.incompleteTables = false;
+  if (options.notice) context.notice = options.notice;
+  std::lock_guard lock(tableLoadMutex());
+  try {
+    if (!qd::standardTablesReady()) qd::loadStandardTables(context);
+    if (options.huge) {
+      if (std::optional<Error> e = loadHugeTable(context)) return *e;
+    }
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& e) {
+    return tableError(e.what());
+  }
+  return Tables(std::move(impl));
+}
+
+const std::string& Tables::dataDir() const { return impl_->dataDir; }
+
+bool Tables::hugeLoaded() const { return hugeReady; }
+
+Expected<Solution> Tables::solve(const Cube& cube, const SolveOptions& options) const {
+  if (options.stopAt < 1 || options.stopAt > 30)
+    return Error{ErrorCode::kBadArgument,
+                 "the stop length must be 1 to 30, not " + std::to_string(options.stopAt)};
+  if (options.mode != Mode::kFast && options.mode != Mode::kClassic &&
+      options.mode != Mode::kTriple)
+    return Error{ErrorCode::kBadArgument, "unknown search mode"};
+  if (options.timeLimit.count() < 0)
+    return Error{ErrorCode::kBadArgument, "the time limit must not be negative"};
+  const auto start = std::chrono::steady_clock::now();
+  // The program's two-phase search answers the solved cube with "U U'"; a caller wants no
+  // moves.
+  if (cube.isSolved()) return Solution{};
+  const auto deadline = start + options.timeLimit;
+  const bool limited = options.timeLimit.count() > 0;
+  qd::Options settings;
+  settings.stopAt = options.stopAt;
+  qd::ListEntry entry(CubeAccess::model(cube));
+  qd::TwoPhaseOutcome outcome;
+  try {
+    qd::HeadlessMainLoop loop;
+    qd::TwoPhaseSolver solver(loop, settings);
+    outcome = solver.solve(entry, coreMode(options.mode), [&] {
+      if (limited && std::chrono::steady_clock::now() >= deadline) return true;
+      return options.poll && !options.poll();
+    });
+    if (!outcome.maneuver.empty()) qd::checkSolution(CubeAccess::model(cube), outcome.maneuver);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    return failure(std::current_exception());
+  }
+  if (outcome.maneuver.empty()) {
+    if (outcome.stopped)
+      return Error{ErrorCode::kStopped, "the solve was stopped before it found a solution"};
+    return Error{ErrorCode::kNoSolution, "the search found no solution"};
+  }
+  Solution s;
+  s.maneuver = movesOf(outcome.maneuver);
+  s.length = outcome.length;
+  s.stopped = outcome.stopped;
+  s.milliseconds = millisecondsSince(start);
+  return s;
+}
+
+Expected<Solution> Tables::optimal(const Cube& cube, const OptimalOptions& options) const {
+  if (options.threads < 0 || options.threads > qd::kMaxOptimalThreads)
+    return Error{ErrorCode::kBadArgument, "the threads must be 0 to " +
+                                              std::to_string(qd::kMaxOptimalThreads) + ", not " +
+                                              std::to_string(options.threads)};
+  if (options.huge && !hugeReady)
+    return tableError("the huge table \"" + std::string(qd::kBigPFFile) +
+                      "\" is not loaded: open the tables with huge set");
+  const auto start = std::chrono::steady_clock::now();
+  qd::Options settings;
+  settings.useBigTables = options.huge;
+  settings.optimalThreads = options.threads;
+  qd::ListEntry entry(CubeAccess::model(cube));
+  bool stopRequested = false;
+  int depthReached = 0;
+  try {
+    qd::HeadlessMainLoop loop;
+    qd::OptimalSearch search(entry, loop, settings);
+    search.threads = settings.optimalThreadsFor(false);
+    const auto handler = loop.addMessageHandler([&](int msg, intptr_t w, intptr_t n) {
+      if (msg != qd::MsgOptimalProgress || !search.thread ||
+          w != reinterpret_cast<intptr_t>(search.thread) || !options.progress)
+        return;
+      const qd::OptimalProgressPayload p = qd::OptimalProgressPayload::decode(n);
+      if (p.isSolution()) return;
+      // The record of the length just finished; none before the first.
+      const uint64_t nodes = p.length > 1 ? search.thread->record(p.record()).nodesAtDepth : 0;
+      options.progress(p.length, nodes);
+    });
+    entry.running = true;
+    try {
+      search.StartOrResume();
+      loop.runUntil([&] {
+        if (!stopRequested && entry.running && options.poll && !options.poll()) {
+          stopRequested = true;
+          search.Stop();
+        }
+        return !entry.running;
+      });
+    } catch (...) {
+      loop.removeMessageHandler(handler);
+      throw;
+    }
+    loop.removeMessageHandler(handler);
+    if (search.failure) std::rethrow_exception(search.failure);
+    depthReached = search.depthReached;
+    if (search.lastResult.solved())
+      qd::checkSolution(CubeAccess::model(cube), entry.optimalManeuver);
+    else
+      entry.optimalLength = qd::IDA::kMaxLength + 1;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    return failure(std::current_exception());
+  }
+  if (entry.optimalLength > qd::IDA::kMaxLength) {
+    if (stopRequested)
+      return Error{ErrorCode::kStopped, "stopped while searching " + std::to_string(depthReached) +
+                                            "-move sequences; no solution of fewer moves exists"};
+    return Error{ErrorCode::kNoSolution, "no solution of at most 31 moves"};
+  }
+  Solution s;
+  s.maneuver = movesOf(entry.optimalManeuver);
+  s.length = entry.optimalLength;
+  s.optimal = true;
+  s.milliseconds = millisecondsSince(start);
+  return s;
+}
+
+}  // namespace quadrelle

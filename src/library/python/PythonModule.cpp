@@ -1,0 +1,341 @@
+// The Python module `quadrelle` over the library's API. Searches run with the GIL released, so
+// Python threads solve in parallel; while one runs, the calling thread looks at Python's
+// signals every few milliseconds (taking the GIL for that moment only), so Ctrl-C stops it and
+// raises KeyboardInterrupt.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+#include <quadrelle/quadrelle.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace py = pybind11;
+using namespace quadrelle;
+
+namespace {
+
+// Raised for text that is no cube or no maneuver (a ValueError), for tables that cannot be
+// loaded, and for searches that fail or are stopped.
+struct CubeError {};
+py::object cubeErrorType;
+py::object tableErrorType;
+py::object searchErrorType;
+
+[[noreturn]] void raise(const Error& e) {
+  switch (e.code) {
+    case ErrorCode::kEmptyCube:
+    case ErrorCode::kBadManeuver:
+    case ErrorCode::kBadFaceletCounts:
+    case ErrorCode::kBadStickers:
+    case ErrorCode::kTwistError:
+    case ErrorCode::kFlipError:
+    case ErrorCode::kParityError:
+    case ErrorCode::kBadIncompleteCube:
+      PyErr_SetString(cubeErrorType.ptr(), e.message.c_str());
+      break;
+    case ErrorCode::kBadArgument:
+      PyErr_SetString(PyExc_ValueError, e.message.c_str());
+      break;
+    case ErrorCode::kTableError:
+      PyErr_SetString(tableErrorType.ptr(), e.message.c_str());
+      break;
+    default:
+      PyErr_SetString(searchErrorType.ptr(), e.message.c_str());
+      break;
+  }
+  throw py::error_already_set();
+}
+
+template <typename T>
+T take(Expected<T>&& r) {
+  if (!r) raise(r.error());
+  return std::move(r).value();
+}
+
+// A cube argument: a Cube, or text as Cube.parse reads it.
+using CubeArg = std::variant<Cube, std::string>;
+Cube cubeOf(const CubeArg& arg) {
+  if (const Cube* c = std::get_if<Cube>(&arg)) return *c;
+  return take(Cube::parse(std::get<std::string>(arg)));
+}
+
+// The poll of a search running without the GIL: false once Ctrl-C (or another signal whose
+// handler raised) was seen. The exception stays set for the thread until the search returns.
+class SignalPoll {
+ public:
+  bool operator()() {
+    if (raised_) return false;
+    py::gil_scoped_acquire gil;
+    if (PyErr_CheckSignals() != 0) raised_ = true;
+    return !raised_;
+  }
+  // After the search, with the GIL held: raises what the signal handler raised.
+  void rethrow() const {
+    if (raised_) throw py::error_already_set();
+  }
+
+ private:
+  bool raised_ = false;
+};
+
+Mode modeOf(const std::string& name) {
+  if (name == "fast") return Mode::kFast;
+  if (name == "classic") return Mode::kClassic;
+  if (name == "triple") return Mode::kTriple;
+  throw py::value_error("mode must be \"fast\", \"classic\" or \"triple\", not \"" + name + "\"");
+}
+
+}  // namespace
+
+PYBIND11_MODULE(quadrelle, m) {
+  m.doc() =
+      "The cube solver of Quadrelle: two-phase and optimal solves, cube parsing and moves.\n\n"
+      "    tables = quadrelle.Tables(\"/path/to/data\")\n"
+      "    s = tables.solve(\"R U R' U' F2\")\n"
+      "    print(s.maneuver, s.length)\n";
+  m.attr("__version__") = version();
+  cubeErrorType = py::exception<CubeError>(m, "CubeError", PyExc_ValueError);
+  cubeErrorType.attr("__doc__") = "Text that is no cube (or no maneuver); a ValueError.";
+  tableErrorType = py::exception<Tables>(m, "TableError", PyExc_RuntimeError);
+  tableErrorType.attr("__doc__") = "The search tables could not be loaded, made or written.";
+  searchErrorType = py::exception<Solution>(m, "SearchError", PyExc_RuntimeError);
+  searchErrorType.attr("__doc__") =
+      "A search ended without an answer: stopped, no solution, or it failed.";
+
+  py::class_<Cube>(m, "Cube",
+                   "A position of the cube. Cube() is the solved cube; Cube(text) reads a "
+                   "maneuver (the cube it generates), a 54-letter facelet string "
+                   "U1..U9 R1..R9 F1..F9 D1..D9 L1..L9 B1..B9, or a 48-letter facelet line.")
+      .def(py::init<>())
+      .def(py::init([](const std::string& text) { return take(Cube::parse(text)); }),
+           py::arg("text"))
+      .def_static(
+          "random",
+          [](std::optional<uint64_t> seed) { return seed ? Cube::random(*seed) : Cube::random(); },
+          py::arg("seed") = py::none(),
+          "A random position, each equally likely; a seed gives the same cube every time.")
+      .def(
+          "apply",
+          [](const Cube& c, const std::string& maneuver) { return take(c.apply(maneuver)); },
+          py::arg("maneuver"), "The cube after the moves of the maneuver.")
+      .def("inverse", &Cube::inverse, "The inverse position.")
+      .def_property_readonly("facelets", &Cube::facelets, "The 54-letter facelet string.")
+      .def("is_solved", &Cube::isSolved)
+      .def("__eq__", [](const Cube& a, const Cube& b) { return a == b; })
+      .def("__hash__", [](const Cube& c) { return py::hash(py::str(c.facelets())); })
+      .def("__str__", &Cube::facelets)
+      .def("__repr__", [](const Cube& c) { return "quadrelle.Cube('" + c.facelets() + "')"; });
+
+  py::class_<Solution>(m, "Solution", "A solving maneuver; unpacks as (maneuver, length).")
+      .def_readonly("maneuver", &Solution::maneuver, "The moves, e.g. \"R U' F2\".")
+      .def_readonly("length", &Solution::length, "Face turns.")
+      .def_readonly("optimal", &Solution::optimal, "True for an optimal solve's answer.")
+      .def_readonly("stopped", &Solution::stopped,
+                    "The time limit ended the solve before stop_at: the best solution found.")
+      .def_readonly("milliseconds", &Solution::milliseconds)
+      .def("__iter__",
+           [](const Solution& s) { return py::iter(py::make_tuple(s.maneuver, s.length)); })
+      .def("__repr__", [](const Solution& s) {
+        return "quadrelle.Solution(" + std::string(py::repr(py::str(s.maneuver))) + ", " +
+               std::to_string(s.length) + ")";
+      });
+
+  py::class_<Tables>(m, "Tables",
+                     "The search tables of a data folder, loaded once per process (the missing "
+                     "files are built and stored there first: a few minutes and about 80 MB).")
+      .def(py::init([](const std::string& dataDir, bool huge, py::object progress) {
+             TableOptions o;
+             o.dataDir = dataDir;
+             o.huge = huge;
+             if (!progress.is_none()) {
+               o.progress = [progress](int position, int max, const std::string& caption) {
+                 py::gil_scoped_acquire gil;
+                 progress(position, max, caption);
+               };
+             }
+             std::optional<Expected<Tables>> r;
+             {
+               py::gil_scoped_release release;
+               r.emplace(Tables::open(o));
+             }
+             return take(std::move(*r));
+           }),
+           py::arg("data_dir"), py::arg("huge") = false, py::arg("progress") = py::none(),
+           "huge also loads the optimal solver's huge table (made by `quadrelle tables "
+           "--huge`); progress(position, max, caption) is told about the steps.")
+      .def_property_readonly("data_dir", &Tables::dataDir)
+      .def_property_readonly("huge_loaded", &Tables::hugeLoaded)
+      .def(
+          "solve",
+          [](const Tables& t, const CubeArg& cube, int stopAt, const std::string& mode,
+             std::optional<double> timeLimit) {
+            const Cube c = cubeOf(cube);
+            SolveOptions o;
+            o.stopAt = stopAt;
+            o.mode = modeOf(mode);
+            if (timeLimit) {
+              if (*timeLimit <= 0) throw py::value_error("time_limit must be positive");
+              o.timeLimit = std::chrono::milliseconds(static_cast<int64_t>(*timeLimit * 1000));
+              if (o.timeLimit.count() == 0) o.timeLimit = std::chrono::milliseconds(1);
+            }
+            SignalPoll poll;
+            o.poll = [&poll] { return poll(); };
+            std::optional<Expected<Solution>> r;
+            {
+              py::gil_scoped_release release;
+              r.emplace(t.solve(c, o));
+            }
+            poll.rethrow();
+            return take(std::move(*r));
+          },
+          py::arg("cube"), py::arg("stop_at") = 20, py::arg("mode") = "fast",
+          py::arg("time_limit") = py::none(),
+          "Two-phase solve: the first solution of at most stop_at moves (mode \"fast\", "
+          "\"classic\" or \"triple\"); with time_limit (seconds) the best one found by then.")
+      .def(
+          "optimal",
+          [](const Tables& t, const CubeArg& cube, int threads, bool huge, py::object progress) {
+            const Cube c = cubeOf(cube);
+            OptimalOptions o;
+            o.threads = threads;
+            o.huge = huge;
+            SignalPoll poll;
+            o.poll = [&poll] { return poll(); };
+            if (!progress.is_none()) {
+              o.progress = [&progress](int depth, uint64_t nodes) {
+                py::gil_scoped_acquire gil;
+                progress(depth, nodes);
+              };
+            }
+            std::optional<Expected<Solution>> r;
+            {
+              py::gil_scoped_release release;
+              r.emplace(t.optimal(c, o));
+            }
+            poll.rethrow();
+            return take(std::move(*r));
+          },
+          py::arg("cube"), py::arg("threads") = 0, py::arg("huge") = false,
+          py::arg("progress") = py::none(),
+          "Optimal solve (fewest face turns) on `threads` threads (0: one per core); "
+          "progress(depth, nodes) at each new length. Random cubes can take many minutes.")
+      .def(
+          "search_incomplete",
+          [](const Tables& t, const std::string& cube, int maxDepth, const std::string& exclude,
+             int64_t limit) {
+            IncompleteOptions o;
+            o.maxDepth = maxDepth;
+            o.exclude = exclude;
+            SignalPoll poll;
+            o.poll = [&poll] { return poll(); };
+            std::vector<IncompleteSolution> found;
+            std::optional<Expected<int64_t>> r;
+            {
+              py::gil_scoped_release release;
+              r.emplace(t.searchIncomplete(cube, o, [&](const IncompleteSolution& s) {
+                found.push_back(s);
+                return limit <= 0 || static_cast<int64_t>(found.size()) < limit;
+              }));
+            }
+            poll.rethrow();
+            take(std::move(*r));
+            py::list out;
+            for (const IncompleteSolution& s : found)
+              out.append(py::make_tuple(s.maneuver, s.length, s.shortest));
+            return out;
+          },
+          py::arg("cube"), py::arg("max_depth") = 31, py::arg("exclude") = "", py::arg("limit") = 0,
+          "The maneuvers that solve the given part of a partly given cube (text as for "
+          "`quadrelle incomplete`), shortest first, as (maneuver, length, shortest) tuples; "
+          "exclude names faces from F, D, L, B not to turn; at most limit unless it is 0.");
+
+  m.def(
+      "apply",
+      [](const CubeArg& cube, const std::string& maneuver) {
+        return take(cubeOf(cube).apply(maneuver));
+      },
+      py::arg("cube"), py::arg("maneuver"), "The cube after the moves of the maneuver.");
+  m.def(
+      "invert", [](const std::string& maneuver) { return take(invertManeuver(maneuver)); },
+      py::arg("maneuver"), "The maneuver read backwards with every turn reversed.");
+  m.def(
+      "parse", [](const std::string& text) { return take(Cube::parse(text)); }, py::arg("text"),
+      "The cube of a text; CubeError (a ValueError) with the reason when it is none.");
+  m.def(
+      "random_cube",
+      [](std::optional<uint64_t> seed) { return seed ? Cube::random(*seed) : Cube::random(); },
+      py::arg("seed") = py::none());
+  m.def(
+      "search_symmetric",
+      [](const std::string& type, const std::string& anti, const std::vector<int>& colors,
+         const std::string& pieces, bool exact, bool noSelfInverse, bool allowIsomorphic,
+         int64_t limit) {
+        SymmetryQuery q;
+        q.type = type;
+        q.anti = anti;
+        q.colors = colors;
+        if (pieces == "full") {
+          q.pieces = SymmetryPieces::kFull;
+        } else if (pieces == "edges-even") {
+          q.pieces = SymmetryPieces::kEdgesEven;
+        } else if (pieces == "edges-odd") {
+          q.pieces = SymmetryPieces::kEdgesOdd;
+        } else if (pieces == "corners-even") {
+          q.pieces = SymmetryPieces::kCornersEven;
+        } else if (pieces == "corners-odd") {
+          q.pieces = SymmetryPieces::kCornersOdd;
+        } else {
+          throw py::value_error(
+              "pieces must be full, edges-even, edges-odd, corners-even or "
+              "corners-odd, not \"" +
+              pieces + "\"");
+        }
+        q.exact = exact;
+        q.noSelfInverse = noSelfInverse;
+        q.allowIsomorphic = allowIsomorphic;
+        SignalPoll poll;
+        q.poll = [&poll] { return poll(); };
+        std::vector<Cube> found;
+        std::optional<Expected<int64_t>> r;
+        {
+          py::gil_scoped_release release;
+          r.emplace(searchSymmetric(q, [&](const Cube& c) {
+            found.push_back(c);
+            return limit <= 0 || static_cast<int64_t>(found.size()) < limit;
+          }));
+        }
+        poll.rethrow();
+        take(std::move(*r));
+        return found;
+      },
+      py::arg("type"), py::arg("anti") = "", py::arg("colors") = std::vector<int>{1, 2},
+      py::arg("pieces") = "full", py::arg("exact") = false, py::arg("no_self_inverse") = false,
+      py::arg("allow_isomorphic") = false, py::arg("limit") = 0,
+      "The cubes with a symmetry type of the Symmetry Editor (e.g. \"D4h\"); at most limit "
+      "unless it is 0.");
+  m.def(
+      "search_patterns",
+      [](const std::vector<std::string>& patterns, bool continuous, int64_t limit) {
+        std::vector<Cube> found;
+        SignalPoll poll;
+        std::optional<Expected<int64_t>> r;
+        {
+          py::gil_scoped_release release;
+          r.emplace(searchPatterns(
+              patterns, continuous,
+              [&](const Cube& c) {
+                found.push_back(c);
+                return limit <= 0 || static_cast<int64_t>(found.size()) < limit;
+              },
+              [&poll] { return poll(); }));
+        }
+        poll.rethrow();
+        take(std::move(*r));
+        return found;
+      },
+      py::arg("patterns"), py::arg("continuous") = false, py::arg("limit") = 0,
+      "The cubes whose faces show the patterns (texts as `quadrelle patterns` takes them, "
+      "e.g. \"111111111:UD\"); at most limit of them unless limit is 0.");
+}
