@@ -36,7 +36,8 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
                  webServiceHooks()),
       webServerSetup(ini, ui, webService),
       incomplete(list, ui, loop),
-      scanner(&loop) {
+      scanner(&loop),
+      virtualSolver(loop, ui, virtualSolverHooks()) {
   startIncompleteSearch = [this](FaceletCube& cube) { incomplete.StartIncompleteSearch(cube); };
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
   // A finished search frees a thread: the autorun hands out the next cube at once.
@@ -79,6 +80,21 @@ WebServiceHooks MainControl::webServiceHooks() {
   h.solveScannedCube = [this] { return BTransferCamClick(false); };
   h.showError = [this](const std::string& message) {
     if (!closed) ui.messageBox(message, "", MsgIcon::None, MsgButtons::Ok);
+  };
+  return h;
+}
+
+VirtualSolverHooks MainControl::virtualSolverHooks() {
+  VirtualSolverHooks h;
+  h.setScanFace = [this](int face) {
+    scanner.setCurrentFace(face);
+    if (scanner.changed) scanner.changed();
+  };
+  h.scan = [this] { scanner.BScanClick(); };
+  h.solveScannedCube = [this] { BTransferCamClick(false); };
+  h.lastSolverManeuver = [this]() -> std::optional<std::string> {
+    if (list.empty()) return std::nullopt;
+    return list.entry(list.count() - 1).solverManeuver;
   };
   return h;
 }
@@ -179,6 +195,7 @@ std::string MainControl::autorunStatus() const {
 bool MainControl::Close() {
   if (closed) return true;
   if (!FormCloseQuery(list, startUp.busy, closeHooks)) return false;
+  virtualSolver.stop();
   // No found cube may arrive while the list is taken down.
   patterns.stopAndWait();
   symmetry.stopAndWait();

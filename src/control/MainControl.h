@@ -24,6 +24,7 @@
 #include "control/TwoPhaseOptions.h"
 #include "editor/FaceletEditor.h"
 #include "incomplete/IncompleteWindow.h"
+#include "keyboard/VirtualSolver.h"
 #include "list/CubeList.h"
 #include "patterns/PatternEditor.h"
 #include "patterns/SymmetryEditor.h"
@@ -149,9 +150,12 @@ class MainControl {
   IncompleteWindow incomplete;
   // The "Web Cam" page's recognition.
   Scanner scanner;
+  // "Virtual Cube Solver": scans through the scanner, types through the window's keyboard.
+  VirtualSolver virtualSolver;
 
  private:
   WebServiceHooks webServiceHooks();
+  VirtualSolverHooks virtualSolverHooks();
   void showError(const std::string& text);
   StartUp::Hooks withCloseRequest(StartUp::Hooks hooks);
 

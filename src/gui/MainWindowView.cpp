@@ -34,6 +34,8 @@
 #include "gui/ServSetupView.h"
 #include "gui/SymmetryEditorView.h"
 #include "gui/WebCamView.h"
+#include "keyboard/KeyboardOutput.h"
+#include "keyboard/WaitClock.h"
 #include "list/CubeMenu.h"
 #include "list/EditCommands.h"
 #include "list/HtmlExport.h"
@@ -45,6 +47,7 @@
 #include "list/SymmetryCommands.h"
 #include "platform/DataDir.h"
 #include "platform/HelpFiles.h"
+#include "x11/X11KeySender.h"
 
 namespace qd {
 
@@ -123,6 +126,10 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   row->setSpacing(0);
 
   control_ = std::make_unique<MainControl>(ui_, loop, progress_, std::move(setup));
+  keySender_ = std::make_unique<X11KeySender>();
+  waitClock_ = std::make_unique<SteadyWaitClock>();
+  keyboard_ = std::make_unique<KeyboardOutput>(*keySender_, &loop, *waitClock_);
+  control_->virtualSolver.setKeyboard(keyboard_.get());
   ui_.setCurrentFile([this] { return control_->list.currentFileName; });
 
   pages_ = new QTabWidget(central);
@@ -194,6 +201,14 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   // handle pending events as they go, so the key gets through while they run.
   auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(cancel, &QShortcut::activated, this, [this] { control_->list.cancelRequested = true; });
+  // Ctrl+Alt+R brings out "Virtual Cube Solver" on the web cam page, for the rest of the run.
+  auto* reveal = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), this);
+  connect(reveal, &QShortcut::activated, this, [this] {
+    control_->virtualSolver.revealButton();
+    for (int i = 0; i < pages_->count(); ++i)
+      if (pages_->widget(i)->isAncestorOf(webCamView_)) pages_->setCurrentIndex(i);
+  });
+  control_->virtualSolver.changed = [this] { webCamView_->updateControls(); };
 
   updateTitle();
   connect(listView_, &CubeListView::captionChanged, this, &MainWindowView::updateTitle);
@@ -292,6 +307,9 @@ MainWindowView::~MainWindowView() {
   control_->closeHooks.closeWebCam = nullptr;
   control_->showEditorPage = nullptr;
   control_->onScanTransfer = nullptr;
+  control_->virtualSolver.changed = nullptr;
+  control_->virtualSolver.stop();
+  control_->virtualSolver.setKeyboard(nullptr);
   // The list view goes with the widgets; the control's list must not call it afterwards.
   delete listView_;
   listView_ = nullptr;

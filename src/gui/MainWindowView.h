@@ -33,6 +33,9 @@ class SymmetryEditorView;
 class StartSearchView;
 class StatisticsView;
 class IncompleteView;
+class KeySender;
+class KeyboardOutput;
+class WaitClock;
 class TwoPhaseOptionsView;
 class WebCamView;
 
@@ -116,6 +119,10 @@ class MainWindowView : public QMainWindow {
   QLabel* progressLabel_ = nullptr;
   QLabel* autoRunIdx_ = nullptr;
   QLabel* tablesHint_ = nullptr;
+  // The keys the window types into other programs; they outlive the control that uses them.
+  std::unique_ptr<KeySender> keySender_;
+  std::unique_ptr<WaitClock> waitClock_;
+  std::unique_ptr<KeyboardOutput> keyboard_;
   std::unique_ptr<MainControl> control_;
   CubeListView* listView_ = nullptr;
   std::unique_ptr<QPrinter> printer_;

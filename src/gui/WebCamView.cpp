@@ -127,6 +127,14 @@ WebCamView::WebCamView(MainControl& control, Ui& ui, QWidget* parent)
   transfer_ = new QPushButton(QStringLiteral("Solve Scanned Cube"), facesGroup);
   facesLayout->addWidget(scan_, 2, 0, 1, 2);
   facesLayout->addWidget(transfer_, 2, 2, 1, 4);
+  // Hidden until Ctrl+Alt+R in the main window.
+  virtualSolver_ = new QPushButton(
+      QString::fromUtf8(VirtualSolver::kCaption.data(), VirtualSolver::kCaption.size()),
+      facesGroup);
+  virtualSolver_->setVisible(false);
+  facesLayout->addWidget(virtualSolver_, 3, 0, 1, 6);
+  connect(virtualSolver_, &QPushButton::clicked, this,
+          [this] { run([this] { control_.virtualSolver.BVirtualSolverClick(); }); });
   page->addWidget(facesGroup);
   connect(scan_, &QPushButton::clicked, this, [this] {
     run([this] { scanner_.BScanClick(); });
@@ -255,6 +263,7 @@ void WebCamView::updateControls() {
   }
   scan_->setEnabled(captureEnabled_);
   transfer_->setEnabled(scanner_.transferEnabled());
+  virtualSolver_->setVisible(control_.virtualSolver.buttonVisible());
   const bool automatic = scanner_.mode() == ScanMode::Automatic;
   automatic_->setChecked(automatic);
   distance_->setVisible(automatic);

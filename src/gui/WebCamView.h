@@ -81,6 +81,7 @@ class WebCamView final : public QWidget {
   QPushButton* formatButton() const { return format_; }
   QPushButton* scanButton() const { return scan_; }
   QPushButton* transferButton() const { return transfer_; }
+  QPushButton* virtualSolverButton() const { return virtualSolver_; }
   QRadioButton* faceButton(int face) const { return faces_[face]; }
   TurnPictureBox* turnPicture(int face) const { return pictures_[face]; }
   QRadioButton* modeButton(bool automatic) const { return automatic ? automatic_ : interactive_; }
@@ -111,6 +112,7 @@ class WebCamView final : public QWidget {
   std::array<TurnPictureBox*, 6> pictures_{};
   QPushButton* scan_ = nullptr;
   QPushButton* transfer_ = nullptr;
+  QPushButton* virtualSolver_ = nullptr;
   QRadioButton* interactive_ = nullptr;
   QRadioButton* automatic_ = nullptr;
   std::array<QLineEdit*, 4> thresholds_{};

@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "cube/CubeDefs.h"
+#include "keyboard/KeyboardFakes.h"
+#include "keyboard/KeyboardOutput.h"
+#include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/Messages.h"
 #include "platform/ProgressSink.h"
@@ -323,6 +326,53 @@ TEST_F(MainControlTest, WebRequestsDriveTheScanner) {
   EXPECT_EQ(c.scanner.scanStatus, "Too many red and orange facelets.");
   EXPECT_TRUE(ui.calls().empty());
   EXPECT_TRUE(c.list.empty());
+}
+
+// "Virtual Cube Solver" scans the six faces through the page's scanner and types the move keys
+// of the last entry's solution; a scan that gives no cube adds nothing and says nothing.
+TEST_F(MainControlTest, TheVirtualCubeSolverScansEveryFaceAndTypesTheLastSolution) {
+  touch("RawFlipSlice");
+  MainControl& c = create();
+  runStartUp();
+  ListEntry entry("R U F'");
+  ASSERT_TRUE(c.list.AddCube(entry, false, false, false, 0, false));
+  c.list.entry(0).solverManeuver = "U R2 F'  (3f)";
+  test::RecordingKeySender sender;
+  int64_t now = 0;
+  test::FakeClock clock{now};
+  KeyboardOutput keyboard(sender, &loop, clock);
+  c.virtualSolver.setKeyboard(&keyboard);
+  c.scanner.setMode(ScanMode::Automatic);
+  c.scanner.setCurrentFace(0);
+
+  c.virtualSolver.BVirtualSolverClick();
+  EXPECT_EQ(c.scanner.currentFace(), 5);  // B first
+  EXPECT_TRUE(c.virtualSolver.timerEnabled());
+  for (int step = 0; step < 6; ++step) c.virtualSolver.StepTimerTimer();
+  for (int face = 0; face < 6; ++face) EXPECT_TRUE(c.scanner.faceScanned(face)) << face;
+  c.virtualSolver.StepTimerTimer();
+  EXPECT_EQ(c.scanner.scanStatus, "Too many red and orange facelets.");
+  c.virtualSolver.StepTimerTimer();
+  EXPECT_FALSE(c.virtualSolver.timerEnabled());
+
+  std::string typed;
+  for (int e : sender.events)
+    if (e > 0) typed += static_cast<char>(e - 'A' + 'a');
+  EXPECT_EQ(typed,
+            "aaaaaaaaa"
+            "yyy"
+            "yy"
+            "yyya"
+            "jiig");
+  EXPECT_EQ(c.list.count(), 1);
+  EXPECT_TRUE(ui.calls().empty());
+
+  // Closing the window ends a run that is under way.
+  c.virtualSolver.BVirtualSolverClick();
+  c.list.modified = false;
+  ui.queueAnswer(MsgAnswer::Yes);  // "really quit"
+  ASSERT_TRUE(c.Close());
+  EXPECT_FALSE(c.virtualSolver.timerEnabled());
 }
 
 // The window applies this state as it is: every item that depends on the list, the tables or
