@@ -2,7 +2,8 @@
 # (and refuses sources that differ from .clang-format, folders of src/ that include each other
 # in a loop, and Qt outside the window), `make format` formats the sources, `make bench` builds
 # and runs the benchmarks, `make sanitize` runs the core tests under AddressSanitizer and UBSan,
-# `make fuzz` runs each fuzz harness for a while.
+# `make fuzz` runs each fuzz harness for a while, `make install` installs into PREFIX, `make package`
+# makes the Debian package build/quadrelle_VERSION_ARCH.deb (checked by scripts/check-package).
 # Each installs missing Debian packages first and configures the build tree only when it has no
 # CMake cache yet, so repeat runs go straight to the (incremental) build.
 
@@ -25,8 +26,11 @@ OPTIMAL_RANDOM_CUBES ?= 1
 OPTIMAL_THREADS ?= 1
 OPTIMAL_RANDOM_HUGE ?=
 DEMO_SCRAMBLE ?= R U2 F' L D' B2 R' U F2 D L' B U' R2
+# Where `make install` puts the program (DESTDIR works as usual for staging).
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run check format bench bench-optimal-random sanitize fuzz clean
+.PHONY: all deps configure build run check format bench bench-optimal-random sanitize fuzz clean \
+  install package
 
 all: build
 
@@ -58,6 +62,12 @@ check: build
 
 format: deps
 	scripts/format
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 bench: build
 	cmake --build $(BUILD_DIR) --target run_benchmarks

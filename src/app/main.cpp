@@ -9,6 +9,7 @@
 
 #ifdef QUADRELLE_WITH_GUI
 #include <QApplication>
+#include <QIcon>
 
 #include "app/QtMainLoop.h"
 #include "gui/ImageFile.h"
@@ -35,6 +36,10 @@ int runGui(int argc, char** argv) {
     return qd::cli::ExitFailure;
   }
   QApplication app(argc, argv);
+  // The installed desktop entry and icon (quadrelle.desktop, hicolor "quadrelle") belong to
+  // this window: the desktop shows them in its task bar and switcher.
+  QGuiApplication::setDesktopFileName(QStringLiteral("quadrelle"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quadrelle")));
   qd::QtMainLoop loop;
   qd::MainLoop::setApp(&loop);
   qd::MainControlSetup setup;

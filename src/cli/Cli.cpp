@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <sstream>
 
+#include "cli/BashCompletion.h"
+#include "cli/ManPage.h"
+
 namespace qd::cli {
 
 namespace {
@@ -10,22 +13,6 @@ namespace {
 constexpr const char* kProgram = "quadrelle";
 
 const OptionSpec kHelpOption{"help", 'h', "", "Show this help and exit"};
-
-// The options that stand in place of a command.
-const std::vector<OptionSpec>& globalOptions() {
-  static const std::vector<OptionSpec> options{
-      kHelpOption,
-      {"version", 0, "", "Print the version and exit"},
-  };
-  return options;
-}
-
-std::string optionLabel(const OptionSpec& o) {
-  std::string label = o.shortName ? std::string("-") + o.shortName + ", " : "    ";
-  label += "--" + o.longName;
-  if (!o.valueName.empty()) label += " " + o.valueName;
-  return label;
-}
 
 // Words of `text` in lines of at most `width` columns (a longer word gets a line of its own).
 std::vector<std::string> wrap(const std::string& text, size_t width) {
@@ -61,6 +48,44 @@ bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 }  // namespace
 
+const std::vector<OptionSpec>& globalOptions() {
+  static const std::vector<OptionSpec> options{
+      kHelpOption,
+      {"version", 0, "", "Print the version and exit"},
+  };
+  return options;
+}
+
+std::vector<OptionSpec> commandOptions(const Command& command) {
+  std::vector<OptionSpec> options = command.options;
+  options.push_back(kHelpOption);
+  return options;
+}
+
+std::string optionLabel(const OptionSpec& o) {
+  std::string label = o.shortName ? std::string("-") + o.shortName + ", " : "    ";
+  label += "--" + o.longName;
+  if (!o.valueName.empty()) label += " " + o.valueName;
+  return label;
+}
+
+OperandsText splitOperands(const std::string& operands) {
+  OperandsText text;
+  std::istringstream lines(operands);
+  std::string line;
+  bool first = true;
+  while (std::getline(lines, line)) {
+    if (first) {
+      text.usage = line;
+      first = false;
+      continue;
+    }
+    const size_t start = line.find_first_not_of(' ');
+    if (start != std::string::npos) text.details.push_back(line.substr(start));
+  }
+  return text;
+}
+
 std::string versionText() { return std::string("Quadrelle ") + QUADRELLE_VERSION; }
 
 std::string programHelp(const CommandRegistry& registry) {
@@ -86,9 +111,7 @@ std::string commandHelp(const Command& command) {
   s << "Usage: " << kProgram << ' ' << command.name << " [OPTIONS]";
   if (!command.operands.empty()) s << ' ' << command.operands;
   s << "\n\n" << command.summary << "\n\nOptions:\n";
-  std::vector<OptionSpec> options = command.options;
-  options.push_back(kHelpOption);
-  writeOptions(s, options);
+  writeOptions(s, commandOptions(command));
   return s.str();
 }
 
@@ -107,6 +130,16 @@ int runCli(const std::vector<std::string>& args, const CommandRegistry& registry
     out << versionText() << '\n';
     return ExitOk;
   }
+  // Not in the help: the build makes the man page and the bash completion with these, from the
+  // same tables as the help, so the three cannot disagree.
+  if (first == "--man" || first == "--bash-completion") {
+    if (args.size() > 1) {
+      err << kProgram << ": " << first << " takes no arguments\n";
+      return ExitUsage;
+    }
+    out << (first == "--man" ? manPage(registry) : bashCompletion(registry));
+    return ExitOk;
+  }
   if (first.size() > 1 && first[0] == '-') {
     err << kProgram << ": unknown option '" << first << "'\nTry '" << kProgram << " --help'.\n";
     return ExitUsage;
@@ -119,9 +152,7 @@ int runCli(const std::vector<std::string>& args, const CommandRegistry& registry
 
   const std::string who = std::string(kProgram) + ' ' + command->name;
   try {
-    std::vector<OptionSpec> options = command->options;
-    options.push_back(kHelpOption);
-    ParsedArgs parsed = parseArgs(options, {args.begin() + 1, args.end()});
+    ParsedArgs parsed = parseArgs(commandOptions(*command), {args.begin() + 1, args.end()});
     if (parsed.has("help")) {
       out << commandHelp(*command);
       return ExitOk;

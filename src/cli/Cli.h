@@ -22,4 +22,19 @@ std::string programHelp(const CommandRegistry& registry);
 // One command's help: usage line, summary, its options.
 std::string commandHelp(const Command& command);
 
+// The tables the help is made of, for the other forms made from them (man page, completion).
+// The options that stand in place of a command: --help and --version.
+const std::vector<OptionSpec>& globalOptions();
+// A command's options as its help lists them, -h/--help last.
+std::vector<OptionSpec> commandOptions(const Command& command);
+// "-o, --output OUT" or "    --json": an option as the help lists it.
+std::string optionLabel(const OptionSpec& option);
+// A command's operands split into the usage text ("CUBE... | -") and the lines that explain
+// them (each without its indentation; none for most commands).
+struct OperandsText {
+  std::string usage;
+  std::vector<std::string> details;
+};
+OperandsText splitOperands(const std::string& operands);
+
 }  // namespace qd::cli

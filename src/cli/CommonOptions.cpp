@@ -10,7 +10,8 @@ namespace qd::cli {
 OptionSpec dataDirOption() {
   return {"data-dir", 0, "DIR",
           "Directory of the table files and of cube.ini, which is only read (default: "
-          "$QUADRELLE_DATA_DIR, else the program's folder, else ~/.cache/quadrelle and "
+          "$QUADRELLE_DATA_DIR, else the program's folder unless installed, else "
+          "~/.cache/quadrelle and "
           "~/.config/quadrelle)"};
 }
 

@@ -3,6 +3,8 @@ list(APPEND QD_CLI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Args.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Cli.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ManPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BashCompletion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommonOptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IniOptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Interrupt.cpp

@@ -45,8 +45,9 @@ fs::path xdgDir(const char* xdgVar, const char* fallback) {
   }
   auto home = envValue("HOME");
   if (!home) {
-    throw DataDirError(std::string("the program's folder is not writable and neither ") + xdgVar +
-                       " nor HOME is set; name a directory with --data-dir or QUADRELLE_DATA_DIR");
+    throw DataDirError(
+        std::string("the program's folder is installed or not writable and neither ") + xdgVar +
+        " nor HOME is set; name a directory with --data-dir or QUADRELLE_DATA_DIR");
   }
   return fs::path(*home) / fallback / "quadrelle";
 }
@@ -60,7 +61,9 @@ fs::path resolve(const std::optional<fs::path>& cliDir, const fs::path& programD
   if (auto env = envValue("QUADRELLE_DATA_DIR")) {
     return ensureDirectory(*env, "data directory (QUADRELLE_DATA_DIR)", create);
   }
-  if (writable(programDir)) return fs::absolute(programDir).lexically_normal();
+  if (!isInstalledProgram(programDir) && writable(programDir)) {
+    return fs::absolute(programDir).lexically_normal();
+  }
   return ensureDirectory(xdgDir(xdgVar, fallback), "directory", create);
 }
 
@@ -71,6 +74,13 @@ fs::path programDirectory() {
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
   return exe.parent_path();
+}
+
+bool isInstalledProgram(const fs::path& programDir) {
+  if (programDir.empty()) return false;
+  const fs::path dir = programDir.filename().empty() ? programDir.parent_path() : programDir;
+  std::error_code ec;
+  return dir.filename() == "bin" && fs::is_directory(dir.parent_path() / "share" / "quadrelle", ec);
 }
 
 fs::path resolveDataDir(const std::optional<fs::path>& cliDir) {

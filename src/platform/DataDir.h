@@ -17,9 +17,14 @@ class DataDirError : public std::runtime_error {
 // The folder of the running program (/proc/self/exe).
 std::filesystem::path programDirectory();
 
-// The first of: cliDir (--data-dir), $QUADRELLE_DATA_DIR, the program's folder when writable,
-// $XDG_CACHE_HOME/quadrelle (default ~/.cache/quadrelle). The result is absolute and exists
-// (created when missing); DataDirError when that cannot be.
+// True for a program installed into PREFIX/bin beside PREFIX/share/quadrelle. Such a program never
+// writes into its own folder, even when it could (run by root, or unpacked into a private tree):
+// 65 MB of tables do not belong in /usr/bin.
+bool isInstalledProgram(const std::filesystem::path& programDir);
+
+// The first of: cliDir (--data-dir), $QUADRELLE_DATA_DIR, the program's folder when writable and
+// not an installed one, $XDG_CACHE_HOME/quadrelle (default ~/.cache/quadrelle). The result is
+// absolute and exists (created when missing); DataDirError when that cannot be.
 std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>& cliDir = {});
 // The same for cube.ini, with $XDG_CONFIG_HOME/quadrelle (default ~/.config/quadrelle) last.
 std::filesystem::path resolveConfigDir(const std::optional<std::filesystem::path>& cliDir = {});

@@ -7,11 +7,11 @@ namespace qd {
 std::vector<std::filesystem::path> helpFolders(const std::filesystem::path& programDir,
                                                const std::filesystem::path& sourceDocDir) {
   const std::filesystem::path prefix = programDir.parent_path();
-  std::vector<std::filesystem::path> folders{programDir / "doc"};
+  std::vector<std::filesystem::path> folders{programDir / "doc",
+                                             prefix / "share" / "doc" / "quadrelle",
+                                             prefix / "share" / "quadrelle" / "doc"};
   if (!sourceDocDir.empty()) folders.push_back(sourceDocDir);
   folders.push_back(prefix / "doc");
-  folders.push_back(prefix / "share" / "quadrelle" / "doc");
-  folders.push_back(prefix / "share" / "doc" / "quadrelle");
   return folders;
 }
 

@@ -11,9 +11,10 @@ namespace qd {
 
 inline constexpr char kHelpIndexName[] = "index.html";
 
-// The folders tried, in order: programDir/doc, sourceDocDir (when not empty), the doc folder of
-// a source tree whose build folder holds the program, PREFIX/share/quadrelle/doc and
-// PREFIX/share/doc/quadrelle for a program in PREFIX/bin.
+// The folders tried, in order: programDir/doc, PREFIX/share/doc/quadrelle and
+// PREFIX/share/quadrelle/doc for a program in PREFIX/bin, sourceDocDir (when not empty), and the
+// doc folder of a source tree whose build folder holds the program. An installed program thus
+// opens its installed help even while the tree it was built from is still on the disk.
 std::vector<std::filesystem::path> helpFolders(const std::filesystem::path& programDir,
                                                const std::filesystem::path& sourceDocDir);
 

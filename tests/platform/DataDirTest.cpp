@@ -81,6 +81,27 @@ TEST_F(DataDirTest, UnwritableProgramFolderFallsBackToXdg) {
   EXPECT_TRUE(fs::is_directory(root_ / "config" / "quadrelle"));
 }
 
+// An installed program (PREFIX/bin beside PREFIX/share/quadrelle) keeps tables and cube.ini in
+// the XDG folders even when its folder is writable, as it is for root or in an unpacked package.
+TEST_F(DataDirTest, InstalledProgramUsesXdgEvenWhenItsFolderIsWritable) {
+  set("XDG_CACHE_HOME", root_ / "cache");
+  set("XDG_CONFIG_HOME", root_ / "config");
+  EXPECT_FALSE(isInstalledProgram(programDir_));
+  fs::create_directories(root_ / "share" / "quadrelle");
+  ASSERT_TRUE(isInstalledProgram(programDir_));
+  EXPECT_TRUE(isInstalledProgram(programDir_ / ""));
+  EXPECT_EQ(resolveDataDir(std::nullopt, programDir_), root_ / "cache" / "quadrelle");
+  EXPECT_EQ(resolveConfigDir(std::nullopt, programDir_), root_ / "config" / "quadrelle");
+  EXPECT_EQ(locateConfigDir(std::nullopt, programDir_), root_ / "config" / "quadrelle");
+  // The explicit choices still win.
+  EXPECT_EQ(resolveDataDir(root_ / "cli", programDir_), root_ / "cli");
+  set("QUADRELLE_DATA_DIR", root_ / "env");
+  EXPECT_EQ(resolveDataDir(std::nullopt, programDir_), root_ / "env");
+  // A build folder is not called bin, so share/quadrelle beside it changes nothing.
+  fs::create_directories(root_ / "build");
+  EXPECT_FALSE(isInstalledProgram(root_ / "build"));
+}
+
 TEST_F(DataDirTest, XdgDefaultsLiveUnderHome) {
   set("HOME", root_ / "home");
   set("XDG_CONFIG_HOME", "relative/config");  // not absolute: ignored

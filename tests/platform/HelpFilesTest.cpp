@@ -40,6 +40,19 @@ TEST(HelpFilesTest, TheHelpIsFoundInEveryLayoutTheProgramRunsFrom) {
   }
 }
 
+// The installed program opens the installed help, not that of the tree it was built from.
+TEST(HelpFilesTest, AnInstalledProgramPrefersItsInstalledHelpToTheSourceTree) {
+  const fs::path root = test::freshTestDir("qd-help");
+  for (const char* dir : {"usr/bin", "usr/share/doc/quadrelle", "src/doc"}) {
+    fs::create_directories(root / dir);
+  }
+  std::ofstream(root / "usr/share/doc/quadrelle/index.html") << "<html></html>";
+  std::ofstream(root / "src/doc/index.html") << "<html></html>";
+  EXPECT_EQ(findHelpIndex(root / "usr/bin", root / "src/doc"),
+            root / "usr/share/doc/quadrelle/index.html");
+  fs::remove_all(root);
+}
+
 TEST(HelpFilesTest, NoHelpAnywhereIsNone) {
   const fs::path root = test::freshTestDir("qd-help");
   fs::create_directories(root / "usr/bin");
