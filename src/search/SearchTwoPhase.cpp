@@ -269,15 +269,15 @@ SearchResult IDA::RunTwoPhase() {
     if (togo > 0) {
       // A phase-1 sequence never passes through the subgroup before its last move.
       if (d == 0) continue;
-      // Every solution through this position still has to bring the corners home. A subtree
-      // that cannot do so within maxLength holds no solution, and no phase-2 call in it has an
-      // outcome that reaches beyond it: skipping it changes nothing but the time taken.
       // The rows that the children of this position start from, asked for now so that their
       // misses overlap with that of the corner bound.
       const uint32_t* row = &flipUDsliceSymMove[static_cast<size_t>(c.flipSliceClass) * 18];
       __builtin_prefetch(row);
       __builtin_prefetch(row + 17);
       __builtin_prefetch(cornPermMove[c.cornPerm]);
+      // Every solution through this position still has to bring the corners home. A subtree
+      // that cannot do so within maxLength holds no solution, and no phase-2 call in it has an
+      // outcome that reaches beyond it: skipping it changes nothing but the time taken.
       const int left = maxLength_ - k - 1;
       const int bound = boundBeyond(r, n, m, left);
       if (bound > left) {
