@@ -72,7 +72,8 @@ void IDA::execute() {
     throw std::logic_error("IDA: the coset mode is not available yet");
   }
   if (mode_ == SearchMode::kOptimal) {
-    if (optimalThreads_ > 1)
+    // A continuation after a split solution has subtrees of its length left to hand out.
+    if (optimalThreads_ > 1 || continuesSplitSolution())
       RunOptimalSplit(kMaxLength, optimalThreads_);
     else
       RunOptimal(kMaxLength);

@@ -115,6 +115,13 @@ class IDA : public Thread {
   // not finished (on one thread it searches that length again). See SearchOptimalSplit.cpp.
   SearchResult RunOptimalSplit(int limit, int threads);
 
+  // For tests of the split search: when set, called by each thread before it searches a
+  // subtree handed out, with the records of the subtree's first moves, the length searched and
+  // the flag that halts the threads once one has found a solution. Null in the program.
+  using SplitTaskHook = void (*)(const LevelRecord* firstMoves, int length,
+                                 const std::atomic<bool>& halt);
+  static inline SplitTaskHook splitTaskHook = nullptr;
+
   // The solution in records 0 .. length - 1, e.g. "R U' F2  (3f)". Valid when result() is a
   // solution of at least one move.
   std::string ManeuverText() const;
@@ -244,6 +251,15 @@ class IDA : public Thread {
   SearchResult RunTwoPhaseCenter();
   Phase2Code phase2Center();
   SearchResult RunOptimalCenter(int limit);
+  // The optimal enumeration over a pruning policy (OptimalLoop.h), one per variant: the
+  // standard tables (SearchOptimal.cpp), bigPF (SearchOptimalBig.cpp) and centre-twisted cubes
+  // (SearchCenter.cpp). Cut: what a policy's bounds make of the position after a move.
+  enum class Cut : uint8_t { kDescend, kNextPower, kNextFace };
+  template <class Prune>
+  SearchResult runOptimal(int limit);
+  struct StandardPrune;
+  struct BigPrune;
+  struct CenterPrune;
   // Whether a symmetry of the start cube maps the moves of levels 0..level to a smaller
   // sequence (in move-number order): then another sequence covers this one.
   bool coveredBySymmetry(int level) const;
@@ -266,6 +282,8 @@ class IDA : public Thread {
     const IDA* owner = nullptr;  // whose stop request counts here too
   };
   void handOut(int level);
+  // The last split length ended in a solution and a continuation has subtrees of it left.
+  bool continuesSplitSolution() const;
   bool stopRequested() const {
     return terminated() || (stopRequest_ && stopRequest_->load(std::memory_order_relaxed)) ||
            (split_.owner && split_.owner->terminated());

@@ -12,7 +12,7 @@
 
 #include "cube/Symmetries.h"
 #include "platform/MainLoop.h"
-#include "search/ProgressPayload.h"
+#include "search/OptimalLoop.h"
 #include "search/Search.h"
 #include "search/SearchCore.h"
 #include "tables/CenterTables.h"
@@ -272,42 +272,22 @@ IDA::Phase2Code IDA::phase2Center() {
   }
 }
 
-SearchResult IDA::RunOptimalCenter(int limit) {
-  LevelRecord* const rec = records_;
-  maxLength_ = std::min(limit, kMaxLength);
-  const intptr_t self = reinterpret_cast<intptr_t>(this);
-  const LevelRecord& r0 = rec[0];
-  if (depth_ == 0 && r0.power == 0 && r0.phase1Dist[0] == 0 && r0.phase1Dist[1] == 0 &&
-      r0.phase1Dist[2] == 0 && r0.cornPerm == 0 && r0.sliceSorted[0] == 0 &&
-      r0.sliceSorted[1] == 0 && r0.sliceSorted[2] == 0 && r0.centerTwist[0] == 0) {
-    return finish(SearchResult::solution(0));
+// phase1CntPF in three orientations, sliceCenterTwistDist in three and the corners' bound,
+// all computed before any is tested; the centres must be home at the leaf too.
+struct IDA::CenterPrune {
+  // The slice and centre coordinates are kept at every node, for their bound.
+  static constexpr bool kLazySlices = false;
+
+  static bool solvedAtStart(const LevelRecord& r) {
+    return r.phase1Dist[0] == 0 && r.phase1Dist[1] == 0 && r.phase1Dist[2] == 0 &&
+           r.cornPerm == 0 && r.sliceSorted[0] == 0 && r.sliceSorted[1] == 0 &&
+           r.sliceSorted[2] == 0 && r.centerTwist[0] == 0;
   }
-  if (!split_.active)
-    loop_.postMessage(MsgOptimalProgress, self,
-                      OptimalProgressPayload::searching(depth_ + 1).encode());
 
-  int k = depth_;
-  for (;;) {
-    LevelRecord& r = rec[k];
-    if (!nextPhase1Move(r, k > 0 ? rec[k - 1].axis : -1)) {
-      if (k > split_.floor) {
-        --k;
-        continue;
-      }
-      // Every sequence of depth + 1 moves is done (of this share of them, in a split search).
-      if (split_.active) return SearchResult::paused();
-      if (depth_ >= maxLength_ - 1) return SearchResult::exhausted();  // result_ unchanged
-      ++depth_;
-      rec[depth_].nodesAtDepth = nodes_;
-      loop_.postMessage(MsgOptimalProgress, self,
-                        OptimalProgressPayload::searching(depth_ + 1).encode());
-      startLevel(r);
-      continue;
-    }
+  static void children(IDA&, int) {}
 
-    const int m = moveOf(r);
-    const int togo = depth_ - k;
-    ++nodes_;
+  [[gnu::always_inline]] static Cut step(IDA&, const LevelRecord& r, LevelRecord& n, int, int m,
+                                         int togo, bool stopping) {
     int mo[3];
     mo[0] = m;
     mo[1] = moveConj[kUrf3][mo[0]];
@@ -325,22 +305,16 @@ SearchResult IDA::RunOptimalCenter(int limit) {
     const int32_t cc = cornPermClassOf[cp];
     const int dc = distFromMod3[r.cornerDist][fullCornerFValue(
         static_cast<uint32_t>(twistConj[step[0].twist][cc & 15]) * kCornPermClasses + (cc >> 4))];
-    // After a stop request nothing is pruned, so the search reaches a leaf at once.
-    const bool stopping = stopRequested();
     if (!stopping) {
       // Each bound is an exact distance of something the remaining moves must fix; another
       // power of the same face is one move away and can be at most one closer.
       const int most = std::max({d[0], d[1], d[2], ds[0], ds[1], ds[2], dc});
-      if (most > togo + 1) {
-        r.power = 3;
-        continue;
-      }
-      if (most > togo) continue;
+      if (most > togo + 1) return Cut::kNextFace;
+      if (most > togo) return Cut::kNextPower;
       // Three equal phase-1 bounds need one move more: no single face turn reaches all three
       // goals at once.
-      if (togo > 0 && d[0] == togo && d[1] == togo && d[2] == togo) continue;
+      if (togo > 0 && d[0] == togo && d[1] == togo && d[2] == togo) return Cut::kNextPower;
     }
-    LevelRecord& n = rec[k + 1];
     n.cornPerm = static_cast<uint16_t>(cp);
     n.cornerDist = static_cast<int8_t>(dc);
     for (int o = 0; o < 3; ++o) {
@@ -348,31 +322,12 @@ SearchResult IDA::RunOptimalCenter(int limit) {
       n.sliceSorted[o] = static_cast<uint16_t>(slice[o]);
       n.centerTwist[o] = static_cast<uint16_t>(twists[o]);
     }
-
-    if (k < 3 && symmetryMask_ != 1 && coveredBySymmetry(k)) {
-      r.power = 3;
-      continue;
-    }
-    if (togo > 0) {
-      if (k + 1 == split_.splitAt) {
-        handOut(k + 1);
-        continue;
-      }
-      ++k;
-      startLevel(rec[k]);
-      continue;
-    }
-    const bool solved = d[0] == 0 && d[1] == 0 && d[2] == 0 && cp == 0 && slice[0] == 0 &&
-                        slice[1] == 0 && slice[2] == 0 && twists[0] == 0;
-    if (solved) {
-      rec[depth_ + 1].nodesAtDepth = nodes_;
-      if (!split_.active)
-        loop_.postMessage(MsgOptimalProgress, self,
-                          OptimalProgressPayload::solved(depth_ + 1).encode());
-      return finish(SearchResult::solution(depth_ + 1));
-    }
-    if (stopping) return finish(SearchResult::stopped());
+    return Cut::kDescend;
   }
-}
+
+  static bool leafSolved(IDA&, const LevelRecord& n) { return solvedAtStart(n); }
+};
+
+SearchResult IDA::RunOptimalCenter(int limit) { return runOptimal<CenterPrune>(limit); }
 
 }  // namespace qd

@@ -1,8 +1,7 @@
 // The optimal mode of the IDA search: one IDA* over whole solutions, pruned with the phase-1
 // table in three orientations at once and with the corners' exact distance.
 #include "cube/Symmetries.h"
-#include "platform/MainLoop.h"
-#include "search/ProgressPayload.h"
+#include "search/OptimalLoop.h"
 #include "search/Search.h"
 #include "search/SearchCore.h"
 #include "tables/CoordCube.h"
@@ -65,63 +64,30 @@ bool IDA::optimalLeafSolved() {
   return n.cornPerm == 0 && n.sliceSorted[0] == 0 && n.sliceSorted[1] == 0 && n.sliceSorted[2] == 0;
 }
 
-SearchResult IDA::RunOptimal(int limit) {
-  if (centerTwistMode_) return RunOptimalCenter(limit);
-  if (useBigTables_) return RunOptimalBig(limit);
-  LevelRecord* const rec = records_;
-  maxLength_ = std::min(limit, kMaxLength);
-  const intptr_t self = reinterpret_cast<intptr_t>(this);
-  if (depth_ == 0 && rec[0].power == 0 && rec[0].phase1Dist[0] == 0 && rec[0].phase1Dist[1] == 0 &&
-      rec[0].phase1Dist[2] == 0 && rec[0].cornPerm == 0 && rec[0].sliceSorted[0] == 0 &&
-      rec[0].sliceSorted[1] == 0 && rec[0].sliceSorted[2] == 0) {
-    // No sequence of moves in the enumeration is the empty one.
-    return finish(SearchResult::solution(0));
+// The standard variant: phase1PF in three orientations, then the corners' own bound.
+struct IDA::StandardPrune {
+  static constexpr bool kLazySlices = true;
+
+  static bool solvedAtStart(const LevelRecord& r) {
+    return r.phase1Dist[0] == 0 && r.phase1Dist[1] == 0 && r.phase1Dist[2] == 0 &&
+           r.cornPerm == 0 && r.sliceSorted[0] == 0 && r.sliceSorted[1] == 0 &&
+           r.sliceSorted[2] == 0;
   }
-  if (!split_.active)
-    loop_.postMessage(MsgOptimalProgress, self,
-                      OptimalProgressPayload::searching(depth_ + 1).encode());
-  // The standard variant: phase1PF in three orientations. The big-table and centre-twist
-  // variants differ only in the coordinates kept per child and the table they read.
-  for (int j = 0; j <= depth_; ++j) optimalChildren(j);
 
-  int k = depth_;  // the move of this level is advanced first: a continuation goes on after it
-  for (;;) {
-    LevelRecord& r = rec[k];
-    if (!nextPhase1Move(r, k > 0 ? rec[k - 1].axis : -1)) {
-      if (k > split_.floor) {
-        --k;
-        dirtyLevel_ = std::min(dirtyLevel_, k);
-        continue;
-      }
-      // Every sequence of depth + 1 moves is done (of this share of them, in a split search).
-      if (split_.active) return SearchResult::paused();
-      if (depth_ >= maxLength_ - 1) return SearchResult::exhausted();  // result_ unchanged
-      ++depth_;
-      rec[depth_].nodesAtDepth = nodes_;
-      loop_.postMessage(MsgOptimalProgress, self,
-                        OptimalProgressPayload::searching(depth_ + 1).encode());
-      startLevel(r);
-      continue;
-    }
+  static void children(IDA& s, int level) { s.optimalChildren(level); }
 
-    const int m = moveOf(r);
-    const int togo = depth_ - k;
-    const OptimalChild& c = optimalChild_[k][m];
-    ++nodes_;
+  [[gnu::always_inline]] static Cut step(IDA& s, const LevelRecord& r, LevelRecord& n, int k, int m,
+                                         int togo, bool stopping) {
+    const OptimalChild& c = s.optimalChild_[k][m];
     const int d0 = distFromMod3[r.phase1Dist[0]][phase1PFValue(c.index[0])];
     const int d1 = distFromMod3[r.phase1Dist[1]][phase1PFValue(c.index[1])];
     const int d2 = distFromMod3[r.phase1Dist[2]][phase1PFValue(c.index[2])];
-    // After a stop request nothing is pruned, so the search reaches a leaf at once.
-    const bool stopping = stopRequested();
     if (!stopping) {
-      if (d0 > togo + 1 || d1 > togo + 1 || d2 > togo + 1) {
-        r.power = 3;  // the other powers of this face are at most one move closer
-        continue;
-      }
-      if (d0 > togo || d1 > togo || d2 > togo) continue;
-      // Three equal bounds: a sequence of d moves would have to reach all three subgroups with
-      // its last move, which no single face turn does, so it needs d + 1.
-      if (togo > 0 && d0 == togo && d1 == togo && d2 == togo) continue;
+      if (d0 > togo + 1 || d1 > togo + 1 || d2 > togo + 1) return Cut::kNextFace;
+      if (d0 > togo || d1 > togo || d2 > togo) return Cut::kNextPower;
+      // Three equal bounds: a sequence of d moves would have to reach all three subgroups
+      // with its last move, which no single face turn does, so it needs d + 1.
+      if (togo > 0 && d0 == togo && d1 == togo && d2 == togo) return Cut::kNextPower;
     }
     // The corners alone, turned by all moves: a bound the phase-1 table knows nothing of, and
     // often the larger one near the leaves. Pruning with it only drops subtrees that hold no
@@ -131,13 +97,9 @@ SearchResult IDA::RunOptimal(int limit) {
     const int dc = distFromMod3[r.cornerDist][fullCornerFValue(
         static_cast<uint32_t>(twistConj[c.twist[0]][cc & 15]) * kCornPermClasses + (cc >> 4))];
     if (!stopping) {
-      if (dc > togo + 1) {
-        r.power = 3;
-        continue;
-      }
-      if (dc > togo) continue;
+      if (dc > togo + 1) return Cut::kNextFace;
+      if (dc > togo) return Cut::kNextPower;
     }
-    LevelRecord& n = rec[k + 1];
     n.cornPerm = static_cast<uint16_t>(cp);
     n.cornerDist = static_cast<int8_t>(dc);
     for (int o = 0; o < 3; ++o) {
@@ -148,37 +110,21 @@ SearchResult IDA::RunOptimal(int limit) {
     n.phase1Dist[0] = static_cast<int8_t>(d0);
     n.phase1Dist[1] = static_cast<int8_t>(d1);
     n.phase1Dist[2] = static_cast<int8_t>(d2);
-
-    // A symmetric start cube: of the sequences that are images of each other under its
-    // symmetries only the one whose first moves are smallest is searched.
-    if (k < 3 && symmetryMask_ != 1 && coveredBySymmetry(k)) {
-      r.power = 3;
-      continue;
-    }
-    if (togo > 0) {
-      if (k + 1 == split_.splitAt) {
-        handOut(k + 1);
-        continue;
-      }
-      ++k;
-      startLevel(rec[k]);
-      optimalChildren(k);
-      continue;
-    }
-    // A leaf. The one where a stop request ends the search is tested too, so that the
-    // continuation, which goes on after it, cannot miss a solution there.
-    const bool solved = d0 == 0 && d1 == 0 && d2 == 0 && optimalLeafSolved();
-    if (solved) {
-      rec[depth_ + 1].nodesAtDepth = nodes_;
-      if (!split_.active)
-        loop_.postMessage(MsgOptimalProgress, self,
-                          OptimalProgressPayload::solved(depth_ + 1).encode());
-      return finish(SearchResult::solution(depth_ + 1));
-    }
-    if (stopping) {
-      return finish(SearchResult::stopped());
-    }
+    return Cut::kDescend;
   }
+
+  // Distance 0 in all three orientations: every piece oriented and each slice holding its own
+  // edges; the corners and the order of the slice edges remain.
+  static bool leafSolved(IDA& s, const LevelRecord& n) {
+    return n.phase1Dist[0] == 0 && n.phase1Dist[1] == 0 && n.phase1Dist[2] == 0 &&
+           s.optimalLeafSolved();
+  }
+};
+
+SearchResult IDA::RunOptimal(int limit) {
+  if (centerTwistMode_) return RunOptimalCenter(limit);
+  if (useBigTables_) return RunOptimalBig(limit);
+  return runOptimal<StandardPrune>(limit);
 }
 
 }  // namespace qd

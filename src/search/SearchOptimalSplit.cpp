@@ -52,7 +52,12 @@ struct IDA::PendingLength {
   int depth = 0;
   uint64_t nodes = 0;            // of the first levels and of the subtrees finished
   std::vector<SplitTask> tasks;  // the subtrees not finished
+  // Left by a solution: the records are those of the solution, whose subtree is finished
+  // (from the solution on) before `tasks`.
+  bool afterSolution = false;
 };
+
+bool IDA::continuesSplitSolution() const { return pending_ && pending_->afterSolution; }
 
 void IDA::handOut(int level) {
   if (level != kSplitLevel) throw std::logic_error("IDA: hand-out at an unexpected level");
@@ -96,7 +101,19 @@ SearchResult IDA::RunOptimalSplit(int limit, int threads) {
     split_.tasks = &tasks;
     const uint64_t nodesBefore = rec[depth_].nodesAtDepth;
     SearchResult r = SearchResult::paused();
-    if (fresh && pending && pending->depth == depth_) {
+    if (!fresh && pending && pending->afterSolution && pending->depth == depth_) {
+      // After a solution of a split length: first the rest of its own subtree, on this
+      // thread, then the subtrees that were not finished when it was found.
+      split_.floor = kSplitLevel;
+      split_.splitAt = 0;
+      r = RunOptimal(limit);
+      if (r.outcome != SearchOutcome::kPaused) {
+        pending_ = pending;  // the other subtrees are still to do
+        if (r.solved()) post(OptimalProgressPayload::solved(r.length));
+        return r;
+      }
+      tasks = pending->tasks;
+    } else if (fresh && pending && pending->depth == depth_) {
       // A stopped length: only its unfinished subtrees are left.
       tasks = pending->tasks;
       nodes_ += pending->nodes;
@@ -131,6 +148,7 @@ SearchResult IDA::RunOptimalSplit(int limit, int threads) {
       std::vector<uint64_t> nodes(workers.size(), 0);
       std::vector<uint64_t> taskNodes(tasks.size(), 0);
       std::vector<char> finished(tasks.size(), 0);
+      size_t winnerTask = 0;
       const auto work = [&](size_t index) {
         IDA& w = *workers[index];
         try {
@@ -142,6 +160,7 @@ SearchResult IDA::RunOptimalSplit(int limit, int threads) {
           while (!halt.load() && !stopRequested()) {
             const size_t i = next.fetch_add(1);
             if (i >= tasks.size()) break;
+            if (splitTaskHook) splitTaskHook(tasks[i].records, depth_ + 1, halt);
             std::copy(std::begin(tasks[i].records), std::end(tasks[i].records), w.records_);
             startLevel(w.records_[kSplitLevel]);
             for (int j = kSplitLevel + 1; j <= depth_; ++j) exhaust(w.records_[j]);
@@ -154,7 +173,10 @@ SearchResult IDA::RunOptimalSplit(int limit, int threads) {
             finished[i] = share.outcome == SearchOutcome::kPaused;
             if (share.solved()) {
               std::lock_guard lock(mutex);
-              if (!winner) winner = &w;
+              if (!winner) {
+                winner = &w;
+                winnerTask = i;
+              }
               halt = true;
             }
             if (share.outcome == SearchOutcome::kStopped) break;
@@ -188,6 +210,14 @@ SearchResult IDA::RunOptimalSplit(int limit, int threads) {
         for (const uint64_t n : nodes) nodes_ += n;
         r = SearchResult::solution(depth_ + 1);
         rec[depth_ + 1].nodesAtDepth = nodes_;
+        // A continuation goes on after the solution; the subtrees the others had not finished
+        // (halted part-way, or not begun) wait for it, lest their solutions be skipped.
+        auto left = std::make_shared<PendingLength>();
+        left->depth = depth_;
+        left->afterSolution = true;
+        for (size_t i = 0; i < tasks.size(); ++i)
+          if (!finished[i] && i != winnerTask) left->tasks.push_back(tasks[i]);
+        pending_ = std::move(left);
       } else if (stopRequested()) {
         // The continuation searches only what is left; the nodes of the parts done count
         // then, so that the length's count is that of an unbroken search.

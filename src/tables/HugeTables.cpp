@@ -137,7 +137,10 @@ void reloadPhaseTables(TableContext& ctx) {
 
 void buildFlipConj(ProgressSink& progress) {
   if (flipConj.size() == kFlipConjSize) return;
-  flipConj.assign(kFlipConjSize, 0);
+  // On huge pages where the system allows: the optimal search reads it at random.
+  FileMapping memory;
+  if (!memory.allocate(kFlipConjSize * sizeof(uint16_t))) throw std::bad_alloc();
+  uint16_t* const values = static_cast<uint16_t*>(memory.data());
   progress.showProgress(0, kSliceSortedClasses, "Analyzing...");
   for (int c = 0; c < kSliceSortedClasses; ++c) {
     progress.setPosition(c);
@@ -151,11 +154,13 @@ void buildFlipConj(ProgressSink& progress) {
         conjugateEdges(cube.edges, s, conj);
         CubiCube seen;
         seen.edges = conj;
-        flipConj[(size_t{static_cast<uint32_t>(f)} * 16 + s) * kSliceSortedClasses + c] =
+        values[(size_t{static_cast<uint32_t>(f)} * 16 + s) * kSliceSortedClasses + c] =
             seen.getFlip();
       }
     }
   }
+  memory.protect();
+  flipConj.adopt(std::move(memory));
   progress.setPosition(kSliceSortedClasses);
 }
 

@@ -3,9 +3,11 @@
 #include "control/HugeSolver.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "platform/HeadlessMainLoop.h"
@@ -111,6 +113,51 @@ TEST_F(HugeSolver, UnwritableFolderReportsTheWriteFailureAndSwitchesOff) {
             text(Message::kHugeTableCreate) + "\n" + text(Message::kHugeTableWriteFailed) + "\n");
   for (const auto& e : fs::directory_iterator(dir_))
     EXPECT_EQ(e.path().filename().string().find("bigPF"), std::string::npos) << e.path();
+}
+
+// Too little memory, for the creation (no file yet) or for loading a stored file: message 16
+// alone (nothing is asked), the option stays off, a stored file is kept, and the standard
+// solvers work. The memory is limited in a child process.
+TEST_F(HugeSolver, TooLittleMemoryGivesMessage16AndSwitchesOff) {
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "stored file" : "no file");
+    if (stored) {
+      std::ofstream(dir_ / kBigPFFile).close();
+      fs::resize_file(dir_ / kBigPFFile, kBigPFBytes);  // sparse: takes no room on the disk
+    }
+    const fs::path dir = dir_;
+    const auto limited = [&](std::string& out, const std::function<void()>&) {
+      // Room for what is there and the standard tables, not for the hundreds of megabytes
+      // that bigPF needs either way.
+      std::ifstream status("/proc/self/status");
+      std::string line;
+      rlim_t size = 0;
+      while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0) size = std::stoull(line.substr(7)) * 1024;
+      const rlimit limit{size + (200u << 20), size + (200u << 20)};
+      if (size == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) return 77;
+      NullProgress progress;
+      TableContext ctx{dir, progress};
+      ScriptedUi ui;
+      Options options;
+      options.useBigTables = true;
+      const bool on = applyHugeSolverChoice(true, ctx, ui, options);
+      for (const std::string& m : ui.messages()) out += m + "\n";
+      if (on || options.useBigTables || bigPFLoaded()) return 1;
+      if (!standardTablesBack()) return 2;
+      return solveOptimally(options) == SearchResult::solution(4) ? 0 : 3;
+    };
+    const auto child = test::ChildProcess(limited).wait();
+    if (child.status == 77) GTEST_SKIP() << "cannot limit the memory here";
+    EXPECT_EQ(child.status, 0) << child.text;
+    EXPECT_EQ(child.text, text(Message::kHugeTableRam) + "\n");
+    EXPECT_EQ(fs::exists(dir_ / kBigPFFile), stored);
+    if (stored) {
+      EXPECT_EQ(fs::file_size(dir_ / kBigPFFile), kBigPFBytes);
+      fs::remove(dir_ / kBigPFFile);
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "bigPF.prun.damaged"));
+  }
 }
 
 // With the table in memory, the box switches the option at once, both ways, and the table

@@ -4,6 +4,7 @@
 // folder; the test tables of a normal run do not have it, and the tests then skip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -126,6 +127,34 @@ TEST(CenterSearch, TwoPhaseSolutionsBringTheCentresHomeInEveryMode) {
           << text << " (mode " << static_cast<int>(mode) << "): " << r.maneuver;
     }
   }
+}
+
+// Phase 2 of a centre-twisted cube is given at most 12 moves, however long the solutions
+// allowed: every solution of every pass (each pass asks for one shorter than the last) ends
+// with at most 12 phase-2 moves and solves the cube with its centres.
+TEST(CenterSearch, PhaseTwoTakesAtMostTwelveMoves) {
+  REQUIRE_CENTER_TABLES();
+  HeadlessMainLoop loop;
+  const Options options;
+  int longest = 0;
+  for (const char* text : kCubes) {
+    const ListEntry entry = centerCube(text);
+    CubiCube cube(entry);
+    const CoordCube coord(cube);
+    IDA ida(coord, loop, options);
+    ida.setMaxLength(30);
+    for (int pass = 0; pass < 2; ++pass) {
+      const SearchResult r = ida.RunTwoPhase();
+      if (!r.solved()) break;
+      const int phase2 = r.length - ida.depth() - 1;
+      EXPECT_LE(phase2, 12) << text << ": " << ida.ManeuverText();
+      longest = std::max(longest, phase2);
+      EXPECT_TRUE(solvesWithCentres(entry, ida.ManeuverText())) << text;
+      ida.setMaxLength(r.length - 1);
+    }
+  }
+  // Some solution came close to the cap, or the cap was never put to the test.
+  EXPECT_GE(longest, 10);
 }
 
 TEST(CenterSearch, OptimalSolutionsBringTheCentresHomeAndAreNoLongerThanTwoPhase) {

@@ -2,9 +2,13 @@
 // progress messages and node counts per finished length, stop and continuation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/HeadlessMainLoop.h"
@@ -233,6 +237,68 @@ TEST_F(OptimalSplitTest, ASearchStoppedOnOneThreadGoesOnOnTwo) {
   for (int k = ida->depth() + 2; k < found.length; ++k)
     EXPECT_EQ(nodesOf(next, k), nodesOf(*whole, k)) << k;
   EXPECT_TRUE(solvesPieces(cube, next.ManeuverText()));
+}
+
+// The first two moves and the length of the first solution one thread finds: the split's thread
+// that takes that subtree waits until another thread has found a solution, then finds itself
+// halted.
+int heldMoves[2];
+int heldLength;
+int moveOf(const LevelRecord& r) { return 3 * r.axis + r.power - 1; }
+void holdFirstSolution(const LevelRecord* first, int length, const std::atomic<bool>& halt) {
+  if (length != heldLength || moveOf(first[0]) != heldMoves[0] || moveOf(first[1]) != heldMoves[1])
+    return;
+  for (int i = 0; i < 2000 && !halt.load(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// A search that goes on after each solution finds every maneuver of the optimal length, on
+// several threads as on one, although the subtree of the first one was halted part-way when
+// another thread found a later one. The cubes are a few moves followed by a pattern with
+// several optimal solutions, so that their solutions begin differently and lie in different
+// subtrees of the split.
+TEST_F(OptimalSplitTest, ContinuationsAfterSplitSolutionsFindEveryOptimalManeuver) {
+  for (const char* scramble : {"F L' D B' R2 U2 R2 U2 R2 U2", "F L' D B' R F2 R2 U2 R2 U2 R2 U2"}) {
+    const CubiCube cube = applyManeuver(CubiCube(), scramble);
+    auto one = searchFor(cube);
+    SearchResult found = one->RunOptimal(IDA::kMaxLength);
+    ASSERT_TRUE(found.solved()) << scramble;
+    const int length = found.length;
+    heldMoves[0] = moveOf(one->record(0));
+    heldMoves[1] = moveOf(one->record(1));
+    heldLength = length;
+    std::vector<std::string> expected;
+    while (found.solved()) {
+      expected.push_back(one->ManeuverText());
+      found = one->RunOptimal(length);
+    }
+    ASSERT_GE(expected.size(), 2u) << scramble;
+    std::sort(expected.begin(), expected.end());
+    for (const int threads : {2, 3}) {
+      SCOPED_TRACE(std::string(scramble) + ", " + std::to_string(threads) + " threads");
+      IDA::splitTaskHook = holdFirstSolution;
+      std::unique_ptr<IDA> split = searchFor(cube);
+      std::vector<std::string> all;
+      for (found = split->RunOptimalSplit(IDA::kMaxLength, threads); found.solved();
+           found = split->RunOptimalSplit(length, threads)) {
+        if (all.empty()) {
+          // Found by another thread: the held subtree comes earlier in the enumeration.
+          EXPECT_NE(split->ManeuverText(), expected.front());
+          IDA::splitTaskHook = nullptr;
+        }
+        EXPECT_EQ(found.length, length);
+        all.push_back(split->ManeuverText());
+        ASSERT_LE(all.size(), expected.size() + 1);
+        auto next = std::make_unique<IDA>(*split);
+        next->setMode(SearchMode::kOptimal);
+        split = std::move(next);
+      }
+      IDA::splitTaskHook = nullptr;
+      EXPECT_EQ(found, SearchResult::exhausted());
+      std::sort(all.begin(), all.end());
+      EXPECT_EQ(all, expected);
+    }
+  }
 }
 
 }  // namespace
