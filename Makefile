@@ -29,8 +29,8 @@ DEMO_SCRAMBLE ?= R U2 F' L D' B2 R' U F2 D L' B U' R2
 # Where `make install` puts the program (DESTDIR works as usual for staging).
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run check format bench bench-optimal-random sanitize fuzz clean \
-  install package
+.PHONY: all deps configure build run check format bench bench-optimal-random bench-coset sanitize \
+  fuzz clean install package
 
 all: build
 
@@ -81,6 +81,13 @@ bench-optimal-random: build
 	  ../shared/bench/optimal-random-10.txt --first $(OPTIMAL_RANDOM_CUBES) \
 	  --limit-minutes $(OPTIMAL_RANDOM_MINUTES) --threads $(OPTIMAL_THREADS) --progress \
 	  $(if $(OPTIMAL_RANDOM_HUGE),--huge)
+
+# The superflip's coset explored on one thread for at most COSET_MINUTES minutes, e.g.
+# `make bench-coset COSET_MINUTES=20`.
+COSET_MINUTES ?= 20
+bench-coset: build
+	cmake --build $(BUILD_DIR) --target coset_bench bench_tables
+	QUADRELLE_DATA_DIR=$(BUILD_DIR) $(BUILD_DIR)/bench/coset_bench --limit-minutes $(COSET_MINUTES)
 
 # The table-dependent tests reuse the tables of the normal build when it has made them;
 # otherwise the test fixture builds them (slowly, under the sanitizers).

@@ -16,6 +16,7 @@ CommandRegistry builtinCommands(ImageReader imageReader) {
   registry.add(patternsCommand());
   registry.add(symmetryCommand());
   registry.add(incompleteCommand());
+  registry.add(cosetCommand());
   registry.add(scanCommand(std::move(imageReader)));
   return registry;
 }

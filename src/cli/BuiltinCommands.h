@@ -21,5 +21,6 @@ Command serveCommand();
 Command patternsCommand();
 Command symmetryCommand();
 Command incompleteCommand();
+Command cosetCommand();
 
 }  // namespace qd::cli

@@ -12,6 +12,7 @@ list(APPEND QD_CLI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LoadReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutputFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TerminalProgress.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CosetCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TableLoading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CenterTableLoading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuiltinCommands.cpp

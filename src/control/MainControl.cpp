@@ -37,7 +37,8 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       webServerSetup(ini, ui, webService),
       incomplete(list, ui, loop),
       scanner(&loop),
-      virtualSolver(loop, ui, virtualSolverHooks()) {
+      virtualSolver(loop, ui, virtualSolverHooks()),
+      coset(list, ui, loop, options, progress, setup.dataDir) {
   startIncompleteSearch = [this](FaceletCube& cube) { incomplete.StartIncompleteSearch(cube); };
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
   // A finished search frees a thread: the autorun hands out the next cube at once.

@@ -15,6 +15,7 @@
 #include "control/Autorun.h"
 #include "control/CenterTwists.h"
 #include "control/Closing.h"
+#include "control/CosetExplorer.h"
 #include "control/HugeSolver.h"
 #include "control/ListDrivers.h"
 #include "control/MenuState.h"
@@ -152,6 +153,8 @@ class MainControl {
   Scanner scanner;
   // "Virtual Cube Solver": scans through the scanner, types through the window's keyboard.
   VirtualSolver virtualSolver;
+  // "Coset Explorer"; its search goes before the list.
+  CosetExplorer coset;
 
  private:
   WebServiceHooks webServiceHooks();

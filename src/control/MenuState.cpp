@@ -3,6 +3,7 @@
 #include "control/MainControl.h"
 #include "cube/FaceCube.h"
 #include "list/ListEntry.h"
+#include "tables/HugeTables.h"
 
 namespace qd {
 
@@ -49,6 +50,7 @@ MenuState MainControl::menuState() const {
   m.listPopupClear = notEmpty && !searchAdding;
   m.cubeTransforms = list.cubeMenuTransformsEnabled();
   m.transferSymmetry = symmetry.transferEnabled();
+  m.runCosetExplorer = bigPFLoaded() && !coset.open();
   if (list.popupIndex >= 0 && list.popupIndex < list.count()) {
     const ListEntry& e = list.entry(list.popupIndex);
     m.cubeCopy = !e.solverManeuver.empty() ||

@@ -57,6 +57,8 @@ struct MenuState {
   bool cubeCopy = false;
   // "Transfer Symmetry to Symmetry Editor": not while the symmetry search runs.
   bool transferSymmetry = true;
+  // "Run Coset Explorer for this Cube": the huge tables are loaded and the explorer is closed.
+  bool runCosetExplorer = false;
 };
 
 }  // namespace qd

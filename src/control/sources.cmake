@@ -16,4 +16,5 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Closing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CosetExplorer.cpp
 )

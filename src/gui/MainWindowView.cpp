@@ -25,6 +25,7 @@
 #include <filesystem>
 
 #include "control/Statistics.h"
+#include "gui/CosetExplorerView.h"
 #include "gui/CubeListView.h"
 #include "gui/DialogsView.h"
 #include "gui/FaceletEditorView.h"
@@ -535,6 +536,8 @@ void MainWindowView::buildMenus() {
       c.hugeSolver, [this] { afterStartUp(); }, this);
   incompleteView_ = new IncompleteView(c.incomplete, ui_, this);
   incompleteView_->onAdded = [this] { listChanged(); };
+  cosetView_ = new CosetExplorerView(c.coset, this);
+  cosetView_->onChanged = [this] { listChanged(); };
 }
 
 void MainWindowView::buildPopups() {
@@ -599,6 +602,13 @@ void MainWindowView::buildPopups() {
              symmetryView_->updateControls();
            });
   cubeMenu_->addSeparator();
+  i.runCosetExplorer = cube(
+      QStringLiteral("Run Coset Explorer for this Cube"),
+      QStringLiteral("Find the cubes of this cube's coset that need 20 moves"), [this, &c, &list] {
+        c.coset.Run(list.popupIndex);
+        listChanged();
+      });
+  cubeMenu_->addSeparator();
   cube(QStringLiteral("Remove Cube"), QStringLiteral("Remove this cube from the list"),
        [&list] { RemovePopupCube(list); });
 }
@@ -626,6 +636,7 @@ void MainWindowView::updateMenus() {
   i.symmetryInfo->setEnabled(m.symmetryCommands);
   for (QAction* a : i.popupSymmetry) a->setEnabled(m.symmetryCommands);
   i.transferSymmetry->setEnabled(m.transferSymmetry);
+  i.runCosetExplorer->setEnabled(m.runCosetExplorer);
 
   i.startSelected->setEnabled(m.startSearchForSelected);
   i.stopSelected->setEnabled(m.stopSearchForSelected);

@@ -28,6 +28,7 @@ class CubeListView;
 class FaceletEditorView;
 class ServSetupView;
 class HugeSolverView;
+class CosetExplorerView;
 class PatternEditorView;
 class SymmetryEditorView;
 class StartSearchView;
@@ -56,6 +57,7 @@ class MainWindowView : public QMainWindow {
   FaceletEditorView& editorView() const { return *editorView_; }
   ServSetupView& webServerView() const { return *webServerView_; }
   HugeSolverView& hugeSolverView() const { return *hugeSolverView_; }
+  CosetExplorerView& cosetView() const { return *cosetView_; }
   PatternEditorView& patternView() const { return *patternView_; }
   SymmetryEditorView& symmetryView() const { return *symmetryView_; }
   WebCamView& webCamView() const { return *webCamView_; }
@@ -165,6 +167,7 @@ class MainWindowView : public QMainWindow {
     std::vector<QAction*> cubeTransforms;
     std::vector<QAction*> cubeCopies;
     QAction* transferSymmetry = nullptr;
+    QAction* runCosetExplorer = nullptr;
     std::vector<QAction*> popupSymmetry;
   } items_;
   TwoPhaseOptionsView* twoPhaseView_ = nullptr;
@@ -174,6 +177,7 @@ class MainWindowView : public QMainWindow {
   AboutView* aboutView_ = nullptr;
   ServSetupView* webServerView_ = nullptr;
   HugeSolverView* hugeSolverView_ = nullptr;
+  CosetExplorerView* cosetView_ = nullptr;
   IncompleteView* incompleteView_ = nullptr;
   MainLoop::HandlerId handler_ = 0;
   MainLoop& loop_;

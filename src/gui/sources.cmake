@@ -14,6 +14,7 @@ list(APPEND QD_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SymmetryPictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymmetryEditorView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IncompleteView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CosetExplorerView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CaptureWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CaptureDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebCamView.cpp

@@ -41,6 +41,7 @@ IDA::IDA(const CoordCube& cube, MainLoop& loop, const Options& options)
   r.cornPerm = cube.cornPerm;
   r.cornerDist = static_cast<int8_t>(fullCornerDistance(cube.cornPerm, cube.twist[0]));
   r.cornSlice = cube.cornSlice[0];
+  r.slice = static_cast<int16_t>(cube.sliceSorted[0] / 24);
   symmetryMask_ = cube.symmetries;
   centerTwistMode_ = cube.centerTwistMode != 0;
   useBigTables_ = options.useBigTables && bigPFLoaded() && !centerTwistMode_;
@@ -63,13 +64,15 @@ IDA::IDA(const IDA& other) : Thread(other.loop_), loop_(other.loop_), stopAt_(ot
   result_ = other.result_;
   optimalThreads_ = other.optimalThreads_;
   pending_ = other.pending_;
+  coset_ = other.coset_;
 }
 
 IDA::~IDA() { terminateAndWait(); }
 
 void IDA::execute() {
   if (mode_ == SearchMode::kCoset) {
-    throw std::logic_error("IDA: the coset mode is not available yet");
+    RunCoset();
+    return;
   }
   if (mode_ == SearchMode::kOptimal) {
     // A continuation after a split solution has subtrees of its length left to hand out.

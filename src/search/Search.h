@@ -20,6 +20,7 @@ namespace qd {
 
 class CoordCube;
 class MainLoop;
+struct CosetState;
 struct Options;
 
 // One level of the current sequence: move k and the position reached before it. Record k + 1
@@ -48,6 +49,10 @@ struct LevelRecord {
   int32_t sliceSortedSymIdx[3] = {};
   uint16_t flip[3] = {};
   int16_t cornSlice = 0;
+  // Coset mode: positions of the slice edges, and the exact distances of the two small coset
+  // bounds (tables/CosetTables.h).
+  int16_t slice = 0;
+  int8_t cosetDist[2] = {};
   uint16_t centerTwist[3] = {};
   uint16_t centerParity[3] = {};
   uint64_t nodesAtDepth = 0;
@@ -121,6 +126,18 @@ class IDA : public Thread {
   using SplitTaskHook = void (*)(const LevelRecord* firstMoves, int length,
                                  const std::atomic<bool>& halt);
   static inline SplitTaskHook splitTaskHook = nullptr;
+
+  // The coset mode: every maneuver of 1 to maxLength() moves (at most 19) that takes the start
+  // cube into the subgroup K marks the element of K it reaches in the coset state (setCoset),
+  // together with its images under the symmetries of symmetryMask(); the state is cleared at
+  // entry. Exhausted when every length is done, stopped when termination was requested
+  // (checked at the leaves). Pauses where suspend() asks it to. Needs the coset tables
+  // (tables/CosetTables.h).
+  SearchResult RunCoset();
+  // Marks the element reached by the sequence of the current length, and its symmetric images.
+  void MarkElement();
+  // The state the coset mode fills; it must outlive the search.
+  void setCoset(CosetState* state) { coset_ = state; }
 
   // The solution in records 0 .. length - 1, e.g. "R U' F2  (3f)". Valid when result() is a
   // solution of at least one move.
@@ -266,6 +283,9 @@ class IDA : public Thread {
   // The leaf test, with the lazily kept coordinates brought up to date first.
   bool optimalLeafSolved();
 
+  template <class Bound>
+  SearchResult runCosetWith();
+
   // A share of one length of a split optimal search (SearchOptimalSplit.cpp). While `active`,
   // RunOptimal posts no messages and returns paused when level `floor` is exhausted instead of
   // going on with the next length; records below `floor` hold fixed first moves. With
@@ -307,6 +327,7 @@ class IDA : public Thread {
   int optimalThreads_ = 1;
   SplitShare split_;
   std::shared_ptr<const PendingLength> pending_;
+  CosetState* coset_ = nullptr;
 
   OptimalChild optimalChild_[kLevels][18];
   BigChild bigChild_[kLevels][18];

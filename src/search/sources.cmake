@@ -6,6 +6,8 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SearchOptimalSplit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SearchOptimalBig.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SearchCenter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SearchCoset.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CosetSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FastSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PassSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PassWorker.cpp

@@ -1,0 +1,158 @@
+// `quadrelle coset CUBE [--max-depth N] [-o OUT.txt]`: every maneuver of 1 to N (19) moves
+// that takes CUBE into the subgroup K; the elements of K reached first with each length go to
+// stderr as the explorer window writes them, and the cubes of the coset never reached (those
+// that need more moves) to a maneuver file.
+#include "cli/CosetCommand.h"
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "cli/BuiltinCommands.h"
+#include "cli/CenterTableLoading.h"
+#include "cli/CommonOptions.h"
+#include "cli/IniOptions.h"
+#include "cli/Interrupt.h"
+#include "cli/OutputFile.h"
+#include "cli/TableLoading.h"
+#include "cli/TerminalProgress.h"
+#include "cube/MessageQuote.h"
+#include "list/CubeList.h"
+#include "list/ManeuverFiles.h"
+#include "platform/AtomicFile.h"
+#include "platform/HeadlessMainLoop.h"
+#include "platform/ScriptedUi.h"
+#include "search/CosetSearch.h"
+#include "settings/Options.h"
+#include "tables/CosetTables.h"
+
+namespace qd::cli {
+
+namespace {
+
+constexpr char kWho[] = "quadrelle coset";
+
+void writeLines(std::ostream& err, const std::vector<std::string>& lines) {
+  for (const std::string& l : lines) err << l << '\n';
+  err.flush();
+}
+
+}  // namespace
+
+int runCoset(CommandContext& ctx, const std::function<bool()>& interrupted) {
+  const ParsedArgs& args = ctx.args;
+  const std::string text = args.operands()[0];
+  const CubeInput input = readCubeInput(text);
+  if (!input.cube) throw UsageError("\"" + messageQuote(text) + "\" is no cube: " + input.fault);
+  const int lastLength = args.intValue("max-depth", 19, 1, 19);
+  const std::optional<std::string> outName = args.value("output");
+  if (outName && outName->empty()) throw UsageError("-o needs a file name ('-': standard output)");
+
+  ensureTablesLoaded(ctx, kWho);
+  {
+    TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
+    TableContext tables{dataDirFrom(args), progress};
+    tables.notice = [&](const std::string& t) {
+      progress.finish();
+      ctx.err << kWho << ": " << t << '\n';
+    };
+    ensureCosetTables(tables);
+    progress.finish();
+  }
+
+  HeadlessMainLoop loop;
+  Options options;
+  CosetSearch search(*input.cube, loop, options, lastLength);
+  writeLines(ctx.err, search.Continue());
+  int shown = 0;  // lengths whose line is written
+  bool stopped = false;
+  const auto showFinishedLengths = [&] {
+    const int done = search.state().lengthsDone.load(std::memory_order_acquire);
+    for (; shown < done; ++shown) {
+      if (search.state().reachedAt(shown + 1) == 0) continue;  // as the window: none reached
+      ctx.err << search.LengthLine(shown + 1) << '\n';
+      ctx.err.flush();
+    }
+  };
+  while (!loop.runUntil([&] { return search.finished(); }, std::chrono::milliseconds(100))) {
+    showFinishedLengths();
+    if (interrupted() && !stopped) {
+      stopped = true;
+      search.Stop();
+    }
+  }
+  if (!search.failure().empty()) {
+    ctx.err << kWho << ": " << search.failure() << '\n';
+    return ExitFailure;
+  }
+  if (search.stopped() && search.left() > 0) {
+    // Stopped before the end: the lengths done and the one cut short, as "Interrupt Search"
+    // shows them. Nothing is written, as the cubes left are not all far from K.
+    writeLines(ctx.err, search.ProgressLines());
+    return ExitFailure;
+  }
+  showFinishedLengths();
+  writeLines(ctx.err, search.SummaryLines());
+  if (!outName) return ExitOk;
+
+  const std::filesystem::path out = *outName;
+  if (search.left() > 1000 && lastLength < 19) {
+    ctx.err << kWho << ": " << search.left() << " cubes are left after maneuvers of up to "
+            << lastLength << " moves; only a search of all 19 lengths writes more than 1000 of "
+            << "them\n";
+    return ExitFailure;
+  }
+  ScriptedUi ui;
+  ui.setEcho(&ctx.err);
+  CubeList list(ui, loop);
+  list.holdDisplay();
+  search.AddUnsolved(
+      [&](const FaceletCube& cube) { list.AddCube(cube, false, false, false, 0, false); });
+  list.releaseDisplay();
+  try {
+    if (isStdoutName(out)) {
+      std::string all;
+      for (int i = 0; i < list.count(); ++i) all += maneuverFileLine(list.entry(i)) + "\n";
+      writeToStdout(ctx, all);
+    } else {
+      saveManeuverFile(list, out);
+    }
+  } catch (const FileError& e) {
+    ctx.err << kWho << ": " << e.what() << '\n';
+    return ExitFailure;
+  }
+  return ExitOk;
+}
+
+Command cosetCommand() {
+  Command c;
+  c.name = "coset";
+  c.summary = "Explore the coset of a cube: every maneuver of up to 19 moves into the subgroup";
+  c.operands =
+      "CUBE\n"
+      "  A maneuver, a 54-letter facelet string or a 48-letter facelet line (as for solve).\n"
+      "  Every maneuver of 1 to 19 moves that takes CUBE into the subgroup of the cubes with\n"
+      "  every piece oriented, the slice edges in the UD slice and the D corners in the D layer\n"
+      "  is tried; for each length the elements of the subgroup reached first go to stderr as\n"
+      "  the \"Coset Explorer\" window writes them. The cubes of the coset never reached (those\n"
+      "  needing 20 moves or more) go to OUT.txt. Ctrl-C stops the search and shows what it\n"
+      "  has found so far (exit code 1, nothing written)";
+  c.minOperands = 1;
+  c.maxOperands = 1;
+  c.options = {
+      {"max-depth", 0, "N",
+       "Try maneuvers of up to N moves (1..19, default 19); with N below 19, OUT.txt is "
+       "written only when at most 1000 cubes are left"},
+      {"output", 'o', "OUT.txt",
+       "Maneuver file for the cubes never reached ('-': standard output)"},
+      dataDirOption(),
+  };
+  c.run = [](CommandContext& ctx) {
+    InterruptScope interrupt;
+    return runCoset(ctx, [] { return InterruptScope::seen(); });
+  };
+  return c;
+}
+
+}  // namespace qd::cli

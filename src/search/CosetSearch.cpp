@@ -1,0 +1,253 @@
+#include "search/CosetSearch.h"
+
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+#include "cube/CubiCube.h"
+#include "cube/ManeuverText.h"
+#include "cube/Symmetries.h"
+#include "search/Search.h"
+#include "settings/Options.h"
+#include "tables/CoordCube.h"
+#include "tables/CosetTables.h"
+
+namespace qd {
+
+namespace {
+
+template <typename... Args>
+std::string format(const char* fmt, Args... args) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, fmt, args...);
+  return buf;
+}
+
+CubiCube inverse(CubiCube c) {
+  c.invert();
+  return c;
+}
+
+}  // namespace
+
+std::string cosetTimeText(std::chrono::system_clock::time_point t) {
+  const std::time_t tt = std::chrono::system_clock::to_time_t(t);
+  std::tm tm{};
+  localtime_r(&tt, &tm);
+  char buf[64];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  return buf;
+}
+
+CosetSearch::CosetSearch(const FaceletCube& cube, MainLoop& loop, const Options& options,
+                         int lastLength, CosetClock clock, bool symmetryReduction)
+    : cube_(cube),
+      cubie_(cube),
+      lastLength_(lastLength),
+      clock_(std::move(clock)),
+      self_(std::make_shared<CosetSearch*>(this)) {
+  if (lastLength < 1 || lastLength > 19)
+    throw std::invalid_argument("the longest maneuver of a coset search is 1 to 19 moves");
+  if (!cosetTablesReady()) throw std::logic_error("CosetSearch: the coset tables are not built");
+  // The centre twists play no part in the coset.
+  cubie_.centerTwistMode = 0;
+  startTime_ = clock_();
+  const uint16_t twist = cubie_.getTwist(), flip = cubie_.getFlip();
+  const uint16_t slice = cubie_.getSlice(), cornSlice = cubie_.getCornSlice();
+  for (int s = 0; s < (symmetryReduction ? kUdSymmetries : 1); ++s) {
+    CubiCube conj = cubie_;
+    conjugateCorners(cubie_.corners, s, conj.corners);
+    conjugateEdges(cubie_.edges, s, conj.edges);
+    if (conj.getTwist() == twist && conj.getFlip() == flip && conj.getSlice() == slice &&
+        conj.getCornSlice() == cornSlice)
+      state_.symmetryMask |= static_cast<uint16_t>(1u << s);
+  }
+  buildImages();
+
+  CubiCube scratch = cubie_;
+  const CoordCube coord(scratch);
+  cosetNumber_ =
+      (static_cast<uint64_t>(coord.flipSliceClass[0]) * kTwists + coord.twist[0]) * kCornSlices +
+      static_cast<uint64_t>(coord.cornSlice[0]);
+  Options plain = options;
+  plain.freeThreadsImmediately = false;  // this object owns its thread
+  thread_ = std::make_unique<IDA>(coord, loop, plain);
+  thread_->setSymmetryMask(state_.symmetryMask);
+  thread_->setMode(SearchMode::kCoset);
+  thread_->setMaxLength(lastLength_);
+  thread_->setCoset(&state_);
+  std::weak_ptr<CosetSearch*> weak = self_;
+  thread_->setOnTerminate([weak](Thread&) {
+    if (const std::shared_ptr<CosetSearch*> self = weak.lock()) {
+      (*self)->finished_ = true;
+      if ((*self)->onEnd_) (*self)->onEnd_();
+    }
+  });
+}
+
+CosetSearch::~CosetSearch() {
+  self_.reset();
+  if (thread_) thread_->terminateAndWait();
+}
+
+void CosetSearch::buildImages() {
+  // The maneuver s^-1 M s takes c to c s^-1 c^-1 x s when M takes it to x: with
+  // A = c s^-1 c^-1 the image of x is A x s, piece kind by piece kind.
+  const CubiCube inv = inverse(cubie_);
+  for (int s = 1; s < kUdSymmetries; ++s) {
+    if (!((state_.symmetryMask >> s) & 1)) continue;
+    CornerCubes ac;
+    EdgeCubes ae;
+    cornerMultiply(cubie_.corners, symCorner[symInv[s]], ac);
+    cornerMultiply(ac, inv.corners, ac);
+    edgeMultiply(cubie_.edges, symEdge[symInv[s]], ae);
+    edgeMultiply(ae, inv.edges, ae);
+    CosetState::Images& im = state_.images[s];
+    im.corner.resize(kCornPerms);
+    im.edge.resize(kUdEdgePerms);
+    for (int p = 0; p < kCornPerms; ++p) {
+      CubiCube x;
+      x.setCornPerm(static_cast<uint16_t>(p));
+      cornerMultiply(ac, x.corners, x.corners);
+      cornerMultiply(x.corners, symCorner[s], x.corners);
+      im.corner[p] = x.getCornPerm();
+    }
+    for (int e = 0; e < kUdEdgePerms; ++e) {
+      CubiCube x;
+      x.setUdEdgePerm(static_cast<uint16_t>(e));
+      edgeMultiply(ae, x.edges, x.edges);
+      edgeMultiply(x.edges, symEdge[s], x.edges);
+      im.edge[e] = x.getUdEdgePerm();
+    }
+    for (int v = 0; v < 24; ++v) {
+      CubiCube x;
+      x.setSliceSorted(static_cast<uint16_t>(v));
+      edgeMultiply(ae, x.edges, x.edges);
+      edgeMultiply(x.edges, symEdge[s], x.edges);
+      const uint16_t image = x.getSliceSorted();
+      if (image >= 24) throw std::logic_error("CosetSearch: a symmetry image leaves the subgroup");
+      im.slice[v] = static_cast<uint8_t>(image);
+    }
+  }
+}
+
+int CosetSearch::symmetryCount() const { return __builtin_popcount(state_.symmetryMask); }
+
+double CosetSearch::hoursRunning() const {
+  return std::chrono::duration<double>(clock_() - startTime_).count() / 3600.0;
+}
+
+std::vector<std::string> CosetSearch::Continue() {
+  const int k = symmetryCount();
+  std::vector<std::string> lines;
+  lines.push_back(format("Search started for Coset %llu  %s (%d %s)",
+                         static_cast<unsigned long long>(cosetNumber_),
+                         cosetTimeText(startTime_).c_str(), k, k == 1 ? "symmetry" : "symmetries"));
+  lines.push_back("");
+  if (!finished_ && !thread_->finished()) thread_->resume();
+  return lines;
+}
+
+std::vector<std::string> CosetSearch::Interrupt() {
+  thread_->suspend();
+  return ProgressLines();
+}
+
+std::vector<std::string> CosetSearch::ProgressLines() const {
+  std::vector<std::string> lines;
+  lines.push_back("Search stopped " + cosetTimeText(clock_()));
+  lines.push_back("");
+  const auto r = [this](int i) { return state_.reachedAt(i); };
+  for (int i = 1; i <= 20; ++i) {
+    double q = 0;
+    if (i >= 2 && r(i - 1) > r(i - 2))
+      q = static_cast<double>(r(i) - r(i - 1)) / static_cast<double>(r(i - 1) - r(i - 2));
+    if (r(i) > 0) {
+      lines.push_back(
+          format("%2df: %10llu  %6.2f", i, static_cast<unsigned long long>(r(i) - r(i - 1)), q));
+    } else if (r(i - 1) > 0) {
+      lines.push_back(format("%2df: %10llu (íncomplete)", i,
+                             static_cast<unsigned long long>(state_.reachedNow() - r(i - 1))));
+    }
+  }
+  lines.push_back("");
+  lines.push_back(format("%llu Cubes left.", static_cast<unsigned long long>(left())));
+  const LevelRecord& r0 = thread_->record(0);
+  lines.push_back(format("Just searching %c%d ...", r0.axis < 6 ? faceLetter(r0.axis) : 'B',
+                         static_cast<int>(r0.power)));
+  lines.push_back(format("%4.4f hours running.", hoursRunning()));
+  lines.push_back("");
+  return lines;
+}
+
+std::string CosetSearch::LengthLine(int length) const {
+  return format(
+      "%2df: %10llu", length,
+      static_cast<unsigned long long>(state_.reachedAt(length) - state_.reachedAt(length - 1)));
+}
+
+std::vector<std::string> CosetSearch::EndLines() const {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 19; ++i)
+    if (state_.reachedAt(i) > 0) lines.push_back(LengthLine(i));
+  const std::vector<std::string> summary = SummaryLines();
+  lines.insert(lines.end(), summary.begin(), summary.end());
+  return lines;
+}
+
+std::vector<std::string> CosetSearch::SummaryLines() const {
+  std::vector<std::string> lines;
+  lines.push_back(format("%llu Cubes with at least %d moves left.",
+                         static_cast<unsigned long long>(left()), lastLength_ + 1));
+  lines.push_back("Search finished " + cosetTimeText(clock_()));
+  lines.push_back(format("Running time %4.4f hours.", hoursRunning()));
+  return lines;
+}
+
+FaceletCube CosetSearch::cubeOfElement(uint32_t index) const {
+  CubiCube k;
+  k.setUdEdgePerm(static_cast<uint16_t>(index / (288 * 24)));
+  k.setSliceSorted(static_cast<uint16_t>(index % 24));
+  setCornPermByKey(k, static_cast<uint16_t>(index / 24 % 288));
+  const CubiCube kInv = inverse(k);
+  CubiCube out;
+  cornerMultiply(kInv.corners, cubie_.corners, out.corners);
+  edgeMultiply(kInv.edges, cubie_.edges, out.edges);
+  FaceletCube f;
+  f.fromCubieCube(out);
+  return f;
+}
+
+std::vector<std::string> CosetSearch::AddUnsolved(
+    const std::function<void(const FaceletCube&)>& add) const {
+  if (left() > 1000 && !finished_)
+    return {"There are more than 1000 cubes left. Continue the search.", ""};
+  for (uint32_t w = 0; w < CosetState::kWords; ++w) {
+    const uint32_t word = state_.bits[w];
+    if (word == 0xFFFFFFFFu) continue;
+    for (uint32_t b = 0; b < 32; ++b)
+      if (!((word >> b) & 1)) add(cubeOfElement(32 * w + b));
+  }
+  return {};
+}
+
+void CosetSearch::Stop() {
+  if (!thread_->started()) return;
+  thread_->terminate();
+}
+
+bool CosetSearch::running() const {
+  return thread_->started() && !thread_->finished() && !thread_->paused();
+}
+
+bool CosetSearch::stopped() const { return thread_->result().outcome == SearchOutcome::kStopped; }
+
+std::string CosetSearch::failure() const { return thread_->fatalText(); }
+
+uint64_t CosetSearch::nodes() const { return thread_->nodes(); }
+
+uint64_t CosetSearch::nodesAtLength(int length) const {
+  return thread_->record(length).nodesAtDepth;
+}
+
+}  // namespace qd

@@ -1,0 +1,93 @@
+// `quadrelle coset` end to end: the counts per length on stderr, the refusal to write a file
+// of millions of cubes, bad input and Ctrl-C.
+#include "cli/CosetCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "cli/Cli.h"
+#include "search/SearchSetup.h"
+#include "support/TestDir.h"
+
+namespace qd::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CosetCommandTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::ensureSearchTables(); }
+  void SetUp() override {
+    dir = test::freshTestDir("quadrelle-coset");
+    registry.add(cosetCommand());
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::vector<std::string> withDataDir(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--data-dir", std::getenv("QUADRELLE_DATA_DIR")});
+    return args;
+  }
+  int run(std::vector<std::string> args) {
+    std::ostringstream outStream, errStream;
+    args = withDataDir(args);
+    args.insert(args.begin(), "coset");
+    const int code = runCli(args, registry, outStream, errStream);
+    out = outStream.str();
+    err = errStream.str();
+    return code;
+  }
+
+  fs::path dir;
+  CommandRegistry registry;
+  std::string out, err;
+};
+
+TEST_F(CosetCommandTest, WritesTheElementsFirstReachedPerLength) {
+  ASSERT_EQ(run({"R U F", "--max-depth", "6"}), ExitOk) << err;
+  // "R U F" is three moves from the subgroup: nothing with one or two moves.
+  EXPECT_NE(err.find("Search started for Coset 3894797174  "), std::string::npos) << err;
+  EXPECT_NE(err.find("(1 symmetry)\n\n 3f:          1\n 4f:          6\n 5f:         11\n"
+                     " 6f:         29\n278691793 Cubes with at least 7 moves left.\n"
+                     "Search finished "),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find(" 2f:"), std::string::npos) << err;
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(CosetCommandTest, RefusesToWriteMillionsOfCubesAfterAShortSearch) {
+  const fs::path file = dir / "left.txt";
+  EXPECT_EQ(run({"R U F", "--max-depth", "4", "-o", file.string()}), ExitFailure);
+  EXPECT_NE(err.find("278691833 cubes are left after maneuvers of up to 4 moves"),
+            std::string::npos)
+      << err;
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(CosetCommandTest, BadInputIsAUsageError) {
+  EXPECT_EQ(run({"R U X"}), ExitUsage);
+  EXPECT_EQ(run({"R U", "--max-depth", "20"}), ExitUsage);
+  EXPECT_EQ(run({"R U", "--max-depth", "0"}), ExitUsage);
+  EXPECT_EQ(run({}), ExitUsage);
+}
+
+TEST_F(CosetCommandTest, CtrlCStopsAndShowsTheLengthCutShort) {
+  const ParsedArgs args = parseArgs(cosetCommand().options, withDataDir({"R U F"}));
+  std::ostringstream outText, errText;
+  CommandContext ctx{args, outText, errText};
+  // Ctrl-C once length 6 is done.
+  EXPECT_EQ(runCoset(ctx, [&] { return errText.str().find(" 6f:") != std::string::npos; }),
+            ExitFailure);
+  const std::string e = errText.str();
+  EXPECT_NE(e.find("Search stopped "), std::string::npos) << e;
+  EXPECT_NE(e.find(" 6f:         29    2.64\n"), std::string::npos) << e;
+  EXPECT_NE(e.find("(íncomplete)"), std::string::npos) << e;
+  EXPECT_NE(e.find(" Cubes left.\n"), std::string::npos) << e;
+  EXPECT_EQ(e.find("Search finished"), std::string::npos) << e;
+}
+
+}  // namespace
+}  // namespace qd::cli
