@@ -39,7 +39,6 @@ FastSearch::FastSearch(const CubiCube& cube, MainLoop& loop) {
       CoordCube coord(c);
       View v;
       v.search = std::make_unique<IDA>(coord, loop, engineOptions());
-      v.search->setSkipWalkBeyondReach(true);
       v.turns = turns;
       v.inverse = inv;
       views_.push_back(std::move(v));

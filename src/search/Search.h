@@ -169,10 +169,6 @@ class IDA : public Thread {
   // A second stop request that RunTwoPhase and RunOptimal poll beside the thread's own, for a
   // driver that runs the search on a worker of its own. Must outlive the searches that use it.
   void setStopRequest(const std::atomic<bool>* stop) { stopRequest_ = stop; }
-  // For the fast mode, whose maneuvers need not follow the classic enumeration: a position
-  // whose corners and slice edges cannot be home in the moves left gets no phase 2 at all,
-  // without the exact walk that decides how much of its level to skip.
-  void setSkipWalkBeyondReach(bool on) { skipWalkBeyondReach_ = on; }
   // The last solution, or why there is none.
   SearchResult result() const { return result_; }
   // Set by the driver before resume; a continuation starts in the two-phase mode.
@@ -257,9 +253,15 @@ class IDA : public Thread {
     uint16_t twist;
     uint8_t flipSliceSym;
     uint16_t cornPerm;
-    uint32_t cornerIndex;  // of the corners' pruning value in fullCornerF
   };
   void phase1Children(int level);
+  // Whether the phase-1 moves tried must be those of the plain enumeration: with a node budget
+  // their count decides where a turn pauses, and the order of the triple search's results
+  // rests on that. Otherwise the search tries fewer or more moves where that is cheaper (the
+  // last phase-1 level tells the children that reach the subgroup by their pruning index, 0
+  // there and nowhere else, without reading the table; phase 2 skips siblings by any bound),
+  // and finds the same solutions in the same order.
+  bool movesCounted() const { return nodeBudget_ != UINT64_MAX; }
   // Cubes whose centre twists count (SearchCenter.cpp): the same enumerations, pruned with
   // phase1CntPF, with the centres in the parity test and in the end test of phase 2, and in the
   // optimal mode with sliceCenterTwistDist.
@@ -322,7 +324,6 @@ class IDA : public Thread {
   SearchMode mode_ = SearchMode::kTwoPhase;
   bool centerTwistMode_ = false;
   bool useBigTables_ = false;
-  bool skipWalkBeyondReach_ = false;
   int optimalThreads_ = 1;
   SplitShare split_;
   std::shared_ptr<const PendingLength> pending_;

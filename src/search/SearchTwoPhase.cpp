@@ -46,26 +46,18 @@ void IDA::phase1Children(int level) {
   const uint32_t* row = &flipUDsliceSymMove[static_cast<size_t>(r.flipSliceClass[0]) * 18];
   const uint16_t* cornRow = cornPermMove[r.cornPerm];
   const int fss = r.flipSliceSym[0];
+  // The children of the last phase-1 level end phase 1: unless the moves tried are counted
+  // (see movesCounted), their pruning value is not asked for.
+  const bool pruningAsked = level < depth_ || movesCounted();
   for (int m = 0; m < 18; ++m) {
     if (!followsLegally(prev, m / 3)) continue;
     const int tw = twistMove[r.twist[0]][m];
     const uint32_t x = row[moveConj[fss][m]];
     const int sym = symMult[x & 15][fss];
     const uint32_t index = (x >> 4) * kTwists + twistConj[tw][sym];
-    __builtin_prefetch(tritByte(phase1PF.data(), kPhase1PFBytes, index));
-    // The corner bound of the children that pass phase 1 (boundBeyond): its table misses
-    // overlap with these.
-    const int cp = cornRow[m];
-    const int32_t cc = cornPermClassOf[cp];
-    const uint32_t cornerIndex =
-        static_cast<uint32_t>(twistConj[tw][cc & 15]) * kCornPermClasses + (cc >> 4);
-    __builtin_prefetch(&fullCornerF[cornerIndex >> 4]);
-    child[m] = {index,
-                static_cast<int32_t>(x >> 4),
-                static_cast<uint16_t>(tw),
-                static_cast<uint8_t>(sym),
-                static_cast<uint16_t>(cp),
-                cornerIndex};
+    if (pruningAsked) __builtin_prefetch(tritByte(phase1PF.data(), kPhase1PFBytes, index));
+    child[m] = {index, static_cast<int32_t>(x >> 4), static_cast<uint16_t>(tw),
+                static_cast<uint8_t>(sym), cornRow[m]};
   }
 }
 
@@ -79,12 +71,26 @@ namespace {
   return static_cast<uint32_t>(udEdgePermConj[ue][cc & 15]) * kCornPermClasses + (cc >> 4);
 }
 
-// Stops once the walk is longer than `limit`: the exact distance is then more than that, which
-// is all the caller needs to know.
+// The fewest phase-2 moves that bring home the U/D edges alone (the corners have
+// cornPermPhase2Dist).
+uint8_t udEdgePermPhase2Dist[kUdEdgePerms];
+
+// The smallest distance from `bound` up whose remainder by 3 is `mod3`: with phase2P's value
+// mod3 and a lower bound, the least the exact distance can be.
+inline int leastWithMod3(int bound, int mod3) { return bound + (mod3 - bound % 3 + 3) % 3; }
+
+// Returns the distance when it is at most `limit`, else a lower bound on it above `limit`,
+// which is all the caller needs to know. The walk stops as soon as what it has walked plus the
+// least the rest can be (the corners and the U/D edges each bound it, and phase2P tells its
+// remainder by 3) passes `limit`.
 int exactPhase2Distance(int cp, int ue, int limit) {
   int count = 0;
   int w = phase2PValue(phase2Index(cp, ue));
-  while ((cp != 0 || ue != 0) && count <= limit) {
+  for (;;) {
+    const int bound = std::max(cornPermPhase2Dist[cp], udEdgePermPhase2Dist[ue]);
+    const int least = count + leastWithMod3(bound, w);
+    if (least > limit) return least;
+    if (cp == 0 && ue == 0) break;
     int ncp[10], nue[10];
     uint32_t idx[10];
     for (int i = 0; i < 10; ++i) {
@@ -104,6 +110,24 @@ int exactPhase2Distance(int cp, int ue, int limit) {
     ++count;
   }
   return count;
+}
+
+void buildUdEdgePermPhase2Dist() {
+  std::fill(std::begin(udEdgePermPhase2Dist), std::end(udEdgePermPhase2Dist), uint8_t{255});
+  udEdgePermPhase2Dist[0] = 0;
+  for (int depth = 0, reached = 1; reached > 0; ++depth) {
+    reached = 0;
+    for (int ue = 0; ue < kUdEdgePerms; ++ue) {
+      if (udEdgePermPhase2Dist[ue] != depth) continue;
+      for (const int m : kPhase2Moves) {
+        uint8_t& d = udEdgePermPhase2Dist[udEdgePermMove[ue][m]];
+        if (d == 255) {
+          d = static_cast<uint8_t>(depth + 1);
+          ++reached;
+        }
+      }
+    }
+  }
 }
 
 // cornerLookahead[t - 1][cp]: the fewest phase-2 moves that bring home the corner permutation
@@ -168,13 +192,17 @@ void buildCornerLookahead() {
 }  // namespace
 
 int IDA::boundBeyond(const LevelRecord& r, LevelRecord& n, int m, int left) {
-  // The corners with all moves, including their twist (looked up where phase1Children asked
-  // for it); then the phase 2 that the corner permutation needs after the phase-1 moves still
-  // to come. That second bound only ever cuts with one or two phase-1 moves to go, so it is
-  // asked only there.
+  // The corners with all moves, including their twist; then the phase 2 that the corner
+  // permutation needs after the phase-1 moves still to come. That second bound only ever cuts
+  // with one or two phase-1 moves to go, so it is asked only there. Only about one child in
+  // fourteen gets here (the others fail phase 1), so its table is read here and not fetched
+  // ahead for every child.
   const Phase1Child& c = phase1Child_[&r - records_][m];
   const int cp = c.cornPerm;
-  const int dc = distFromMod3[r.cornerDist][fullCornerFValue(c.cornerIndex)];
+  const int32_t cc = cornPermClassOf[cp];
+  const uint32_t cornerIndex =
+      static_cast<uint32_t>(twistConj[c.twist][cc & 15]) * kCornPermClasses + (cc >> 4);
+  const int dc = distFromMod3[r.cornerDist][fullCornerFValue(cornerIndex)];
   if (dc > left) return dc;
   const int togo = depth_ - (&n - records_) + 1;
   if (togo <= kLookaheadUsed && cornerLookahead[togo - 1][cp] > maxLength_ - depth_ - 1) return 99;
@@ -194,6 +222,7 @@ SearchResult IDA::RunTwoPhase() {
   int k = depth_;  // the last phase-1 move: a call after a solution goes on with the next one
   budgetSpent_ = false;
   uint64_t spent = 0;
+  const bool byIndex = !movesCounted();
   for (;;) {
     // On the last phase-1 level, between two of its moves, a new call picks up exactly here.
     if (k == depth_ && spent >= nodeBudget_) {
@@ -222,7 +251,9 @@ SearchResult IDA::RunTwoPhase() {
     LevelRecord& n = rec[k + 1];
     const int togo = depth_ - k;
     const Phase1Child& c = phase1Child_[k][m];
-    const int d = distFromMod3[r.phase1Dist[0]][phase1PFValue(c.index)];
+    // On the last level only "in the subgroup or not" matters, and that is index 0.
+    const int d =
+        togo == 0 && byIndex ? c.index != 0 : distFromMod3[r.phase1Dist[0]][phase1PFValue(c.index)];
     n.twist[0] = c.twist;
     n.flipSliceSym[0] = c.flipSliceSym;
     n.flipSliceClass[0] = c.flipSliceClass;
@@ -238,6 +269,12 @@ SearchResult IDA::RunTwoPhase() {
     if (togo > 0) {
       // A phase-1 sequence never passes through the subgroup before its last move.
       if (d == 0) continue;
+      // The rows that the children of this position start from, asked for now so that their
+      // misses overlap with that of the corner bound.
+      const uint32_t* row = &flipUDsliceSymMove[static_cast<size_t>(c.flipSliceClass) * 18];
+      __builtin_prefetch(row);
+      __builtin_prefetch(row + 17);
+      __builtin_prefetch(cornPermMove[c.cornPerm]);
       // Every solution through this position still has to bring the corners home. A subtree
       // that cannot do so within maxLength holds no solution, and no phase-2 call in it has an
       // outcome that reaches beyond it: skipping it changes nothing but the time taken.
@@ -296,22 +333,34 @@ IDA::Phase2Code IDA::phase2() {
   updateSliceSorted();
 
   LevelRecord& start = rec[p];
-  // The corners and the slice edges together: a second small look-up before the walk. It
-  // decides only where the walk's distance would give the same code whatever its value.
+  // The corners and the slice edges together: a second small look-up.
+  //
+  // How much of the level a failure skips (beyondReach) rests on the siblings of the last
+  // phase-1 move: each is one phase-2 move (another power of the face) or two from this
+  // position, so any lower bound on this phase 2 bounds theirs, less one or two, and the
+  // siblings skipped hold no solution whichever bound is used. The solutions found are the
+  // same; only the moves tried differ. Where they are counted (movesCounted), the code rests
+  // on the distance without the slice edges, as it always has.
+  const bool counted = movesCounted();
   const int lbSlice =
       cornSliceDist[cornSliceIndex(cornPermClassOf[start.cornPerm], start.sliceSorted[0])];
-  if (lbSlice > avail + 2) return Phase2Code::kLevelExhausted;
-  if (skipWalkBeyondReach_ && lbSlice > avail) return beyondReach(lbSlice, avail);
+  if (!counted && lbSlice > avail) return beyondReach(lbSlice, avail);
   // Inside the subgroup the slices of the other two orientations fix the U/D edges.
   start.udEdgePerm = udEdgePermFromSlices[start.sliceSorted[1]][start.sliceSorted[2] % 24];
   if (start.udEdgePerm == 0 && start.sliceSorted[0] == 0 && start.cornPerm == 0) {
     return Phase2Code::kSolvedCube;
   }
 
-  // Beyond avail + 2 every distance has the same outcome.
-  const int d0 = exactPhase2Distance(start.cornPerm, start.udEdgePerm, avail + 2);
+  // Counted, beyond avail + 2 every distance has the same outcome; else any bound above avail
+  // will do.
+  const int d0 = exactPhase2Distance(start.cornPerm, start.udEdgePerm, counted ? avail + 2 : avail);
   start.phase2Dist = static_cast<int8_t>(d0);
   if (d0 > avail) return beyondReach(d0, avail);
+  if (lbSlice > avail) {
+    // Every depth from d0 to avail would fail on the slice edges.
+    nodes_ = 0;
+    return Phase2Code::kNextPower;
+  }
 
   // d0 is exact, so no phase 2 shorter than d0 moves exists: begin the deepening there.
   phase2Depth_ = std::max(0, d0 - 1);
@@ -369,6 +418,7 @@ void search_core::prepareTwoPhase() {
   std::call_once(lookaheadBuilt, [] {
     buildCornerLookahead();
     buildCornSliceDist();
+    buildUdEdgePermPhase2Dist();
   });
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -95,16 +97,15 @@ TEST_F(FastSearchTest, ABudgetPauseLosesNothing) {
   }
 }
 
-// The fast mode's engines refuse phase 2 where the corners and slice edges cannot be home in
-// the moves left, without the exact walk. Pass after pass each solution still solves the cube
-// within the bound, down to 20 moves.
+// Without a node budget (the fast mode's engines, a pass of one orientation) the search refuses
+// phase 2 where the corners and slice edges cannot be home in the moves left, without the exact
+// walk. Pass after pass each solution still solves the cube within the bound, down to 20 moves.
 TEST_F(FastSearchTest, SkippingTheWalkKeepsEverySolutionValid) {
   std::mt19937 rng(13);
   for (int n = 0; n < 20; ++n) {
     CubiCube cube = test::randomCube(rng);
     CoordCube coord(cube);
     IDA ida(coord, loop_, options_);
-    ida.setSkipWalkBeyondReach(true);
     int bound = 30;
     for (;;) {
       ida.setMaxLength(bound);
@@ -116,6 +117,34 @@ TEST_F(FastSearchTest, SkippingTheWalkKeepsEverySolutionValid) {
       EXPECT_TRUE(solvesPieces(cube, text)) << text;
       if (r.length <= 20) break;
       bound = r.length - 1;
+    }
+  }
+}
+
+// A search whose moves are counted (any node budget, here one never spent) tries the moves of
+// the plain enumeration; one without a budget skips moves by other bounds. Both find the same
+// solutions in the same order: several at each bound, pass after pass down to 21 moves.
+TEST_F(FastSearchTest, CountedAndUncountedSearchesFindTheSameSolutions) {
+  std::mt19937 rng(29);
+  for (int n = 0; n < 8; ++n) {
+    CubiCube cube = test::randomCube(rng);
+    CoordCube coord(cube);
+    IDA lean(coord, loop_, options_), counted(coord, loop_, options_);
+    counted.setNodeBudget(UINT64_MAX - 1);
+    for (int bound = 30; bound >= 21;) {
+      lean.setMaxLength(bound);
+      counted.setMaxLength(bound);
+      int shortest = bound + 1;
+      for (int k = 0; k < 3; ++k) {
+        const SearchResult expected = counted.RunTwoPhase();
+        const SearchResult got = lean.RunTwoPhase();
+        ASSERT_EQ(got, expected) << "cube " << n << ", bound " << bound << ", solution " << k;
+        if (!got.solved()) break;
+        EXPECT_EQ(lean.ManeuverText(), counted.ManeuverText());
+        shortest = std::min(shortest, got.length);
+      }
+      if (shortest > bound) break;
+      bound = shortest - 1;
     }
   }
 }
