@@ -5,11 +5,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "control/CosetExplorer.h"
 #include "gui/DialogFit.h"
+#include "gui/MemoLines.h"
 
 namespace qd {
 
@@ -71,21 +71,7 @@ CosetExplorerView::~CosetExplorerView() {
 }
 
 void CosetExplorerView::refresh() {
-  const std::vector<std::string>& lines = explorer_.info();
-  if (lines.size() < shownLines_) {
-    info_->clear();
-    shownLines_ = 0;
-  }
-  if (lines.size() > shownLines_) {
-    QString more;
-    for (size_t i = shownLines_; i < lines.size(); ++i) {
-      if (i > shownLines_) more += QLatin1Char('\n');
-      more += QString::fromStdString(lines[i]);
-    }
-    info_->appendPlainText(more);
-    shownLines_ = lines.size();
-    info_->verticalScrollBar()->setValue(info_->verticalScrollBar()->maximum());
-  }
+  showNewLines(info_, explorer_.info(), shownLines_);
   const CosetExplorer::Buttons& b = explorer_.buttons();
   start_->setEnabled(b.start);
   stop_->setEnabled(b.stop);

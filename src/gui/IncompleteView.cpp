@@ -8,12 +8,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "cube/CubeDefs.h"
 #include "cube/ManeuverText.h"
 #include "gui/DialogFit.h"
+#include "gui/MemoLines.h"
 #include "incomplete/IncompleteWindow.h"
 #include "platform/Ui.h"
 
@@ -106,21 +106,7 @@ IncompleteView::IncompleteView(IncompleteWindow& window, Ui& ui, QWidget* parent
 IncompleteView::~IncompleteView() { window_.changed = nullptr; }
 
 void IncompleteView::refresh() {
-  const std::vector<std::string>& lines = window_.ManInfo;
-  if (lines.size() < shownLines_) {
-    manInfo_->clear();
-    shownLines_ = 0;
-  }
-  if (lines.size() > shownLines_) {
-    QString more;
-    for (size_t i = shownLines_; i < lines.size(); ++i) {
-      if (i > shownLines_) more += QLatin1Char('\n');
-      more += QString::fromStdString(lines[i]);
-    }
-    manInfo_->appendPlainText(more);
-    shownLines_ = lines.size();
-    manInfo_->verticalScrollBar()->setValue(manInfo_->verticalScrollBar()->maximum());
-  }
+  showNewLines(manInfo_, window_.ManInfo, shownLines_);
   stop_->setEnabled(window_.stopEnabled);
   clear_->setEnabled(window_.clearEnabled);
   for (QCheckBox* box : twist_)

@@ -3,6 +3,7 @@ list(APPEND QD_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QtCanvas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogFit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MemoLines.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CubeListView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogsView.cpp
