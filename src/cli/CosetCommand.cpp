@@ -17,6 +17,10 @@
 #include "cli/OutputFile.h"
 #include "cli/TableLoading.h"
 #include "cli/TerminalProgress.h"
+#include "cli/mpi/MpiLaunch.h"
+#ifdef QUADRELLE_HAVE_MPI
+#include "cli/mpi/MpiCoset.h"
+#endif
 #include "cube/MessageQuote.h"
 #include "list/CubeList.h"
 #include "list/ManeuverFiles.h"
@@ -33,38 +37,88 @@ namespace {
 
 constexpr char kWho[] = "quadrelle coset";
 
-void writeLines(std::ostream& err, const std::vector<std::string>& lines) {
+}  // namespace
+
+void writeCosetLines(std::ostream& err, const std::vector<std::string>& lines) {
   for (const std::string& l : lines) err << l << '\n';
   err.flush();
 }
 
-}  // namespace
-
-int runCoset(CommandContext& ctx, const std::function<bool()>& interrupted) {
-  const ParsedArgs& args = ctx.args;
+CosetRequest readCosetRequest(const ParsedArgs& args) {
   const std::string text = args.operands()[0];
   const CubeInput input = readCubeInput(text);
   if (!input.cube) throw UsageError("\"" + messageQuote(text) + "\" is no cube: " + input.fault);
-  const int lastLength = args.intValue("max-depth", 19, 1, 19);
-  const std::optional<std::string> outName = args.value("output");
-  if (outName && outName->empty()) throw UsageError("-o needs a file name ('-': standard output)");
+  CosetRequest request{*input.cube, args.intValue("max-depth", 19, 1, 19), args.value("output")};
+  if (request.outName && request.outName->empty())
+    throw UsageError("-o needs a file name ('-': standard output)");
+  return request;
+}
 
+void loadCosetTables(CommandContext& ctx, bool showProgress) {
   ensureTablesLoaded(ctx, kWho);
-  {
-    TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
-    TableContext tables{dataDirFrom(args), progress};
-    tables.notice = [&](const std::string& t) {
-      progress.finish();
-      ctx.err << kWho << ": " << t << '\n';
-    };
-    ensureCosetTables(tables);
+  TerminalProgress progress(ctx.err, showProgress && TerminalProgress::stderrIsTerminal());
+  TableContext tables{dataDirFrom(ctx.args), progress};
+  tables.notice = [&](const std::string& t) {
     progress.finish();
+    ctx.err << kWho << ": " << t << '\n';
+  };
+  ensureCosetTables(tables);
+  progress.finish();
+}
+
+int writeUnreached(CommandContext& ctx, const CosetSearch& search, const CosetRequest& request,
+                   MainLoop& loop) {
+  if (!request.outName) return ExitOk;
+  const std::filesystem::path out = *request.outName;
+  if (search.left() > 1000 && request.lastLength < 19) {
+    ctx.err << kWho << ": " << search.left() << " cubes are left after maneuvers of up to "
+            << request.lastLength << " moves; only a search of all 19 lengths writes more than "
+            << "1000 of them\n";
+    return ExitFailure;
   }
+  ScriptedUi ui;
+  ui.setEcho(&ctx.err);
+  CubeList list(ui, loop);
+  list.holdDisplay();
+  search.AddUnsolved(
+      [&](const FaceletCube& cube) { list.AddCube(cube, false, false, false, 0, false); });
+  list.releaseDisplay();
+  try {
+    if (isStdoutName(out)) {
+      std::string all;
+      for (int i = 0; i < list.count(); ++i) all += maneuverFileLine(list.entry(i)) + "\n";
+      writeToStdout(ctx, all);
+    } else {
+      saveManeuverFile(list, out);
+    }
+  } catch (const FileError& e) {
+    ctx.err << kWho << ": " << e.what() << '\n';
+    return ExitFailure;
+  }
+  return ExitOk;
+}
+
+std::string launchRefusal(int ranks, bool mpiBuilt) {
+  if (ranks <= 1 || mpiBuilt) return "";
+  return "started by an MPI launcher with " + std::to_string(ranks) +
+         " processes, but this build has no MPI support (configure it with "
+         "-DQUADRELLE_MPI=ON); run it without mpirun to search on this machine alone";
+}
+
+int runCoset(CommandContext& ctx, const std::function<bool()>& interrupted) {
+  const int ranks = launchedRankCount();
+  if (const std::string refusal = launchRefusal(ranks, mpiBuilt()); !refusal.empty())
+    throw UsageError(refusal);
+#ifdef QUADRELLE_HAVE_MPI
+  if (ranks > 1) return runCosetAcrossRanks(ctx, interrupted);
+#endif
+  const CosetRequest request = readCosetRequest(ctx.args);
+  loadCosetTables(ctx, true);
 
   HeadlessMainLoop loop;
   Options options;
-  CosetSearch search(*input.cube, loop, options, lastLength);
-  writeLines(ctx.err, search.Continue());
+  CosetSearch search(request.cube, loop, options, request.lastLength);
+  writeCosetLines(ctx.err, search.Continue());
   int shown = 0;  // lengths whose line is written
   bool stopped = false;
   const auto showFinishedLengths = [&] {
@@ -89,40 +143,12 @@ int runCoset(CommandContext& ctx, const std::function<bool()>& interrupted) {
   if (search.stopped() && search.left() > 0) {
     // Stopped before the end: the lengths done and the one cut short, as "Interrupt Search"
     // shows them. Nothing is written, as the cubes left are not all far from K.
-    writeLines(ctx.err, search.ProgressLines());
+    writeCosetLines(ctx.err, search.ProgressLines());
     return ExitFailure;
   }
   showFinishedLengths();
-  writeLines(ctx.err, search.SummaryLines());
-  if (!outName) return ExitOk;
-
-  const std::filesystem::path out = *outName;
-  if (search.left() > 1000 && lastLength < 19) {
-    ctx.err << kWho << ": " << search.left() << " cubes are left after maneuvers of up to "
-            << lastLength << " moves; only a search of all 19 lengths writes more than 1000 of "
-            << "them\n";
-    return ExitFailure;
-  }
-  ScriptedUi ui;
-  ui.setEcho(&ctx.err);
-  CubeList list(ui, loop);
-  list.holdDisplay();
-  search.AddUnsolved(
-      [&](const FaceletCube& cube) { list.AddCube(cube, false, false, false, 0, false); });
-  list.releaseDisplay();
-  try {
-    if (isStdoutName(out)) {
-      std::string all;
-      for (int i = 0; i < list.count(); ++i) all += maneuverFileLine(list.entry(i)) + "\n";
-      writeToStdout(ctx, all);
-    } else {
-      saveManeuverFile(list, out);
-    }
-  } catch (const FileError& e) {
-    ctx.err << kWho << ": " << e.what() << '\n';
-    return ExitFailure;
-  }
-  return ExitOk;
+  writeCosetLines(ctx.err, search.SummaryLines());
+  return writeUnreached(ctx, search, request, loop);
 }
 
 Command cosetCommand() {
