@@ -36,6 +36,7 @@ enum Tag : int {
                    // 1 when it marked an element it had not marked before, else 0)
   kStop,           // from 0: stop searching this length
   kGo,             // from 0: every share is done; "merge" or "skip" the merge of the bits
+  kTablesTried,    // from 0: rank 0 has loaded (or built) its tables, or failed to
 };
 
 enum ShareEnd : char { kFinished = 0, kStopped = 1, kFailed = 2 };
@@ -231,8 +232,7 @@ LengthEnd leadLength(MpiWorld& world, CosetSearch& search, int length,
   if (worst == kStopped && !shown) writeCosetLines(err, search.ProgressLines());
   // Below the coset's distance from the subgroup nothing is reached; the merge of 34 MB is
   // then left out, as after a stop.
-  const bool merge =
-      worst == kFinished && (marked || search.state().reachedNow() != reachedBefore);
+  const bool merge = worst == kFinished && (marked || search.state().reachedNow() != reachedBefore);
   for (int r = 1; r < world.size(); ++r) world.send(r, kGo, merge ? "merge" : "skip");
   return {worst, merge};
 }
@@ -327,12 +327,19 @@ int runCosetAcrossRanks(CommandContext& ctx, const std::function<bool()>& interr
   NullBuffer nothing;
   std::ostream quiet(&nothing);
   CommandContext tableCtx{ctx.args, ctx.out, lead ? ctx.err : quiet};
+  // Rank 0 first: where the ranks share a data directory, it builds what is missing while the
+  // others wait, rather than all of them at once.
+  if (!lead) {
+    while (!world.tryReceive(0, kTablesTried)) pause();
+  }
   std::string failure;
   try {
     loadCosetTables(tableCtx, lead);
   } catch (const std::exception& e) {
     failure = e.what();
   }
+  if (lead)
+    for (int r = 1; r < world.size(); ++r) world.send(r, kTablesTried, "");
   if (!failure.empty()) {
     ctx.err << kWho << ": rank " << world.rank() << " (" << world.processorName()
             << "): " << failure << '\n';
