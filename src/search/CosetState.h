@@ -79,7 +79,7 @@ struct CosetState {
   std::atomic<uint64_t> reached{0};
   // reachedAtLength[i]: `reached` when every maneuver of i moves had been tried; [0] stays 0.
   std::array<std::atomic<uint64_t>, kLengths> reachedAtLength{};
-  // Lengths whose every maneuver has been tried.
+  // Lengths whose every maneuver has been tried, or in which the last element was marked.
   std::atomic<int> lengthsDone{0};
 
   // The symmetries s (1..15, keeping the UD axis) under which the coset is the same, and for

@@ -131,9 +131,11 @@ SearchResult IDA::runCosetWith(CosetShare* share, int length) {
 void IDA::MarkElement() {
   CosetState& cs = *coset_;
   if (cs.reachedNow() == CosetState::kElements) {
-    // Every element is marked: nothing is left to find.
+    // Every element is marked: nothing is left to find, so this length counts as done too
+    // (a front end that shows the lengths as they finish would leave out its line).
     terminate();
     cs.reachedAtLength[depth_ + 1].store(cs.reachedNow(), std::memory_order_relaxed);
+    cs.lengthsDone.store(depth_ + 1, std::memory_order_release);
     return;
   }
   for (int j = dirtyLevel_; j <= depth_; ++j)

@@ -102,6 +102,28 @@ TEST(CosetSearch, CountsPerLengthMatchBreadthFirstSearch) {
   }
 }
 
+TEST(CosetSearch, MarkingTheLastElementEndsTheSearchWithItsLengthDone) {
+  ensureCosetSetup();
+  HeadlessMainLoop loop;
+  Options options;
+  FaceletCube f;
+  f.fromCubieCube(test::applyManeuver(CubiCube(), "R U F"));
+  CosetSearch search(f, loop, options);
+  search.Continue();
+  // Paused inside length 7, every element is taken as marked: the next leaf ends the search.
+  loop.runUntil([&] { return search.state().lengthsDone.load() >= 6; });
+  search.Interrupt();
+  search.mutableState().reached.store(CosetState::kElements);
+  search.Continue();
+  loop.runUntil([&] { return search.finished(); });
+  EXPECT_EQ(search.left(), 0u);
+  const int done = search.state().lengthsDone.load();
+  EXPECT_GE(done, 7);
+  // The length in which the last element was marked is done, with its count.
+  EXPECT_EQ(search.state().reachedAt(done), CosetState::kElements);
+  for (int i = done + 1; i <= 19; ++i) EXPECT_EQ(search.state().reachedAt(i), 0u) << i;
+}
+
 TEST(CosetSearch, SymmetricCosetReachesTheSameCountsWithoutTheReduction) {
   ensureCosetSetup();
   for (const char* m : {"", "F2", "R L", "U R2 D"}) {
