@@ -163,7 +163,10 @@ Command cosetCommand() {
       "  is tried; for each length the elements of the subgroup reached first go to stderr as\n"
       "  the \"Coset Explorer\" window writes them. The cubes of the coset never reached (those\n"
       "  needing 20 moves or more) go to OUT.txt. Ctrl-C stops the search and shows what it\n"
-      "  has found so far (exit code 1, nothing written)";
+      "  has found so far (exit code 1, nothing written).\n"
+      "  Started by mpirun with several ranks (machines), each length is split over the\n"
+      "  ranks, every rank loading its own tables; rank 0 writes the lines and OUT.txt, with\n"
+      "  the same counts as one process";
   c.minOperands = 1;
   c.maxOperands = 1;
   c.options = {
