@@ -27,4 +27,8 @@ list(APPEND QD_CLI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SymmetryCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IncompleteCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanCommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mpi/MpiLaunch.cpp
 )
+if(QUADRELLE_MPI)
+  list(APPEND QD_CLI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/mpi/MpiWorld.cpp)
+endif()
