@@ -42,22 +42,32 @@ inline bool nextPhase2Move(LevelRecord& r, int prev) {
 void IDA::phase1Children(int level) {
   const LevelRecord& r = records_[level];
   const int prev = level > 0 ? records_[level - 1].axis : -1;
-  Phase1Child* child = phase1Child_[level];
-  const uint32_t* row = &flipUDsliceSymMove[static_cast<size_t>(r.flipSliceClass[0]) * 18];
-  const uint16_t* cornRow = cornPermMove[r.cornPerm];
+  Phase1Child* const child = phase1Child_[level];
+  const uint32_t* const row = &flipUDsliceSymMove[static_cast<size_t>(r.flipSliceClass[0]) * 18];
+  const uint16_t* const cornRow = cornPermMove[r.cornPerm];
+  const uint16_t* const twistRow = twistMove[r.twist[0]];
   const int fss = r.flipSliceSym[0];
+  const uint8_t* const conj = moveConj[fss];
+  const uint8_t* const table = phase1PF.data();
   // The children of the last phase-1 level end phase 1: unless the moves tried are counted
   // (see movesCounted), their pruning value is not asked for.
   const bool pruningAsked = level < depth_ || movesCounted();
-  for (int m = 0; m < 18; ++m) {
-    if (!followsLegally(prev, m / 3)) continue;
-    const int tw = twistMove[r.twist[0]][m];
-    const uint32_t x = row[moveConj[fss][m]];
-    const int sym = symMult[x & 15][fss];
+  const uint8_t* const symCol = &symMult[0][fss];  // symMult[s][fss] is symCol[48 * s]
+  const auto make = [&](int m) {
+    const int tw = twistRow[m];
+    const uint32_t x = row[conj[m]];
+    const int sym = symCol[48 * (x & 15)];
     const uint32_t index = (x >> 4) * kTwists + twistConj[tw][sym];
-    if (pruningAsked) __builtin_prefetch(tritByte(phase1PF.data(), kPhase1PFBytes, index));
+    if (pruningAsked) __builtin_prefetch(tritByte(table, kPhase1PFBytes, index));
     child[m] = {index, static_cast<int32_t>(x >> 4), static_cast<uint16_t>(tw),
                 static_cast<uint8_t>(sym), cornRow[m]};
+  };
+  // Face by face, so that the rule between neighbouring moves is asked once per face.
+  for (int a = 0; a < 6; ++a) {
+    if (!followsLegally(prev, a)) continue;
+    make(3 * a);
+    make(3 * a + 1);
+    make(3 * a + 2);
   }
 }
 
@@ -275,6 +285,9 @@ SearchResult IDA::RunTwoPhase() {
       __builtin_prefetch(row);
       __builtin_prefetch(row + 17);
       __builtin_prefetch(cornPermMove[c.cornPerm]);
+      __builtin_prefetch(cornPermMove[c.cornPerm] + 17);
+      __builtin_prefetch(twistMove[c.twist]);
+      __builtin_prefetch(twistMove[c.twist] + 17);
       // Every solution through this position still has to bring the corners home. A subtree
       // that cannot do so within maxLength holds no solution, and no phase-2 call in it has an
       // outcome that reaches beyond it: skipping it changes nothing but the time taken.
