@@ -52,8 +52,7 @@ int main(int argc, char** argv) {
   world.orReduceToRoot(bits.data(), length);
   if (r == 0) {
     bool ok = bits[length - 1] & 0x80;
-    for (std::size_t i = 0; i < length && ok; ++i)
-      ok = (bits[i] & 0x7f) == (1u << (i % 3));
+    for (std::size_t i = 0; i < length && ok; ++i) ok = (bits[i] & 0x7f) == (1u << (i % 3));
     expect(ok, "or-reduction", r);
   }
 
