@@ -21,11 +21,20 @@ std::string escaped(std::string_view text) {
   std::string s;
   for (const char c : text) {
     switch (c) {
-      case '\\': s += "\\\\"; break;
-      case '\t': s += "\\t"; break;
-      case '\n': s += "\\n"; break;
-      case '\r': s += "\\r"; break;
-      default: s += c;
+      case '\\':
+        s += "\\\\";
+        break;
+      case '\t':
+        s += "\\t";
+        break;
+      case '\n':
+        s += "\\n";
+        break;
+      case '\r':
+        s += "\\r";
+        break;
+      default:
+        s += c;
     }
   }
   return s;
@@ -41,11 +50,20 @@ std::optional<std::string> unescaped(std::string_view text) {
     }
     if (++i == text.size()) return std::nullopt;
     switch (text[i]) {
-      case '\\': s += '\\'; break;
-      case 't': s += '\t'; break;
-      case 'n': s += '\n'; break;
-      case 'r': s += '\r'; break;
-      default: return std::nullopt;
+      case '\\':
+        s += '\\';
+        break;
+      case 't':
+        s += '\t';
+        break;
+      case 'n':
+        s += '\n';
+        break;
+      case 'r':
+        s += '\r';
+        break;
+      default:
+        return std::nullopt;
     }
   }
   return s;
@@ -193,8 +211,9 @@ std::map<int, BatchResult> readResumeFile(const std::filesystem::path& file,
       throw ResumeError(here + e.what());
     }
     if (r.index >= list.count())
-      throw ResumeError(here + "cube " + std::to_string(r.index + 1) + " is not in the list, which has " +
-                        std::to_string(list.count()) + " cubes");
+      throw ResumeError(here + "cube " + std::to_string(r.index + 1) +
+                        " is not in the list, which has " + std::to_string(list.count()) +
+                        " cubes");
     if (r.cube != cubeKey(list.entry(r.index)))
       throw ResumeError(here + "cube " + std::to_string(r.index + 1) +
                         " is another cube than the list's cube " + std::to_string(r.index + 1));

@@ -35,8 +35,8 @@ std::string partialHeader(const BatchJob& job);
 std::string cubeKey(const ListEntry& entry);
 
 struct BatchResult {
-  int index = 0;  // in IN's list, from 0
-  std::string cube;  // cubeKey
+  int index = 0;        // in IN's list, from 0
+  std::string cube;     // cubeKey
   ManeuverTexts texts;  // the maneuvers and lengths found (the name is not part of it)
 };
 

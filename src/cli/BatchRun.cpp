@@ -318,8 +318,8 @@ int runLocalBatch(CommandContext& ctx, const BatchJob& job,
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const int code = finishBatch(ctx, job, batch, seconds, completed, bad);
   // The finished cubes of a run across MPI ranks are all in OUT now.
-  if (completed && code != ExitFailure && job.resume &&
-      *job.resume == partialFileName(job.out) && !isStdoutName(job.out)) {
+  if (completed && code != ExitFailure && job.resume && *job.resume == partialFileName(job.out) &&
+      !isStdoutName(job.out)) {
     std::error_code ec;
     std::filesystem::remove(*job.resume, ec);
   }

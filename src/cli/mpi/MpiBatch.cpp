@@ -41,8 +41,8 @@ constexpr int kTagFailed = 4;
 // between cubes, so both look for messages this often and sleep in between.
 constexpr auto kPollSleep = std::chrono::milliseconds(1);
 
-// For the tests: rank 1 kills itself with SIGKILL after sending this many results, as a
-// crashed machine would end.
+// For the tests: rank 1 kills itself with SIGKILL when it is given a cube after sending this
+// many results, as a crashed machine would end (the cube it holds is never finished).
 constexpr char kKillHook[] = "QUADRELLE_TEST_KILL_RANK1_AFTER";
 
 // The next message, or nullopt when `interrupted` says stop first.
@@ -99,8 +99,9 @@ class Coordinator {
     if (handedOut_ > 0) {
       char line[200];
       std::snprintf(line, sizeof line,
-                    "%s: %d ranks solved %d cubes; rank 0 used %.3f s of CPU, %.2f ms per cube\n",
-                    kBatchWho, world_.size() - 1, handedOut_, cpu, 1000.0 * cpu / handedOut_);
+                    "%s: %d %s solved %d %s; rank 0 used %.3f s of CPU, %.2f ms per cube\n",
+                    kBatchWho, world_.size() - 1, world_.size() == 2 ? "rank" : "ranks", handedOut_,
+                    handedOut_ == 1 ? "cube" : "cubes", cpu, 1000.0 * cpu / handedOut_);
       ctx_.err << line;
     }
     const int result = finishBatch(ctx_, job_, batch_, seconds, true, unsolvable_);
@@ -161,8 +162,7 @@ class Coordinator {
     }
     partialFile_.reset(std::fopen(partial_.c_str(), "ab"));
     if (!partialFile_) {
-      ctx_.err << kBatchWho << ": " << fileErrorText("append to", partial_, "cannot open")
-               << '\n';
+      ctx_.err << kBatchWho << ": " << fileErrorText("append to", partial_, "cannot open") << '\n';
       return ExitFailure;
     }
     finished_ = list.count() - static_cast<int>(queue_.size());
@@ -178,8 +178,7 @@ class Coordinator {
     progress.showProgress(
         0, list.count(),
         "Solving " + std::to_string(list.count()) + (list.count() == 1 ? " cube" : " cubes") +
-            " on " + std::to_string(world_.size() - 1) +
-            (world_.size() == 2 ? " rank" : " ranks"));
+            " on " + std::to_string(world_.size() - 1) + (world_.size() == 2 ? " rank" : " ranks"));
     progress.setPosition(finished_);
     std::vector<int> working(static_cast<size_t>(world_.size()), -1);
     int busy = 0;
@@ -279,7 +278,7 @@ int work(CommandContext& ctx, const BatchJob& job, MpiWorld& world,
     throw std::runtime_error(why);
   }
 
-  int killAfter = 0;
+  int killAfter = -1;
   if (world.rank() == 1)
     if (const char* v = std::getenv(kKillHook)) killAfter = std::atoi(v);
   int sent = 0;
@@ -290,6 +289,7 @@ int work(CommandContext& ctx, const BatchJob& job, MpiWorld& world,
     if (!m) std::_Exit(ExitFailure);
     if (m->tag == kTagDone) return ExitOk;
     if (m->tag != kTagCube) continue;
+    if (sent == killAfter) std::raise(SIGKILL);
     int index = 0;
     const ListEntry entry = entryFromMessage(m->bytes, index);
     Batch batch(ctx, local.optimal, local.options);
@@ -300,7 +300,7 @@ int work(CommandContext& ctx, const BatchJob& job, MpiWorld& world,
     batch.autorun().threadCount = [] { return 1; };
     if (!batch.run(interrupted, progress)) std::_Exit(ExitFailure);
     world.send(0, kTagResult, resultRecord(index, batch.list().entry(0)));
-    if (++sent == killAfter) std::raise(SIGKILL);
+    ++sent;
   }
 }
 

@@ -12,7 +12,6 @@ namespace qd::cli {
 struct BatchJob;
 
 // Every rank of the job calls it. Returns the exit code of the run on rank 0, 0 on the others.
-int runMpiBatch(CommandContext& ctx, const BatchJob& job,
-                const std::function<bool()>& interrupted);
+int runMpiBatch(CommandContext& ctx, const BatchJob& job, const std::function<bool()>& interrupted);
 
 }  // namespace qd::cli
