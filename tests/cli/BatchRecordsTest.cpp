@@ -65,7 +65,8 @@ TEST_F(BatchRecordsTest, AnEntryMessageCarriesTheCubeItsCentreTwistsAndItsTexts)
   EXPECT_EQ(back.optimalLength, 12);
   EXPECT_TRUE(back.optimal);
 
-  for (const std::string& bad : std::vector<std::string>{"", "7", entryMessage(7, e).substr(0, 40), "x" + entryMessage(7, e)})
+  for (const std::string& bad : std::vector<std::string>{"", "7", entryMessage(7, e).substr(0, 40),
+                                                         "x" + entryMessage(7, e)})
     EXPECT_THROW(entryFromMessage(bad, index), std::runtime_error) << bad;
 }
 
@@ -96,10 +97,10 @@ TEST_F(BatchRecordsTest, TheCubeKeyTellsCentreTwistsApart) {
 TEST_F(BatchRecordsTest, AResumeFileGivesItsRecordsByIndex) {
   // The last line lost its end when the run was killed while writing it: it is solved again.
   const std::string half = resultRecord(1, list.entry(1));
-  const auto results = readResumeFile(
-      write(header() + resultRecord(2, list.entry(2)) + resultRecord(0, list.entry(0)) +
-            half.substr(0, half.size() - 5)),
-      partialHeader(job), list);
+  const auto results =
+      readResumeFile(write(header() + resultRecord(2, list.entry(2)) +
+                           resultRecord(0, list.entry(0)) + half.substr(0, half.size() - 5)),
+                     partialHeader(job), list);
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results.at(0).cube, cubeKey(list.entry(0)));
   EXPECT_EQ(results.at(2).cube, cubeKey(list.entry(2)));
