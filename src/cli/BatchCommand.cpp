@@ -40,7 +40,10 @@ Command batchCommand() {
       "  line). The cubes are solved as the autorun of the chosen solver does it, with at most\n"
       "  --threads search threads at once, and the list is saved to OUT.txt with the maneuvers\n"
       "  found. Ctrl-C (or SIGTERM) stops the searches and still saves. Exit code 0 when every\n"
-      "  cube was solved, 2 when some line is no solvable cube (the others are still solved)";
+      "  cube was solved, 2 when some line is no solvable cube (the others are still solved).\n"
+      "  Under mpirun with several ranks, rank 0 hands the cubes to the other ranks, keeps the\n"
+      "  finished ones in OUT.txt.partial until OUT.txt is written, and says how to go on with\n"
+      "  --resume when the run is stopped";
   c.minOperands = c.maxOperands = 1;
   c.options = {
       {"output", 'o', "OUT.txt", "Maneuver file to write ('-': standard output)"},

@@ -38,7 +38,9 @@ constexpr int kTagResult = 3;
 constexpr int kTagFailed = 4;
 
 // Open MPI's blocking receive spins on a core. Rank 0 waits most of the run and a worker waits
-// between cubes, so both look for messages this often and sleep in between.
+// between cubes, so both look for messages this often and sleep in between. Waiting so costs
+// about 2% of a core; a longer sleep would cost quick cubes (two-phase solves of a few
+// milliseconds) more in waiting than it saves.
 constexpr auto kPollSleep = std::chrono::milliseconds(1);
 
 // For the tests: rank 1 kills itself with SIGKILL when it is given a cube after sending this
