@@ -192,8 +192,12 @@ class Coordinator {
       while (busy > 0) {
         const auto m = nextMessage(world_, interrupted);
         if (!m) stopped(progress, "the run was stopped (Ctrl-C, SIGTERM, or a rank ended)");
-        if (m->tag == kTagFailed)
-          stopped(progress, "rank " + std::to_string(m->source) + " cannot solve: " + m->bytes);
+        if (m->tag == kTagFailed) {
+          // "HOST<tab>why"
+          const size_t tab = m->bytes.find('\t');
+          stopped(progress, "rank " + std::to_string(m->source) + " (" + m->bytes.substr(0, tab) +
+                                ") cannot solve: " + m->bytes.substr(tab + 1));
+        }
         if (m->tag != kTagResult || m->source <= 0 || m->source >= world_.size()) continue;
         take(*m, working[m->source]);
         working[m->source] = -1;
@@ -235,13 +239,22 @@ class Coordinator {
   // being ended by the launcher, so there is nobody left to finish MPI with.
   [[noreturn]] void stopped(TerminalProgress& progress, const std::string& why) {
     progress.finish();
-    if (partialFile_) std::fflush(partialFile_.get());
-    const int total = batch_.list().count() - unsolvable_;
-    ctx_.err << kBatchWho << ": " << why << "; " << finished_ - unsolvable_ << " of " << total
-             << " cubes are finished and kept in " << partial_.string()
-             << ". OUT is not written. To solve the rest, run the same command again with "
-                "--resume "
-             << partial_.string() << '\n';
+    const int kept = finished_ - unsolvable_;
+    ctx_.err << kBatchWho << ": " << why << ". ";
+    if (kept == 0) {
+      // Nothing to continue from: a new run starts without --resume.
+      partialFile_.reset();
+      std::error_code ec;
+      fs::remove(partial_, ec);
+      ctx_.err << "No cube was finished; " << job_.out.string() << " is not written.\n";
+    } else {
+      if (partialFile_) std::fflush(partialFile_.get());
+      ctx_.err << kept << " of " << batch_.list().count() - unsolvable_
+               << " cubes are finished and kept in " << partial_.string() << "; "
+               << job_.out.string()
+               << " is not written. To solve the rest, run the same command again with --resume "
+               << partial_.string() << '\n';
+    }
     ctx_.err.flush();
     std::fflush(nullptr);
     std::_Exit(ExitFailure);
@@ -325,7 +338,11 @@ int runMpiBatch(CommandContext& ctx, const BatchJob& job,
     return work(ctx, job, world, interrupted);
   } catch (const std::exception& e) {
     // Rank 0 waits for this rank's result: it ends the run with the reason.
-    world.send(0, kTagFailed, world.processorName() + ": " + e.what());
+    std::string why = e.what();
+    const std::string prefix = std::string(kBatchWho) + ": ";
+    if (why.rfind(prefix, 0) == 0) why.erase(0, prefix.size());
+    while (!why.empty() && why.back() == '.') why.pop_back();
+    world.send(0, kTagFailed, world.processorName() + '\t' + why);
     while (true) {
       const auto m = nextMessage(world, interrupted);
       if (!m) std::_Exit(ExitFailure);
