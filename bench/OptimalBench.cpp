@@ -6,7 +6,10 @@
 // instead. Every solution is checked on its cube (outside the timing).
 //
 // Usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress] [--threads N] [--huge]
+//                      [--max-length L]
 // The tables come from $QUADRELLE_DATA_DIR. --progress prints a line at every finished length.
+// --max-length L stops each cube once length L is exhausted (a quick probe of the pruning: the
+// node counts up to a length do not depend on where the solution is).
 // --huge prunes with the huge table "bigPF.prun", which must be in that folder already
 // (`quadrelle tables --huge` makes it); its load time is printed, not counted.
 #include <chrono>
@@ -49,7 +52,7 @@ double secondsSince(Clock::time_point start) {
 int usage() {
   std::fprintf(stderr,
                "usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress] "
-               "[--threads N] [--huge]\n");
+               "[--threads N] [--huge] [--max-length L]\n");
   return 2;
 }
 
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
   bool progress = false;
   int threads = 1;
   bool huge = false;
+  int maxLength = 0;  // 0: no limit
   for (int i = 2; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--first") && i + 1 < argc) {
       first = std::strtoul(argv[++i], nullptr, 10);
@@ -74,6 +78,9 @@ int main(int argc, char** argv) {
       progress = true;
     } else if (!std::strcmp(argv[i], "--huge")) {
       huge = true;
+    } else if (!std::strcmp(argv[i], "--max-length") && i + 1 < argc) {
+      maxLength = std::atoi(argv[++i]);
+      if (maxLength < 1) return usage();
     } else {
       return usage();
     }
@@ -125,13 +132,15 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     const double cpuStart = cpuSeconds();
     const auto handler = loop.addMessageHandler([&](int msg, intptr_t w, intptr_t n) {
-      if (msg != qd::MsgOptimalProgress || w != reinterpret_cast<intptr_t>(&ida) || !progress)
-        return;
+      if (msg != qd::MsgOptimalProgress || w != reinterpret_cast<intptr_t>(&ida)) return;
       if (n < 100 && n > 1) {
-        std::printf("  cube %zu: length %2d done, %8.1f s, %llu nodes\n", i + 1,
-                    static_cast<int>(n) - 1, secondsSince(start),
-                    static_cast<unsigned long long>(ida.record(n - 1).nodesAtDepth));
-        std::fflush(stdout);
+        if (progress) {
+          std::printf("  cube %zu: length %2d done, %8.1f s, %8.2f cpu s, %llu nodes\n", i + 1,
+                      static_cast<int>(n) - 1, secondsSince(start), cpuSeconds() - cpuStart,
+                      static_cast<unsigned long long>(ida.record(n - 1).nodesAtDepth));
+          std::fflush(stdout);
+        }
+        if (maxLength > 0 && n - 1 >= maxLength) ida.terminate();
       }
     });
     ida.resume();
@@ -168,10 +177,9 @@ int main(int argc, char** argv) {
     } else {
       char reached[32];
       std::snprintf(reached, sizeof reached, ">%d", ida.depth());
-      std::printf(
-          "%-6zu %-8s %10.2f %10.2f %16llu %12.2f  stopped by the time limit at length %d\n", i + 1,
-          reached, seconds, cpu, static_cast<unsigned long long>(ida.nodes()), rate,
-          ida.depth() + 1);
+      std::printf("%-6zu %-8s %10.2f %10.2f %16llu %12.2f  stopped during length %d\n", i + 1,
+                  reached, seconds, cpu, static_cast<unsigned long long>(ida.nodes()), rate,
+                  ida.depth() + 1);
     }
     std::fflush(stdout);
   }

@@ -17,6 +17,10 @@
 #include "cli/OutputFile.h"
 #include "cli/TableLoading.h"
 #include "cli/TerminalProgress.h"
+#include "cli/mpi/MpiLaunch.h"
+#ifdef QUADRELLE_HAVE_MPI
+#include "cli/mpi/MpiCoset.h"
+#endif
 #include "cube/MessageQuote.h"
 #include "list/CubeList.h"
 #include "list/ManeuverFiles.h"
@@ -33,74 +37,43 @@ namespace {
 
 constexpr char kWho[] = "quadrelle coset";
 
-void writeLines(std::ostream& err, const std::vector<std::string>& lines) {
+}  // namespace
+
+void writeCosetLines(std::ostream& err, const std::vector<std::string>& lines) {
   for (const std::string& l : lines) err << l << '\n';
   err.flush();
 }
 
-}  // namespace
-
-int runCoset(CommandContext& ctx, const std::function<bool()>& interrupted) {
-  const ParsedArgs& args = ctx.args;
+CosetRequest readCosetRequest(const ParsedArgs& args) {
   const std::string text = args.operands()[0];
   const CubeInput input = readCubeInput(text);
   if (!input.cube) throw UsageError("\"" + messageQuote(text) + "\" is no cube: " + input.fault);
-  const int lastLength = args.intValue("max-depth", 19, 1, 19);
-  const std::optional<std::string> outName = args.value("output");
-  if (outName && outName->empty()) throw UsageError("-o needs a file name ('-': standard output)");
+  CosetRequest request{*input.cube, args.intValue("max-depth", 19, 1, 19), args.value("output")};
+  if (request.outName && request.outName->empty())
+    throw UsageError("-o needs a file name ('-': standard output)");
+  return request;
+}
 
+void loadCosetTables(CommandContext& ctx, bool showProgress) {
   ensureTablesLoaded(ctx, kWho);
-  {
-    TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
-    TableContext tables{dataDirFrom(args), progress};
-    tables.notice = [&](const std::string& t) {
-      progress.finish();
-      ctx.err << kWho << ": " << t << '\n';
-    };
-    ensureCosetTables(tables);
+  TerminalProgress progress(ctx.err, showProgress && TerminalProgress::stderrIsTerminal());
+  TableContext tables{dataDirFrom(ctx.args), progress};
+  tables.notice = [&](const std::string& t) {
     progress.finish();
-  }
-
-  HeadlessMainLoop loop;
-  Options options;
-  CosetSearch search(*input.cube, loop, options, lastLength);
-  writeLines(ctx.err, search.Continue());
-  int shown = 0;  // lengths whose line is written
-  bool stopped = false;
-  const auto showFinishedLengths = [&] {
-    const int done = search.state().lengthsDone.load(std::memory_order_acquire);
-    for (; shown < done; ++shown) {
-      if (search.state().reachedAt(shown + 1) == 0) continue;  // as the window: none reached
-      ctx.err << search.LengthLine(shown + 1) << '\n';
-      ctx.err.flush();
-    }
+    ctx.err << kWho << ": " << t << '\n';
   };
-  while (!loop.runUntil([&] { return search.finished(); }, std::chrono::milliseconds(100))) {
-    showFinishedLengths();
-    if (interrupted() && !stopped) {
-      stopped = true;
-      search.Stop();
-    }
-  }
-  if (!search.failure().empty()) {
-    ctx.err << kWho << ": " << search.failure() << '\n';
-    return ExitFailure;
-  }
-  if (search.stopped() && search.left() > 0) {
-    // Stopped before the end: the lengths done and the one cut short, as "Interrupt Search"
-    // shows them. Nothing is written, as the cubes left are not all far from K.
-    writeLines(ctx.err, search.ProgressLines());
-    return ExitFailure;
-  }
-  showFinishedLengths();
-  writeLines(ctx.err, search.SummaryLines());
-  if (!outName) return ExitOk;
+  ensureCosetTables(tables);
+  progress.finish();
+}
 
-  const std::filesystem::path out = *outName;
-  if (search.left() > 1000 && lastLength < 19) {
+int writeUnreached(CommandContext& ctx, const CosetSearch& search, const CosetRequest& request,
+                   MainLoop& loop) {
+  if (!request.outName) return ExitOk;
+  const std::filesystem::path out = *request.outName;
+  if (search.left() > 1000 && request.lastLength < 19) {
     ctx.err << kWho << ": " << search.left() << " cubes are left after maneuvers of up to "
-            << lastLength << " moves; only a search of all 19 lengths writes more than 1000 of "
-            << "them\n";
+            << request.lastLength << " moves; only a search of all 19 lengths writes more than "
+            << "1000 of them\n";
     return ExitFailure;
   }
   ScriptedUi ui;
@@ -125,6 +98,59 @@ int runCoset(CommandContext& ctx, const std::function<bool()>& interrupted) {
   return ExitOk;
 }
 
+std::string launchRefusal(int ranks, bool mpiBuilt) {
+  if (ranks <= 1 || mpiBuilt) return "";
+  return "started by an MPI launcher with " + std::to_string(ranks) +
+         " processes, but this build has no MPI support (configure it with "
+         "-DQUADRELLE_MPI=ON); run it without mpirun to search on this machine alone";
+}
+
+int runCoset(CommandContext& ctx, const std::function<bool()>& interrupted) {
+  const int ranks = launchedRankCount();
+  if (const std::string refusal = launchRefusal(ranks, mpiBuilt()); !refusal.empty())
+    throw UsageError(refusal);
+#ifdef QUADRELLE_HAVE_MPI
+  if (ranks > 1) return runCosetAcrossRanks(ctx, interrupted);
+#endif
+  const CosetRequest request = readCosetRequest(ctx.args);
+  loadCosetTables(ctx, true);
+
+  HeadlessMainLoop loop;
+  Options options;
+  CosetSearch search(request.cube, loop, options, request.lastLength);
+  writeCosetLines(ctx.err, search.Continue());
+  int shown = 0;  // lengths whose line is written
+  bool stopped = false;
+  const auto showFinishedLengths = [&] {
+    const int done = search.state().lengthsDone.load(std::memory_order_acquire);
+    for (; shown < done; ++shown) {
+      if (search.state().reachedAt(shown + 1) == 0) continue;  // as the window: none reached
+      ctx.err << search.LengthLine(shown + 1) << '\n';
+      ctx.err.flush();
+    }
+  };
+  while (!loop.runUntil([&] { return search.finished(); }, std::chrono::milliseconds(100))) {
+    showFinishedLengths();
+    if (interrupted() && !stopped) {
+      stopped = true;
+      search.Stop();
+    }
+  }
+  if (!search.failure().empty()) {
+    ctx.err << kWho << ": " << search.failure() << '\n';
+    return ExitFailure;
+  }
+  if (search.stopped() && search.left() > 0) {
+    // Stopped before the end: the lengths done and the one cut short, as "Interrupt Search"
+    // shows them. Nothing is written, as the cubes left are not all far from K.
+    writeCosetLines(ctx.err, search.ProgressLines());
+    return ExitFailure;
+  }
+  showFinishedLengths();
+  writeCosetLines(ctx.err, search.SummaryLines());
+  return writeUnreached(ctx, search, request, loop);
+}
+
 Command cosetCommand() {
   Command c;
   c.name = "coset";
@@ -137,7 +163,10 @@ Command cosetCommand() {
       "  is tried; for each length the elements of the subgroup reached first go to stderr as\n"
       "  the \"Coset Explorer\" window writes them. The cubes of the coset never reached (those\n"
       "  needing 20 moves or more) go to OUT.txt. Ctrl-C stops the search and shows what it\n"
-      "  has found so far (exit code 1, nothing written)";
+      "  has found so far (exit code 1, nothing written).\n"
+      "  Started by mpirun with several ranks (machines), each length is split over the\n"
+      "  ranks, every rank loading its own tables; rank 0 writes the lines and OUT.txt, with\n"
+      "  the same counts as one process";
   c.minOperands = 1;
   c.maxOperands = 1;
   c.options = {

@@ -138,14 +138,17 @@ double CosetSearch::hoursRunning() const {
 }
 
 std::vector<std::string> CosetSearch::Continue() {
-  const int k = symmetryCount();
-  std::vector<std::string> lines;
-  lines.push_back(format("Search started for Coset %llu  %s (%d %s)",
-                         static_cast<unsigned long long>(cosetNumber_),
-                         cosetTimeText(startTime_).c_str(), k, k == 1 ? "symmetry" : "symmetries"));
-  lines.push_back("");
+  std::vector<std::string> lines = StartLines();
   if (!finished_ && !thread_->finished()) thread_->resume();
   return lines;
+}
+
+std::vector<std::string> CosetSearch::StartLines() const {
+  const int k = symmetryCount();
+  return {format("Search started for Coset %llu  %s (%d %s)",
+                 static_cast<unsigned long long>(cosetNumber_), cosetTimeText(startTime_).c_str(),
+                 k, k == 1 ? "symmetry" : "symmetries"),
+          ""};
 }
 
 std::vector<std::string> CosetSearch::Interrupt() {
@@ -234,6 +237,15 @@ std::vector<std::string> CosetSearch::AddUnsolved(
 void CosetSearch::Stop() {
   if (!thread_->started()) return;
   thread_->terminate();
+}
+
+SearchResult CosetSearch::RunShare(int length, CosetShare& share, const std::atomic<bool>* stop) {
+  if (thread_->started())
+    throw std::logic_error("CosetSearch: a share runs without the search's own thread");
+  if (length > lastLength_)
+    throw std::invalid_argument("CosetSearch: a share beyond the longest maneuver");
+  thread_->setStopRequest(stop);
+  return thread_->RunCosetShare(length, share);
 }
 
 bool CosetSearch::running() const {

@@ -9,6 +9,7 @@
 // restarted, and its counters are read only while it is paused or after it ended.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -18,11 +19,12 @@
 
 #include "cube/CubiCube.h"
 #include "cube/FaceCube.h"
+#include "search/CosetShare.h"
 #include "search/CosetState.h"
+#include "search/Search.h"
 
 namespace qd {
 
-class IDA;
 class MainLoop;
 struct Options;
 
@@ -59,6 +61,8 @@ class CosetSearch {
   // "Continue Search": the start line and an empty line; starts the thread the first time,
   // lets it go on later.
   std::vector<std::string> Continue();
+  // What Continue writes: the start line and an empty line.
+  std::vector<std::string> StartLines() const;
   // "Interrupt Search": pauses the thread and returns what it has found so far.
   std::vector<std::string> Interrupt();
   // What Interrupt writes after pausing: the elements first reached at every length so far,
@@ -73,6 +77,14 @@ class CosetSearch {
   // search has finished, the refusal lines and nothing added; else `add` gets every cube of the
   // coset whose element is unmarked and the result is empty.
   std::vector<std::string> AddUnsolved(const std::function<void(const FaceletCube&)>& add) const;
+
+  // A coset spread over several searches, each with a share of every length (CosetShare):
+  // one length's share on the calling thread, marking into state(); the search's own thread
+  // must never have been started. `stop` (may be null) is polled at the leaves. Once the bits
+  // of every share are merged into state(), state().lengthMerged(length) counts them.
+  SearchResult RunShare(int length, CosetShare& share, const std::atomic<bool>* stop);
+  // After the last length of a spread search: AddUnsolved and the lines treat it as finished.
+  void SharesFinished() { finished_ = true; }
 
   // Stops the thread for good (a headless run's Ctrl-C); EndLines follow when it has ended.
   void Stop();

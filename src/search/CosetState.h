@@ -7,8 +7,10 @@
 // cost nothing measurable beside the bit test).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +46,30 @@ struct CosetState {
     for (auto& r : reachedAtLength) r.store(0, std::memory_order_relaxed);
     lengthsDone.store(0, std::memory_order_relaxed);
   }
+  // Marks every element marked in `other`, a share of the same coset searched apart; the
+  // counters are left alone until lengthMerged.
+  void merge(const CosetState& other) {
+    for (uint32_t w = 0; w < kWords; ++w) bits[w] |= other.bits[w];
+  }
+  // The marked elements, counted in the bits.
+  uint64_t countMarked() const {
+    uint64_t n = 0;
+    for (const uint32_t w : bits) n += static_cast<uint64_t>(std::popcount(w));
+    return n;
+  }
+  // `reached` from the bits (after a merge), returned.
+  uint64_t recount() {
+    const uint64_t n = countMarked();
+    reached.store(n, std::memory_order_relaxed);
+    return n;
+  }
+  // After every share of `length` has been merged into the bits: `reached` from the bits, its
+  // count at the end of `length`, and that length done.
+  void lengthMerged(int length) {
+    const uint64_t n = recount();
+    reachedAtLength[length].store(n, std::memory_order_relaxed);
+    lengthsDone.store(length, std::memory_order_release);
+  }
   uint64_t reachedAt(int length) const {
     return reachedAtLength[length].load(std::memory_order_relaxed);
   }
@@ -53,7 +79,7 @@ struct CosetState {
   std::atomic<uint64_t> reached{0};
   // reachedAtLength[i]: `reached` when every maneuver of i moves had been tried; [0] stays 0.
   std::array<std::atomic<uint64_t>, kLengths> reachedAtLength{};
-  // Lengths whose every maneuver has been tried.
+  // Lengths whose every maneuver has been tried, or in which the last element was marked.
   std::atomic<int> lengthsDone{0};
 
   // The symmetries s (1..15, keeping the UD axis) under which the coset is the same, and for

@@ -20,6 +20,7 @@ namespace qd {
 
 class CoordCube;
 class MainLoop;
+struct CosetShare;
 struct CosetState;
 struct Options;
 
@@ -134,6 +135,12 @@ class IDA : public Thread {
   // (checked at the leaves). Pauses where suspend() asks it to. Needs the coset tables
   // (tables/CosetTables.h).
   SearchResult RunCoset();
+  // One length of the coset mode for a share of the work: every maneuver of exactly `length`
+  // moves (1..19) in the subtrees `share` takes, marking into the coset state without clearing
+  // it first; the counters per length are left to the caller, who merges the shares.
+  // Exhausted when the share is done (or every element is marked), stopped when termination
+  // was requested (checked at the leaves).
+  SearchResult RunCosetShare(int length, CosetShare& share);
   // Marks the element reached by the sequence of the current length, and its symmetric images.
   void MarkElement();
   // The state the coset mode fills; it must outlive the search.
@@ -283,8 +290,9 @@ class IDA : public Thread {
   // The leaf test, with the lazily kept coordinates brought up to date first.
   bool optimalLeafSolved();
 
+  // The coset loop; with `share`, only that share of the one length `length`.
   template <class Bound>
-  SearchResult runCosetWith();
+  SearchResult runCosetWith(CosetShare* share = nullptr, int length = 0);
 
   // A share of one length of a split optimal search (SearchOptimalSplit.cpp). While `active`,
   // RunOptimal posts no messages and returns paused when level `floor` is exhausted instead of

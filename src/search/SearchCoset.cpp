@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "cube/Symmetries.h"
+#include "search/CosetShare.h"
 #include "search/CosetState.h"
 #include "search/Search.h"
 #include "search/SearchCore.h"
@@ -59,16 +60,27 @@ SearchResult IDA::RunCoset() {
   return runCosetWith<SmallCosetBound>();
 }
 
+SearchResult IDA::RunCosetShare(int length, CosetShare& share) {
+  if (!coset_) throw std::logic_error("IDA: the coset mode needs a coset state");
+  if (!cosetTablesReady()) throw std::logic_error("IDA: the coset tables are not built");
+  if (length < 1 || length > 19)
+    throw std::invalid_argument("IDA: a coset length is 1 to 19 moves");
+  return runCosetWith<SmallCosetBound>(&share, length);
+}
+
 template <class Bound>
-SearchResult IDA::runCosetWith() {
+SearchResult IDA::runCosetWith(CosetShare* share, int length) {
   CosetState& cs = *coset_;
   LevelRecord* const rec = records_;
-  cs.clear();
+  if (!share) cs.clear();
   Bound::start(rec[0]);
-  depth_ = 0;
+  depth_ = share ? length - 1 : 0;
   dirtyLevel_ = 0;
   startLevel(rec[0]);
   const int lastLength = std::min(maxLength_, 19);
+  // The level of the last fixed move of a share's subtrees.
+  const int shareLevel = std::min(CosetShare::kSplitLevels, depth_ + 1) - 1;
+  if (share) share->subtrees = 0;
   int k = 0;
   for (;;) {
     LevelRecord& r = rec[k];
@@ -78,6 +90,7 @@ SearchResult IDA::runCosetWith() {
         dirtyLevel_ = std::min(dirtyLevel_, k);
         continue;
       }
+      if (share) return finish(SearchResult::exhausted());  // the share of this length is done
       // Every maneuver of depth + 1 moves is done.
       cs.reachedAtLength[depth_ + 1].store(cs.reachedNow(), std::memory_order_relaxed);
       ++depth_;
@@ -102,12 +115,15 @@ SearchResult IDA::runCosetWith() {
       r.power = 3;
       continue;
     }
+    if (share && k == shareLevel && !share->take(share->subtrees++)) continue;
     if (togo > 0) {
       ++k;
       startLevel(rec[k]);
       continue;
     }
     if (stopRequested()) return finish(SearchResult::stopped());
+    // Everything marked: nothing is left to find in this share.
+    if (share && cs.reachedNow() == CosetState::kElements) return finish(SearchResult::exhausted());
     MarkElement();
   }
 }
@@ -115,9 +131,11 @@ SearchResult IDA::runCosetWith() {
 void IDA::MarkElement() {
   CosetState& cs = *coset_;
   if (cs.reachedNow() == CosetState::kElements) {
-    // Every element is marked: nothing is left to find.
+    // Every element is marked: nothing is left to find, so this length counts as done too
+    // (a front end that shows the lengths as they finish would leave out its line).
     terminate();
     cs.reachedAtLength[depth_ + 1].store(cs.reachedNow(), std::memory_order_relaxed);
+    cs.lengthsDone.store(depth_ + 1, std::memory_order_release);
     return;
   }
   for (int j = dirtyLevel_; j <= depth_; ++j)

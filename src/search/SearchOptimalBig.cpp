@@ -8,6 +8,7 @@
 #include "search/Search.h"
 #include "search/SearchCore.h"
 #include "tables/CoordCube.h"
+#include "tables/FlipConjSplit.h"
 #include "tables/HugeTables.h"
 #include "tables/StandardTables.h"
 
@@ -24,6 +25,44 @@ void IDA::bigChildren(int level) {
   const LevelRecord& r = records_[level];
   const int prev = level > 0 ? records_[level - 1].axis : -1;
   __builtin_prefetch(cornPermMove[r.cornPerm]);
+  if (flipConjSplit) {
+    // The flip seen from the class's representative from the small split form: no flipConj
+    // read, so each child's bigPF byte can be fetched as soon as the children are known. The
+    // fetches go in a pass of their own: issued in between the computations they slowed the
+    // loop down.
+    const FlipConjSplit& split = *flipConjSplit;
+    for (int m = 0; m < 18; ++m) {
+      if (!followsLegally(prev, m / 3)) {
+        m += 2;
+        continue;
+      }
+      BigChild& c = bigChild_[level][m];
+      int mo = m;
+      for (int o = 0; o < 3; ++o) {
+        const int ssi = r.sliceSortedSymIdx[o];
+        const int tw = twistMove[r.twist[o]][mo];
+        const uint32_t x = sliceSortedSymMove[r.sliceSortedClass[o]][moveConj[ssi][mo]];
+        const uint32_t sym = symMult[x & 15][ssi];
+        const uint32_t cls = x >> 4;
+        const uint16_t fl = flipMove[r.flip[o]][mo];
+        c.index[o] = bigIndex(cls, flipConjFromSplit(split, fl, sym, cls), twistConj[tw][sym]);
+        c.sliceSortedClass[o] = static_cast<int32_t>(cls);
+        c.twist[o] = static_cast<uint16_t>(tw);
+        c.flip[o] = fl;
+        c.sliceSortedSymIdx[o] = static_cast<uint8_t>(sym);
+        mo = moveConj[kUrf3][mo];
+      }
+    }
+    for (int m = 0; m < 18; ++m) {
+      if (!followsLegally(prev, m / 3)) {
+        m += 2;
+        continue;
+      }
+      const BigChild& c = bigChild_[level][m];
+      for (int o = 0; o < 3; ++o) __builtin_prefetch(bigPFByte(c.index[o]));
+    }
+    return;
+  }
   // Two passes: the flip of each child seen from its class's representative comes from
   // flipConj (52 MB, read at random), and the bigPF index needs it. Fetching all of those
   // first lets their cache misses overlap, as the bigPF reads of the second pass do.

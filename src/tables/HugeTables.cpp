@@ -8,6 +8,7 @@
 #include "cube/Symmetries.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
+#include "tables/FlipConjSplit.h"
 #include "tables/PruneGenerator.h"
 #include "tables/TableFile.h"
 
@@ -161,6 +162,7 @@ void buildFlipConj(ProgressSink& progress) {
   }
   memory.protect();
   flipConj.adopt(std::move(memory));
+  buildFlipConjSplit();
   progress.setPosition(kSliceSortedClasses);
 }
 
@@ -216,6 +218,7 @@ bool loadOrCreateBigPF(TableContext& ctx, Ui& ui, bool askFirst) {
 }
 
 void freeBigTables() {
+  freeFlipConjSplit();
   bigPF.release();
   flipConj.release();
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cli/Cli.h"
+#include "cli/mpi/MpiLaunch.h"
 #include "search/SearchSetup.h"
 #include "support/TestDir.h"
 
@@ -87,6 +88,33 @@ TEST_F(CosetCommandTest, CtrlCStopsAndShowsTheLengthCutShort) {
   EXPECT_NE(e.find("(íncomplete)"), std::string::npos) << e;
   EXPECT_NE(e.find(" Cubes left.\n"), std::string::npos) << e;
   EXPECT_EQ(e.find("Search finished"), std::string::npos) << e;
+}
+
+TEST_F(CosetCommandTest, AnMpiLaunchOfABuildWithoutMpiIsRefused) {
+  struct Case {
+    int ranks;
+    bool mpiBuilt;
+    bool refused;
+  };
+  for (const Case& c : {Case{3, false, true}, Case{2, false, true}, Case{1, false, false},
+                        Case{3, true, false}, Case{1, true, false}}) {
+    SCOPED_TRACE(std::to_string(c.ranks) + (c.mpiBuilt ? " with MPI" : " without MPI"));
+    const std::string refusal = launchRefusal(c.ranks, c.mpiBuilt);
+    EXPECT_EQ(!refusal.empty(), c.refused) << refusal;
+    if (c.refused) {
+      EXPECT_NE(refusal.find("with " + std::to_string(c.ranks) + " processes"), std::string::npos);
+      EXPECT_NE(refusal.find("no MPI support"), std::string::npos);
+    }
+  }
+  // The command itself, where this build is one without MPI: every rank would have searched
+  // the whole coset alone.
+  if (mpiBuilt()) return;
+  ::setenv("OMPI_COMM_WORLD_SIZE", "3", 1);
+  const int code = run({"R U F", "--max-depth", "3"});
+  ::unsetenv("OMPI_COMM_WORLD_SIZE");
+  EXPECT_EQ(code, ExitUsage);
+  EXPECT_NE(err.find("no MPI support"), std::string::npos) << err;
+  EXPECT_EQ(err.find("Search started"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/CubeSetup.h"
 #include "support/TableSetup.h"
 #include "support/TestDir.h"
+#include "tables/FlipConjSplit.h"
 #include "tables/TableFile.h"
 
 namespace qd {
@@ -104,6 +105,37 @@ TEST_F(HugeTables, FlipConjMatchesConjugationOnCubies) {
     ASSERT_EQ(conj.getSliceSorted(), sliceSortedRep[c]);
     ASSERT_EQ(flipConjAt(cube.getFlip(), s, c), conj.getFlip()) << "cube " << n;
   }
+}
+
+// The small form the optimal search reads in place of flipConj must give every entry.
+TEST_F(HugeTables, FlipConjSplitGivesEveryEntry) {
+  ASSERT_NE(flipConjSplit, nullptr);
+  uint64_t wrong = 0;
+  for (uint32_t f = 0; f < kFlips; ++f)
+    for (uint32_t s = 0; s < kUdSymmetries; ++s)
+      for (uint32_t c = 0; c < kSliceSortedClasses; ++c)
+        wrong += flipConjFromSplit(*flipConjSplit, f, s, c) != flipConjAt(f, s, c);
+  EXPECT_EQ(wrong, 0u);
+}
+
+// A flipConj that does not have the split form (one entry changed, anywhere) is not split: the
+// search then reads flipConj itself.
+TEST_F(HugeTables, FlipConjWithoutTheSplitFormIsNotSplit) {
+  std::vector<uint16_t> saved(flipConj.begin(), flipConj.end());
+  for (const uint32_t f : {0u, 1u, 1000u, uint32_t{kFlips} - 1}) {
+    for (const uint32_t c : {0u, 400u, kSliceSortedClasses - 1u}) {
+      std::vector<uint16_t> changed = saved;
+      changed[(size_t{f} * 16 + 5) * kSliceSortedClasses + c] ^= 4;
+      flipConj = std::move(changed);
+      freeFlipConjSplit();
+      EXPECT_FALSE(buildFlipConjSplit()) << "flip " << f << " class " << c;
+      EXPECT_EQ(flipConjSplit, nullptr);
+    }
+  }
+  flipConj = std::move(saved);
+  freeFlipConjSplit();
+  EXPECT_TRUE(buildFlipConjSplit());
+  EXPECT_NE(flipConjSplit, nullptr);
 }
 
 // The raw state of the big table in one orientation.
