@@ -29,7 +29,7 @@ DEMO_SCRAMBLE ?= R U2 F' L D' B2 R' U F2 D L' B U' R2
 # Where `make install` puts the program (DESTDIR works as usual for staging).
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run check format bench bench-optimal-random bench-coset sanitize \
+.PHONY: all deps configure build run check format bench bench-optimal-random bench-coset bench-mpi sanitize \
   fuzz clean install package
 
 all: build
@@ -88,6 +88,13 @@ COSET_MINUTES ?= 20
 bench-coset: build
 	cmake --build $(BUILD_DIR) --target coset_bench bench_tables
 	QUADRELLE_DATA_DIR=$(BUILD_DIR) $(BUILD_DIR)/bench/coset_bench --limit-minutes $(COSET_MINUTES)
+
+# `batch --optimal` on 20 cubes in one process, then across 2 and 4 MPI ranks: wall and CPU
+# times, speed-up, and rank 0's time per cube handed out (`make bench-mpi MPI_RANKS="2 3 4"`).
+MPI_RANKS ?= 2 4
+bench-mpi: build
+	cmake --build $(BUILD_DIR) --target bench_tables
+	QUADRELLE_DATA_DIR=$(BUILD_DIR) bench/mpi-batch-bench $(BUILD_DIR) $(MPI_RANKS)
 
 # The table-dependent tests reuse the tables of the normal build when it has made them;
 # otherwise the test fixture builds them (slowly, under the sanitizers).

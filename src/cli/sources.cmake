@@ -28,8 +28,11 @@ list(APPEND QD_CLI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/IncompleteCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mpi/MpiLaunch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BatchRun.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BatchRecords.cpp
 )
 if(QUADRELLE_MPI)
   list(APPEND QD_CLI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/mpi/MpiWorld.cpp)
+  list(APPEND QD_CLI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/mpi/MpiBatch.cpp)
   list(APPEND QD_CLI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/mpi/MpiCoset.cpp)
 endif()

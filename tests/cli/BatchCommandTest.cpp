@@ -12,8 +12,10 @@
 #include <sstream>
 #include <thread>
 
+#include "cli/BatchRecords.h"
 #include "cli/BuiltinCommands.h"
 #include "cli/Cli.h"
+#include "cli/mpi/MpiLaunch.h"
 #include "cube/CubeDefs.h"
 #include "cube/CubiCube.h"
 #include "list/CubeList.h"
@@ -291,6 +293,75 @@ TEST_F(BatchCommandTest, HugeWithoutTheTableNamesTheCommandThatMakesIt) {
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(out));
   }
+}
+
+// The finished cubes of a stopped run (OUT.partial) are taken as they are, not solved again; the
+// rest is solved, and OUT holds them all in IN's order.
+TEST_F(BatchCommandTest, ResumeTakesTheFinishedCubesAndSolvesTheRest) {
+  ListEntry scrambled("R U F D");
+  const fs::path in =
+      write("in.txt", faceletLine(scrambled.facelets) + "\n" + randomFaceletLine(41) + "\n" +
+                          randomFaceletLine(42) + "\n");
+  const fs::path out = dir / "out.txt";
+  const std::vector<ListEntry> cubes = load(in);
+  // A longer solution than the solver would find, so its line shows where it came from.
+  ListEntry first = cubes[0];
+  first.solverManeuver = "L L' D' F' U' R'  (6f)";
+  first.twoPhaseLength = 6;
+  const std::string header = "quadrelle batch: finished cubes, --stop-at 20\n";
+  const fs::path partial = write("out.txt.partial", header + resultRecord(0, first));
+
+  ASSERT_EQ(run({in.string(), "-o", out.string(), "--stop-at", "20", "--resume", partial.string()}),
+            ExitOk)
+      << err;
+  EXPECT_NE(err.find("1 cube is taken from " + partial.string()), std::string::npos) << err;
+  const std::vector<ListEntry> after = load(out);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(maneuverFileLine(after[0]), "R U F D L L'  (6f) ");
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(after[i].facelets, cubes[i].facelets);
+    EXPECT_LE(after[i].twoPhaseLength, 20);
+  }
+  // Everything is in OUT now.
+  EXPECT_FALSE(fs::exists(partial));
+
+  // A record whose maneuver does not solve its cube is caught like a solver's.
+  first.solverManeuver = "R U";
+  first.twoPhaseLength = 2;
+  fs::remove(out);
+  write("bad.partial", header + resultRecord(0, first));
+  EXPECT_EQ(run({in.string(), "-o", out.string(), "--stop-at", "20", "--resume",
+                 (dir / "bad.partial").string()}),
+            ExitFailure);
+  EXPECT_NE(err.find("cube 1: "), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(BatchCommandTest, AResumeFileThatDoesNotFitIsRefusedAndNothingIsWritten) {
+  const fs::path in = write("in.txt", randomFaceletLine(51) + "\n");
+  const fs::path out = dir / "out.txt";
+  for (const std::string& resume : {in.string(), (dir / "missing").string()}) {
+    EXPECT_EQ(run({in.string(), "-o", out.string(), "--resume", resume}), ExitUsage) << err;
+    EXPECT_NE(err.find("Nothing was solved or written"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(out));
+  }
+  EXPECT_EQ(run({in.string(), "-o", out.string(), "--resume="}), ExitUsage) << err;
+}
+
+// Under an MPI launcher a build without MPI would have every rank solve the whole list and write
+// the same OUT.
+TEST_F(BatchCommandTest, SeveralRanksWithoutMpiAreRefused) {
+  if (mpiBuilt()) GTEST_SKIP() << "this build runs batches across MPI ranks (tests/cli/mpi)";
+  const fs::path in = write("in.txt", "R U\n");
+  const fs::path out = dir / "out.txt";
+  setenv("OMPI_COMM_WORLD_SIZE", "3", 1);
+  const int code = run({in.string(), "-o", out.string()});
+  unsetenv("OMPI_COMM_WORLD_SIZE");
+  EXPECT_EQ(code, ExitUsage);
+  EXPECT_NE(err.find("started as one of 3 MPI ranks, but this quadrelle was built without MPI"),
+            std::string::npos)
+      << err;
+  EXPECT_FALSE(fs::exists(out));
 }
 
 }  // namespace

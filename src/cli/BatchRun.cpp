@@ -1,0 +1,329 @@
+#include "cli/BatchRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cli/BatchRecords.h"
+#include "cli/CenterTableLoading.h"
+#include "cli/CommonOptions.h"
+#include "cli/IniOptions.h"
+#include "cli/LoadReport.h"
+#include "cli/OutputFile.h"
+#include "cli/TableLoading.h"
+#include "cli/TerminalProgress.h"
+#include "control/OptBatch.h"
+#include "control/RunSetup.h"
+#include "cube/CubeCheck.h"
+#include "cube/CubiCube.h"
+#include "cube/FaceCube.h"
+#include "list/ListEntry.h"
+#include "list/ManeuverFiles.h"
+#include "platform/AtomicFile.h"
+#include "search/SolutionCheck.h"
+#include "tables/StandardTables.h"
+
+namespace qd::cli {
+
+namespace {
+
+// How often the command looks at the list and at Ctrl-C while the searches run.
+constexpr std::chrono::milliseconds kPollInterval{100};
+
+// Why the entry cannot be solved, or nullopt.
+std::optional<std::string> unsolvable(const ListEntry& entry) {
+  if (hasUncolouredFacelet(entry)) return "the cube has stickers without colour";
+  if (auto fault = cubeFault(entry)) return fault;
+  if (entry.centerTwistMode) {
+    int sum = 0;
+    for (const uint8_t t : entry.centerTwists) sum += t;
+    if ((sum % 2 == 0) != CubiCube(entry).cornerParityEven())
+      return "its centre twists do not fit its corners (a facelet line's centres are untwisted, "
+             "so its corner permutation must be even)";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+BatchJob batchJobFrom(CommandContext& ctx) {
+  BatchJob job;
+  job.in = ctx.args.operands()[0];
+  const std::optional<std::string> outName = ctx.args.value("output");
+  if (!outName || outName->empty()) throw UsageError("batch needs an output file: -o OUT.txt");
+  job.out = *outName;
+  const bool optimal = job.optimal = ctx.args.has("optimal");
+  if (optimal && ctx.args.has("stop-at"))
+    throw UsageError(
+        "--stop-at is for the two-phase solver; the optimal solver has no stop length");
+
+  if (optimal && !ListSearchDrivers::optimalAvailable())
+    throw std::runtime_error("the optimal solver is not part of this build yet");
+
+  // The two-phase options of the data folder's cube.ini, as the window's autorun has them; the
+  // command line's win (the search mode always comes from it).
+  Options& options = job.options;
+  options = optionsFrom(ctx, kBatchWho);
+  options.stopAt = ctx.args.intValue("stop-at", options.stopAt.load(), 1, 30);
+  if (ctx.args.has("huge") && !optimal)
+    throw UsageError("--huge is for the optimal solver: batch --optimal --huge");
+  options.useBigTables = optimal && ctx.args.has("huge");
+  if (optimal && (ctx.args.has("classic") || ctx.args.has("triple")))
+    throw UsageError("--classic and --triple are for the two-phase solver");
+  setSearchModeFrom(ctx.args, options);
+  options.maxAutorunThreads = threadsFrom(ctx.args);
+  if (ctx.args.has("search-threads")) {
+    if (!optimal) throw UsageError("--search-threads is for the optimal solver (--optimal)");
+    options.optimalThreads = optimalThreadsFrom(ctx.args, "search-threads", options, true);
+  }
+  job.centerTwists = ctx.args.has("center-twists");
+  if (const auto resume = ctx.args.value("resume")) {
+    if (resume->empty()) throw UsageError("--resume needs a file: --resume OUT.txt.partial");
+    job.resume = *resume;
+  }
+  return job;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Batch
+
+Batch::Batch(CommandContext& ctx, bool optimal, const Options& options)
+    : ctx_(ctx),
+      optimal_(optimal),
+      options_(options),
+      list_(ui_, loop_),
+      drivers_(list_, loop_, options),
+      autorun_(list_, loop_, options) {
+  ui_.setEcho(&ctx.err);
+  handler_ = loop_.addMessageHandler([this](int msg, intptr_t, intptr_t lParam) {
+    if (msg != MsgNextPass) return;
+    try {
+      drivers_.NextPass(lParam);
+    } catch (const std::exception& e) {
+      ctx_.err << kBatchWho << ": a search pass could not be started: " << e.what() << '\n';
+    }
+  });
+}
+
+Batch::~Batch() { loop_.removeMessageHandler(handler_); }
+
+int Batch::excludeUnsolvable() {
+  int bad = 0;
+  for (int i = 0; i < list_.count(); ++i) {
+    const auto why = unsolvable(list_.entry(i));
+    if (!why) continue;
+    ctx_.err << kBatchWho << ": cube " << i + 1 << " (line " << i + 1 << ") is left out: " << *why
+             << '\n';
+    autorun_.exclude(list_.entry(i));
+    ++bad;
+  }
+  return bad;
+}
+
+bool Batch::run(const std::function<bool()>& interrupted, ProgressSink& progress) {
+  progress.showProgress(
+      0, list_.count(),
+      "Solving " + std::to_string(list_.count()) + (list_.count() == 1 ? " cube" : " cubes"));
+  if (optimal_)
+    autorun_.StartAutomodusforOptimalSolver1Click();
+  else
+    autorun_.StartAutorunforTFSClick();
+  int finished = -1;
+  while (true) {
+    const int now = finishedCount();
+    if (now != finished) {
+      // An entry came to its end: the next one need not wait for the timer.
+      if (finished >= 0) autorun_.BatchTimerTimer();
+      finished = now;
+      progress.setPosition(finished);
+    }
+    if (finished == list_.count()) break;
+    if (interrupted()) {
+      stopAll();
+      return false;
+    }
+    loop_.runUntil([&] { return finishedCount() != finished || interrupted(); }, kPollInterval);
+  }
+  switchAutorunOff();
+  return true;
+}
+
+int Batch::finishedCount() const {
+  int n = 0;
+  for (int i = 0; i < list_.count(); ++i) n += finished(list_.entry(i)) ? 1 : 0;
+  return n;
+}
+
+bool Batch::solved(const ListEntry& e) const {
+  if (optimal_) return isProvenOptimal(e);
+  return e.twoPhaseLength <= options_.stopAt.load() || isProvenOptimal(e);
+}
+
+int Batch::length(const ListEntry& e) {
+  return isProvenOptimal(e) ? e.optimalLength : e.twoPhaseLength;
+}
+
+bool Batch::finished(const ListEntry& e) const {
+  if (e.running) return false;
+  if (autorun_.excluded(e) || solved(e)) return true;
+  return !optimal_ && drivers_.twoPhaseExhausted(e);
+}
+
+void Batch::switchAutorunOff() {
+  if (autorun_.optimalOn()) autorun_.StartAutomodusforOptimalSolver1Click();
+  if (autorun_.twoPhaseOn()) autorun_.StartAutorunforTFSClick();
+}
+
+void Batch::stopAll() {
+  switchAutorunOff();
+  list_.selectAll();
+  StopSearchForSelectedCubes(list_);
+  loop_.runUntil([&] {
+    for (int i = 0; i < list_.count(); ++i)
+      if (list_.entry(i).running) return false;
+    return true;
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The steps of a run
+
+std::optional<int> loadBatchList(CommandContext& ctx, const BatchJob& job, Batch& batch) {
+  CubeList& list = batch.list();
+  // The list adds cubes as the window does with "Use Center Facelet Twists" checked.
+  list.options.useCenterFaceletTwists = job.centerTwists;
+  try {
+    const LoadResult loaded = loadManeuverFile(list, job.in);
+    if (loaded.outcome == LoadOutcome::LineTooLong) {
+      ctx.err << kBatchWho << ": " << job.in.string() << ": " << lineTooLongText(loaded.badLine)
+              << " Nothing was solved or written.\n";
+      return ExitUsage;
+    }
+    reportNoCubeLines(ctx, kBatchWho, job.in, loaded);
+  } catch (const FileError& e) {
+    ctx.err << kBatchWho << ": " << e.what() << '\n';
+    return ExitFailure;
+  }
+  if (list.empty()) {
+    ctx.err << kBatchWho << ": " << job.in.string() << " holds no cubes\n";
+    return ExitUsage;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> loadBatchTables(CommandContext& ctx, const BatchJob& job) {
+  try {
+    ensureTablesLoaded(ctx, kBatchWho);
+    if (job.options.useBigTables) ensureBigTableLoaded(ctx, kBatchWho, false);
+    if (job.centerTwists) ensureCenterTablesLoaded(ctx, kBatchWho);
+  } catch (const TableError& e) {
+    ctx.err << kBatchWho << ": " << e.what() << '\n';
+    return ExitFailure;
+  }
+  return std::nullopt;
+}
+
+int finishBatch(CommandContext& ctx, const BatchJob& job, Batch& batch, double seconds,
+                bool completed, int unsolvable) {
+  CubeList& list = batch.list();
+  int solved = 0;
+  long moves = 0;
+  bool unverified = false;
+  for (int i = 0; i < list.count(); ++i) {
+    const ListEntry& e = list.entry(i);
+    if (!batch.solved(e)) continue;
+    try {
+      checkSolution(e, isProvenOptimal(e) ? e.optimalManeuver : e.solverManeuver);
+    } catch (const UnverifiedSolution& ex) {
+      ctx.err << kBatchWho << ": cube " << i + 1 << ": " << ex.what() << '\n';
+      unverified = true;
+      continue;
+    }
+    ++solved;
+    moves += Batch::length(e);
+  }
+  // A list with a maneuver that does not solve its cube is not saved as a result.
+  if (unverified) return ExitFailure;
+  try {
+    if (isStdoutName(job.out))
+      writeToStdout(ctx, maneuverFileText(list));
+    else
+      saveManeuverFile(list, job.out);
+  } catch (const FileError& e) {
+    ctx.err << kBatchWho << ": " << e.what() << '\n';
+    return ExitFailure;
+  }
+
+  char summary[256];
+  std::snprintf(summary, sizeof summary,
+                "%s: %d of %d cubes solved in %.1f s, mean length %.2f moves; saved to %s\n",
+                kBatchWho, solved, list.count(), seconds,
+                solved > 0 ? static_cast<double>(moves) / solved : 0.0,
+                outputName(job.out).c_str());
+  ctx.err << summary;
+  if (!completed) {
+    ctx.err << kBatchWho << ": interrupted; the maneuvers found so far are saved\n";
+    return ExitFailure;
+  }
+  if (unsolvable > 0) return ExitUsage;
+  return solved == list.count() ? ExitOk : ExitFailure;
+}
+
+std::optional<int> takeResumedCubes(CommandContext& ctx, const BatchJob& job, Batch& batch,
+                                    int* resumedCount) {
+  *resumedCount = 0;
+  if (!job.resume) return std::nullopt;
+  CubeList& list = batch.list();
+  try {
+    for (const auto& [index, result] : readResumeFile(*job.resume, partialHeader(job), list)) {
+      ListEntry& e = list.entry(index);
+      if (batch.excluded(e)) continue;
+      applyResult(result, e);
+      batch.exclude(e);
+      ++*resumedCount;
+    }
+  } catch (const ResumeError& e) {
+    ctx.err << kBatchWho << ": " << e.what() << ". Nothing was solved or written.\n";
+    return ExitUsage;
+  } catch (const FileError& e) {
+    ctx.err << kBatchWho << ": " << e.what() << ". Nothing was solved or written.\n";
+    return ExitUsage;
+  }
+  return std::nullopt;
+}
+
+int runLocalBatch(CommandContext& ctx, const BatchJob& job,
+                  const std::function<bool()>& interrupted) {
+  Batch batch(ctx, job.optimal, job.options);
+  if (const auto code = loadBatchList(ctx, job, batch)) return *code;
+  const int bad = batch.excludeUnsolvable();
+  int resumed = 0;
+  if (const auto code = takeResumedCubes(ctx, job, batch, &resumed)) return *code;
+  if (resumed > 0)
+    ctx.err << kBatchWho << ": " << resumed << (resumed == 1 ? " cube is" : " cubes are")
+            << " taken from " << job.resume->string() << '\n';
+  if (const auto code = loadBatchTables(ctx, job)) return *code;
+
+  const auto start = std::chrono::steady_clock::now();
+  bool completed;
+  {
+    TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
+    completed = batch.run(interrupted, progress);
+    progress.finish();
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const int code = finishBatch(ctx, job, batch, seconds, completed, bad);
+  // The finished cubes of a run across MPI ranks are all in OUT now.
+  if (completed && code != ExitFailure && job.resume && *job.resume == partialFileName(job.out) &&
+      !isStdoutName(job.out)) {
+    std::error_code ec;
+    std::filesystem::remove(*job.resume, ec);
+  }
+  return code;
+}
+
+}  // namespace qd::cli
