@@ -25,12 +25,10 @@ void IDA::bigChildren(int level) {
   const LevelRecord& r = records_[level];
   const int prev = level > 0 ? records_[level - 1].axis : -1;
   __builtin_prefetch(cornPermMove[r.cornPerm]);
-  if (flipConjSplit) {
-    // The flip seen from the class's representative from the small split form: no flipConj
-    // read, so each child's bigPF byte can be fetched as soon as the children are known. The
-    // fetches go in a pass of their own: issued in between the computations they slowed the
-    // loop down.
-    const FlipConjSplit& split = *flipConjSplit;
+  // Every legal child's coordinates in the three orientations. flipPart(m, o, flip, sym, cls)
+  // gives the flip's share of the child's bigPF index: the flip seen from the class's
+  // representative.
+  const auto computeChildren = [&](auto&& flipPart) __attribute__((always_inline)) {
     for (int m = 0; m < 18; ++m) {
       if (!followsLegally(prev, m / 3)) {
         m += 2;
@@ -45,7 +43,7 @@ void IDA::bigChildren(int level) {
         const uint32_t sym = symMult[x & 15][ssi];
         const uint32_t cls = x >> 4;
         const uint16_t fl = flipMove[r.flip[o]][mo];
-        c.index[o] = bigIndex(cls, flipConjFromSplit(split, fl, sym, cls), twistConj[tw][sym]);
+        c.index[o] = bigIndex(cls, flipPart(m, o, fl, sym, cls), twistConj[tw][sym]);
         c.sliceSortedClass[o] = static_cast<int32_t>(cls);
         c.twist[o] = static_cast<uint16_t>(tw);
         c.flip[o] = fl;
@@ -53,6 +51,15 @@ void IDA::bigChildren(int level) {
         mo = moveConj[kUrf3][mo];
       }
     }
+  };
+  if (flipConjSplit) {
+    // The flip from the small split form: no flipConj read, so each child's bigPF byte can be
+    // fetched as soon as the children are known. The fetches go in a pass of their own: issued
+    // in between the computations they slowed the loop down.
+    const FlipConjSplit& split = *flipConjSplit;
+    computeChildren([&](int, int, uint16_t fl, uint32_t sym, uint32_t cls) {
+      return flipConjFromSplit(split, fl, sym, cls);
+    });
     for (int m = 0; m < 18; ++m) {
       if (!followsLegally(prev, m / 3)) {
         m += 2;
@@ -67,30 +74,11 @@ void IDA::bigChildren(int level) {
   // flipConj (52 MB, read at random), and the bigPF index needs it. Fetching all of those
   // first lets their cache misses overlap, as the bigPF reads of the second pass do.
   const uint16_t* conj[18][3];
-  for (int m = 0; m < 18; ++m) {
-    if (!followsLegally(prev, m / 3)) {
-      m += 2;
-      continue;
-    }
-    BigChild& c = bigChild_[level][m];
-    int mo = m;
-    for (int o = 0; o < 3; ++o) {
-      const int ssi = r.sliceSortedSymIdx[o];
-      const int tw = twistMove[r.twist[o]][mo];
-      const uint32_t x = sliceSortedSymMove[r.sliceSortedClass[o]][moveConj[ssi][mo]];
-      const uint32_t sym = symMult[x & 15][ssi];
-      const uint32_t cls = x >> 4;
-      const uint16_t fl = flipMove[r.flip[o]][mo];
-      conj[m][o] = &flipConj[(uint32_t{fl} * 16 + sym) * kSliceSortedClasses + cls];
-      __builtin_prefetch(conj[m][o]);
-      c.index[o] = bigIndex(cls, 0, twistConj[tw][sym]);  // the flip is added below
-      c.sliceSortedClass[o] = static_cast<int32_t>(cls);
-      c.twist[o] = static_cast<uint16_t>(tw);
-      c.flip[o] = fl;
-      c.sliceSortedSymIdx[o] = static_cast<uint8_t>(sym);
-      mo = moveConj[kUrf3][mo];
-    }
-  }
+  computeChildren([&](int m, int o, uint16_t fl, uint32_t sym, uint32_t cls) {
+    conj[m][o] = &flipConj[(uint32_t{fl} * 16 + sym) * kSliceSortedClasses + cls];
+    __builtin_prefetch(conj[m][o]);
+    return uint32_t{0};  // added below
+  });
   for (int m = 0; m < 18; ++m) {
     if (!followsLegally(prev, m / 3)) {
       m += 2;
