@@ -78,15 +78,15 @@ Ran runProgram(const std::vector<std::string>& argv, const fs::path& dir,
   return ran;
 }
 
-// The lines with the clock taken out (the start and end times and the running time), and without
-// the line a run prints while another test's program holds the table lock (tests run side by
-// side).
+// The search's lines from its start line on, with the clock taken out (the start and end times
+// and the running time). What comes before depends on the table folder: a run that builds the
+// coset tables says "Loading...", one that waits for another test's program says so.
 std::string withoutTimes(const std::string& text) {
   static const std::regex time("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
   static const std::regex hours("[0-9]+\\.[0-9]{4} hours");
-  static const std::regex waiting("[^\n]*Waiting for another program to finish the tables[^\n]*\n");
-  const std::string quiet = std::regex_replace(text, waiting, "");
-  return std::regex_replace(std::regex_replace(quiet, time, "TIME"), hours, "H hours");
+  const size_t start = text.find("Search started ");
+  const std::string search = start == std::string::npos ? text : text.substr(start);
+  return std::regex_replace(std::regex_replace(search, time, "TIME"), hours, "H hours");
 }
 
 size_t occurrences(const std::string& text, const std::string& what) {
