@@ -6,6 +6,7 @@
 #include <new>
 
 #include "library/CubeAccess.h"
+#include "library/WorkerRun.h"
 #include "patterns/PatSearch.h"
 #include "patterns/PatternText.h"
 #include "platform/HeadlessMainLoop.h"
@@ -30,14 +31,7 @@ Expected<int64_t> searchPatterns(const std::vector<std::string>& patterns, bool 
       ++count;
       if (found && !found(CubeAccess::make(cube))) enough = true;
     });
-    search.resume();
-    loop.runUntil([&] {
-      if (!enough && poll && !poll()) enough = true;
-      return search.finished() || enough;
-    });
-    search.terminate();
-    search.waitFor();
-    if (search.fatalException()) std::rethrow_exception(search.fatalException());
+    runWorkerToEnd(loop, search, enough, poll);
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 #include "cube/Symmetries.h"
 #include "library/CubeAccess.h"
 #include "library/TableLock.h"
+#include "library/WorkerRun.h"
 #include "list/CubeList.h"
 #include "patterns/SySearch.h"
 #include "patterns/SymEnumerator.h"
@@ -109,14 +110,7 @@ Expected<int64_t> searchSymmetric(const SymmetryQuery& query, const CubeCallback
       ++count;
       if (found && !found(CubeAccess::make(list.entry(list.count() - 1)))) enough = true;
     });
-    search.resume();
-    loop.runUntil([&] {
-      if (!enough && query.poll && !query.poll()) enough = true;
-      return search.finished() || enough;
-    });
-    search.terminate();
-    search.waitFor();
-    if (search.fatalException()) std::rethrow_exception(search.fatalException());
+    runWorkerToEnd(loop, search, enough, query.poll);
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception& e) {
