@@ -3,9 +3,9 @@
 // ended the worker abnormally.
 #pragma once
 
-#include <exception>
-
 #include <quadrelle/quadrelle.h>
+
+#include <exception>
 
 #include "platform/HeadlessMainLoop.h"
 
