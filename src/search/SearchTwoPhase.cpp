@@ -221,7 +221,7 @@ int IDA::boundBeyond(const LevelRecord& r, LevelRecord& n, int m, int left) {
   // search's recorded order of results rests on the moves this bound has always skipped with
   // it, so there it still skips them.
   if (togo <= kLookaheadUsed && cornerLookahead[togo - 1][cp] > maxLength_ - depth_ - 1)
-    return movesCounted() ? 99 : left + 1;
+    return movesCounted() ? left + 2 : left + 1;  // left + 2: the caller skips the face too
   n.cornPerm = static_cast<uint16_t>(cp);
   n.cornerDist = static_cast<int8_t>(dc);
   return dc;
