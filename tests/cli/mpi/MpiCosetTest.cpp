@@ -81,7 +81,7 @@ Ran runProgram(const std::vector<std::string>& argv, const fs::path& dir,
 // The search's lines from its start line on, with the clock taken out (the start and end times
 // and the running time). What comes before depends on the table folder: a run that builds the
 // coset tables says "Loading...", one that waits for another test's program says so.
-std::string withoutTimes(const std::string& text) {
+std::string searchLinesWithoutTimes(const std::string& text) {
   static const std::regex time("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
   static const std::regex hours("[0-9]+\\.[0-9]{4} hours");
   const size_t start = text.find("Search started ");
@@ -143,7 +143,7 @@ TEST_F(MpiCosetTest, ThreeRanksWriteWhatOneProcessWrites) {
     std::string lines = three.err;
     for (size_t at; (at = lines.find("rank exit 0\n")) != std::string::npos;)
       lines.erase(at, std::string("rank exit 0\n").size());
-    EXPECT_EQ(withoutTimes(lines), withoutTimes(one.err));
+    EXPECT_EQ(searchLinesWithoutTimes(lines), searchLinesWithoutTimes(one.err));
     EXPECT_NE(one.err.find(std::string(c.depth) + "f: "), std::string::npos) << one.err;
   }
 
