@@ -331,7 +331,9 @@ TEST_F(TableFiles, ADamagedCosetTableIsSetAsideAndRebuiltAtLoad) {
   EXPECT_NE(r.text.find("built again"), std::string::npos) << r.text;
   EXPECT_TRUE(fs::exists(dir_ / (std::string(kCosetFlipFile) + ".damaged")));
   const std::vector<char> rebuilt = contents(dir_ / kCosetFlipFile);
-  EXPECT_EQ(tableDigest(rebuilt.data(), rebuilt.size()), knownTableFile(kCosetFlipFile)->digest);
+  const KnownTableFile* known = knownTableFile(kCosetFlipFile);
+  ASSERT_NE(known, nullptr);
+  EXPECT_EQ(tableDigest(rebuilt.data(), rebuilt.size()), known->digest);
 }
 
 // The huge tables are created outside the folder lock, for hours: another program that takes
