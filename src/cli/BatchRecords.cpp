@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "cli/BatchRun.h"
+#include "cube/ManeuverText.h"
 #include "list/CubeList.h"
 #include "list/ManeuverFiles.h"
 #include "platform/AtomicFile.h"
+#include "search/SolutionCheck.h"
 
 namespace qd::cli {
 
@@ -219,6 +221,20 @@ std::map<int, BatchResult> readResumeFile(const std::filesystem::path& file,
                         " is another cube than the list's cube " + std::to_string(r.index + 1));
     if (results.count(r.index))
       throw ResumeError(here + "cube " + std::to_string(r.index + 1) + " is there twice");
+    // The maneuvers a record claims are checked here, where its line is known: found at the
+    // end of the run, a wrong one would look like a fault of the solver's tables.
+    ListEntry claimed = list.entry(r.index);
+    applyResult(r, claimed);
+    const bool solverClaimed = claimed.twoPhaseLength < 31;
+    for (const std::string* maneuver :
+         {solverClaimed ? &claimed.solverManeuver : nullptr,
+          isProvenOptimal(claimed) ? &claimed.optimalManeuver : nullptr})
+      if (maneuver && !maneuverSolves(claimed, *maneuver))
+        throw ResumeRecordDoesNotSolve(
+            here + "cube " + std::to_string(r.index + 1) + ": the maneuver \"" +
+            std::string(trimmed(*maneuver)) +
+            "\" of this record does not solve the cube; the file is damaged: remove the line "
+            "(the cube is then solved again) or run without --resume");
     results.emplace(r.index, std::move(r));
   }
   return results;

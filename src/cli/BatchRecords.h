@@ -26,6 +26,13 @@ class ResumeError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A record whose maneuver does not solve its cube: the resume file was damaged or edited, and
+// the message names its line.
+class ResumeRecordDoesNotSolve : public ResumeError {
+ public:
+  using ResumeError::ResumeError;
+};
+
 // "OUT.partial".
 std::filesystem::path partialFileName(const std::filesystem::path& out);
 // The first line of a partial file: the solver and the options its results depend on.
@@ -48,9 +55,9 @@ BatchResult parseResultRecord(std::string_view line);
 void applyResult(const BatchResult& result, ListEntry& entry);
 
 // Reads a partial file written for `header`, and checks every record against `list`: an index
-// inside it, the same cube there. A last line without its line end (the run ended while it
-// was written) is dropped. Throws ResumeError when the file cannot be read or does not fit,
-// FileError when it cannot be opened.
+// inside it, the same cube there, maneuvers that solve it (else ResumeRecordDoesNotSolve). A last
+// line without its line end (the run ended while it was written) is dropped. Throws ResumeError
+// when the file cannot be read or does not fit, FileError when it cannot be opened.
 std::map<int, BatchResult> readResumeFile(const std::filesystem::path& file,
                                           const std::string& header, const CubeList& list);
 

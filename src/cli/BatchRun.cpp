@@ -285,6 +285,9 @@ std::optional<int> takeResumedCubes(CommandContext& ctx, const BatchJob& job, Ba
       batch.exclude(e);
       ++*resumedCount;
     }
+  } catch (const ResumeRecordDoesNotSolve& e) {
+    ctx.err << kBatchWho << ": " << e.what() << ". Nothing was solved or written.\n";
+    return ExitFailure;
   } catch (const ResumeError& e) {
     ctx.err << kBatchWho << ": " << e.what() << ". Nothing was solved or written.\n";
     return ExitUsage;

@@ -48,8 +48,16 @@ void ensureCenterTablesLoaded(CommandContext& ctx, std::string_view who, bool cr
   try {
     if (!phase1CntPFLoaded()) {
       if (!create) {
-        // Only a stored table is loaded here: the creation is never started unasked.
-        if (!loadPhase1CntPFFile(tables)) throw TableError(centerTableMissingText());
+        // Only a stored table is loaded here: the creation is never started unasked. A
+        // damaged file is set aside and refused like a missing one.
+        std::string setAside;
+        tables.rebuildsDamaged = false;
+        tables.notice = [&](const std::string& text) { setAside = text; };
+        if (!loadPhase1CntPFFile(tables))
+          throw TableError(setAside.empty() ? centerTableMissingText()
+                                            : setAside +
+                                                  " Create the table again with `quadrelle tables "
+                                                  "--center`.");
       } else {
         // The command line's flag is the consent: the creation question is answered Yes, and
         // the failure messages are echoed.

@@ -1,9 +1,11 @@
 #include "cli/TableLoading.h"
 
+#include <new>
 #include <string>
 
 #include "cli/CommonOptions.h"
 #include "cli/TerminalProgress.h"
+#include "platform/Messages.h"
 #include "platform/ScriptedUi.h"
 #include "tables/HugeTables.h"
 #include "tables/IncompTables.h"
@@ -53,14 +55,26 @@ void ensureBigTableLoaded(CommandContext& ctx, std::string_view who, bool create
   ScriptedUi ui;
   ui.setEcho(&ctx.err);
   bool loaded = false;
+  // Without the consent to create it, a damaged file is set aside and refused like a missing
+  // one: hours of work never start inside a search command.
+  std::string setAside;
+  if (!create) {
+    tables.rebuildsDamaged = false;
+    tables.notice = [&](const std::string& text) { setAside = text; };
+  }
   try {
     buildFlipConj(progress);
-    loaded = loadOrCreateBigPF(tables, ui, false);
+    loaded = create ? loadOrCreateBigPF(tables, ui, false) : loadBigPFFile(tables);
+  } catch (const std::bad_alloc&) {
+    progress.finish();
+    throw TableError(std::string(messageText(Message::kHugeTableRam)));
   } catch (...) {
     progress.finish();
     throw;
   }
   progress.finish();
+  if (!loaded && !setAside.empty())
+    throw TableError(setAside + " Create the table again with `quadrelle tables --huge`.");
   if (!loaded) throw TableError("the huge table \"" + std::string(kBigPFFile) + "\" is not loaded");
 }
 

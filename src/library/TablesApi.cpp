@@ -82,16 +82,20 @@ std::optional<Error> loadHugeTable(qd::TableContext& context) {
   if (!std::filesystem::exists(context.dataDir / qd::kBigPFFile))
     return tableError("the huge table \"" + std::string(qd::kBigPFFile) + "\" is not in " +
                       context.dataDir.string() + "; create it once with `quadrelle tables --huge`");
-  qd::ScriptedUi ui;
+  // A damaged file is set aside and refused like a missing one, never rebuilt here.
+  std::string setAside;
+  qd::TableContext loading = context;
+  loading.rebuildsDamaged = false;
+  loading.notice = [&setAside](const std::string& text) { setAside = text; };
   qd::buildFlipConj(context.progress);
-  if (qd::loadOrCreateBigPF(context, ui, false)) {
+  if (qd::loadBigPFFile(loading)) {
     hugeReady = true;
     return std::nullopt;
   }
-  const std::vector<std::string> shown = ui.messages();
-  return tableError(shown.empty() ? "the huge table \"" + std::string(qd::kBigPFFile) +
-                                        "\" could not be loaded"
-                                  : shown.back());
+  return tableError(setAside.empty()
+                        ? "the huge table \"" + std::string(qd::kBigPFFile) +
+                              "\" could not be loaded"
+                        : setAside + " Create the table again with `quadrelle tables --huge`.");
 }
 
 // The moves of a maneuver as the searches write it ("R U' F2  (3f)" -> "R U' F2").

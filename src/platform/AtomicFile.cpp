@@ -1,9 +1,11 @@
 #include "platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -111,7 +113,87 @@ void writeInPlace(const fs::path& file, std::string_view content) {
     fail("write", file, errno);
 }
 
+// Takes the writer's lock of a fresh temporary file. False when a clean-up removed the file
+// between its creation and the lock (it took the file for stale): the caller makes another.
+bool lockFreshTemporary(int fd) {
+  while (::flock(fd, LOCK_EX) != 0) {
+    // A file system without locks: the file is written unlocked, and clean-ups that cannot
+    // tell whether its writer is alive leave it alone (temporaryInUse).
+    if (errno != EINTR) return true;
+  }
+  struct stat st;
+  return ::fstat(fd, &st) != 0 || st.st_nlink > 0;
+}
+
+// Removes the temporaries of `target` and `marker` whose writers are gone: a killed save
+// leaves its temporary behind, and nothing else would ever remove it.
+void removeStaleTemporariesOf(const fs::path& target, std::string_view marker) {
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string name = target.filename().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& p = it->path();
+    if (isTemporaryNameOf(p.filename().string(), name, marker)) removeStaleTemporary(p);
+  }
+}
+
 }  // namespace
+
+bool isTemporaryNameOf(std::string_view file, std::string_view target, std::string_view marker) {
+  if (target.empty() || file.size() != target.size() + marker.size() + 6) return false;
+  if (file.substr(0, target.size()) != target ||
+      file.substr(target.size(), marker.size()) != marker)
+    return false;
+  for (const char c : file.substr(target.size() + marker.size()))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+namespace {
+
+int openForLock(const fs::path& file) {
+  return ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+// Tries the writer's lock of a file opened by openForLock: 1 when the lock was free (the
+// descriptor holds it now), 0 when a writer holds it, -1 when that cannot be told (the file
+// is gone, unreadable, no regular file, or on a file system without locks).
+int tryWriterLock(const Fd& fd) {
+  if (fd.get() < 0) return -1;
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    return errno == EWOULDBLOCK ? 0 : -1;
+  }
+  return 1;
+}
+
+}  // namespace
+
+bool temporaryInUse(const fs::path& file) {
+  Fd fd(openForLock(file));
+  const int lock = tryWriterLock(fd);
+  if (lock >= 0) return lock == 0;
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(file, ec));  // there, but its writer cannot be told
+}
+
+bool removeStaleTemporary(const fs::path& file) {
+  Fd fd(openForLock(file));
+  const int lock = tryWriterLock(fd);
+  if (lock < 0) {
+    std::error_code ec;
+    return !fs::exists(fs::symlink_status(file, ec));
+  }
+  if (lock == 0) return false;
+  // Only the file that was locked: the name might have been taken by a new file since.
+  struct stat locked, named;
+  if (::fstat(fd.get(), &locked) == 0 && ::lstat(file.c_str(), &named) == 0 &&
+      locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
+    ::unlink(file.c_str());
+  return true;
+}
 
 std::string fileErrorText(std::string_view what, const std::filesystem::path& file,
                           const std::string& reason) {
@@ -127,11 +209,16 @@ AtomicFile::AtomicFile(std::filesystem::path target, const Options& options)
   // A new file gets the usual permissions (0666 less the umask); the replacement of an existing
   // one is private until it has that file's permissions.
   const mode_t mode = replacing || options.permissions ? 0600 : 0666;
+  removeStaleTemporariesOf(target_, options.tempMarker);
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     temp_ = target_;
     temp_ += std::string(options.tempMarker) + randomSuffix();
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
     if (fd_ < 0 && errno != EEXIST) break;
+    if (fd_ >= 0 && !lockFreshTemporary(fd_)) {
+      ::close(fd_);
+      fd_ = -1;
+    }
   }
   if (fd_ < 0) fail("create", temp_, errno);
   auto undo = [&](std::string_view what, int error) {

@@ -28,6 +28,9 @@ class FileError : public std::runtime_error {
 // A new version of one file, written in blocks and put in place by commit(). The temporary
 // file is named target + tempMarker + six random characters, so two programs writing the same
 // file never write into one temporary. Unless commit() succeeds, the destructor removes it.
+// While the object lives, the temporary file is locked (flock), which tells it from one whose
+// writer was killed: such stale temporaries of the same target and marker are removed when
+// the next AtomicFile of that target is made.
 class AtomicFile {
  public:
   struct Options {
@@ -70,6 +73,17 @@ class AtomicFile {
   int fd_ = -1;
   bool finished_ = false;
 };
+
+// Whether `file` is a temporary file whose writer is still at work (it holds the lock).
+bool temporaryInUse(const std::filesystem::path& file);
+
+// Removes `file` unless its writer is still at work; true when it was removed (or was gone).
+// Meant for temporaries of AtomicFile's naming only: any other file is unlocked, so removed.
+bool removeStaleTemporary(const std::filesystem::path& file);
+
+// Whether `file` is named as AtomicFile names the temporaries of `target`: its name, then
+// marker, then six letters or digits.
+bool isTemporaryNameOf(std::string_view file, std::string_view target, std::string_view marker);
 
 // Writes content to file, replacing it. Throws FileError; a failure leaves the file as it was.
 // - A symbolic link is followed: its target gets the content, the link stays.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "tables/PruneGenerator.h"
@@ -43,7 +44,7 @@ std::mutex buildMutex;
 std::atomic<bool> ready{false};
 
 template <typename Space>
-int walkDown(uint32_t start, int (*value)(uint32_t)) {
+int walkDown(uint32_t start, int (*value)(uint32_t), const char* file) {
   uint32_t state = start;
   int count = 0;
   while (state != 0) {
@@ -58,8 +59,12 @@ int walkDown(uint32_t start, int (*value)(uint32_t)) {
         moved = true;
       }
     }
-    // A table without a shorter neighbour is damaged; no search may trust it.
-    if (!moved || ++count > 30) throw TableError("the coset pruning tables are inconsistent");
+    // A table without a shorter neighbour is damaged; no search may trust it. The files are
+    // checked when they are loaded, so this is a table damaged in memory: the next run loads
+    // it again.
+    if (!moved || ++count > 30)
+      throw TableError(std::string("the coset pruning tables are inconsistent: \"") + file +
+                       "\" leads nowhere; if this happens again, delete it to rebuild it");
   }
   return count;
 }
@@ -101,11 +106,13 @@ void ensureCosetTables(TableContext& ctx) {
 bool cosetTablesReady() { return ready.load(); }
 
 int cosetTwistDistance(int cornSlice, int slice, int twist) {
-  return walkDown<TwistSpace>(cosetTwistIndex(cornSlice, slice, twist), cosetTwistValue);
+  return walkDown<TwistSpace>(cosetTwistIndex(cornSlice, slice, twist), cosetTwistValue,
+                              kCosetTwistFile);
 }
 
 int cosetFlipDistance(int cornSlice, int slice, int flip) {
-  return walkDown<FlipSpace>(cosetFlipIndex(cornSlice, slice, flip), cosetFlipValue);
+  return walkDown<FlipSpace>(cosetFlipIndex(cornSlice, slice, flip), cosetFlipValue,
+                             kCosetFlipFile);
 }
 
 }  // namespace qd

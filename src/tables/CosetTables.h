@@ -20,7 +20,7 @@ constexpr uint32_t kCosetTwistEntries = uint32_t{kCornSlices} * kSlices * kTwist
 // Index of the edge-orientation table: (cornSlice * 495 + slice) * 2048 + flip.
 constexpr uint32_t kCosetFlipEntries = uint32_t{kCornSlices} * kSlices * kFlips;
 
-inline constexpr const char* kCosetTwistFile = "cosetTwist.prun";  // 18,944,664 bytes
+inline constexpr const char* kCosetTwistFile = "cosetTwist.prun";  // 18,944,888 bytes
 inline constexpr const char* kCosetFlipFile = "cosetFlip.prun";    // 17,740,804 bytes
 
 // Distance mod 3, 2 bits per entry (entry i in word i / 16 at bits 2 * (i % 16)).

@@ -72,29 +72,32 @@ class BlockProgress final : public ProgressSink {
 constexpr uint32_t kLoadBlock = 921523;  // 766 blocks of the file
 constexpr uint32_t kWriteBlock = 3379;   // 208,904 blocks and then the last two bytes
 
-// Reads the stored file into bigPF. False when it is missing (or was set aside for its size);
-// throws TableError when it cannot be read.
-bool readBigPF(TableContext& ctx) {
+}  // namespace
+
+bool loadBigPFFile(TableContext& ctx) {
   if (!std::filesystem::exists(ctx.dataDir / kBigPFFile)) return false;
   FileMapping memory;
   if (!memory.allocate(kBigPFBytes)) throw std::bad_alloc();
   ctx.progress.showProgress(0, (kBigPFBytes + kLoadBlock - 1) / kLoadBlock,
                             "Loading bigPF.prun (673 MB)");
   BlockProgress blocks(ctx.progress);
-  TableContext reading{ctx.dataDir, blocks, ctx.notice, ctx.incompleteTables,
-                       ctx.generationThreads};
+  TableContext reading{
+      ctx.dataDir,        blocks, ctx.notice, ctx.incompleteTables, ctx.generationThreads,
+      ctx.rebuildsDamaged};
   if (!readTableFile(reading, kBigPFFile, memory.data(), kBigPFBytes, kLoadBlock)) return false;
   memory.protect();
   bigPF.adopt(std::move(memory));
   return true;
 }
 
+namespace {
+
 // Loads the stored file; on failure the message of the fault. Returns whether it is loaded,
 // and in `missing` whether there was no file to load.
 bool loadStoredBigPF(TableContext& ctx, Ui& ui, bool& missing) {
   missing = false;
   try {
-    if (readBigPF(ctx)) return true;
+    if (loadBigPFFile(ctx)) return true;
     missing = true;
   } catch (const std::bad_alloc&) {
     showHugeMessage(ui, Message::kHugeTableRam);
@@ -194,10 +197,12 @@ bool loadOrCreateBigPF(TableContext& ctx, Ui& ui, bool askFirst) {
     if (proceed) {
       try {
         // Created first: a folder where the table cannot be saved is reported before the work.
-        TableFileWriter file(ctx, kBigPFFile);
-        generate<BigSpace>(ctx, *gen, kAllMoves, 18, 14, "Creating bigPF.prun (673 MB)");
-        ctx.progress.setPosition(12);
-        writeBigPF(ctx, *gen, file);
+        // No file: another program has made the table meanwhile.
+        if (const auto file = claimTableCreation(ctx, kBigPFFile)) {
+          generate<BigSpace>(ctx, *gen, kAllMoves, 18, 14, "Creating bigPF.prun (673 MB)");
+          ctx.progress.setPosition(12);
+          writeBigPF(ctx, *gen, *file);
+        }
         made = true;
       } catch (const TableError& e) {
         ctx.notice(e.what());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "tables/CoordCube.h"
 #include "tables/StandardTables.h"
@@ -46,11 +47,15 @@ inline uint32_t bigIndex(uint32_t c, uint32_t f, uint32_t t) {
 void buildFlipConj(ProgressSink& progress);
 
 // The exact distance of orientation 0..2 of the cube in bigPF, by walking down the table
-// (other orientations give 0). Needs flipConj and bigPF.
+// (other orientations give 0). Needs flipConj and bigPF. A table in which the walk finds no
+// way down, or no end within kBigWalkLimit steps, is damaged: TableError naming the file.
 int bigDistance(const CoordCube& cube, int orientation);
 // The same walk over any table with bigPF's indices: value(index) gives the distance mod 3.
 template <typename Value>
 int bigDistanceWith(const CoordCube& cube, int o, Value value);
+
+// More steps than any state of the table is away from the goal.
+constexpr int kBigWalkLimit = 30;
 
 // Loads "bigPF.prun" from the data folder, or (after asking, when the file is missing) creates
 // it. The standard phase1PF and phase2P are released for the creation and loaded again after
@@ -58,6 +63,11 @@ int bigDistanceWith(const CoordCube& cube, int o, Value value);
 // or when the user declines, it returns false and bigPF stays empty. With askFirst false the
 // creation needs no answer (the caller has the user's consent already). Needs flipConj.
 bool loadOrCreateBigPF(TableContext& ctx, Ui& ui, bool askFirst = true);
+
+// Only loads the stored "bigPF.prun" into bigPF, with the checks of readTableFile. False when
+// there is none, or when it was set aside for its size or contents (told to ctx.notice).
+// Throws TableError when it cannot be read, std::bad_alloc without the memory.
+bool loadBigPFFile(TableContext& ctx);
 
 // Gives the memory of bigPF and flipConj back (at shutdown).
 void freeBigTables();
@@ -88,8 +98,12 @@ int bigDistanceWith(const CoordCube& cube, int o, Value value) {
         moved = true;
       }
     }
-    if (!moved) break;  // only a damaged table gets here
-    ++count;
+    // Only a damaged table gets here: a state with no neighbour one move nearer, or values
+    // that lead round in a circle. Its distances would be wrong bounds for the search.
+    if (!moved || ++count > kBigWalkLimit)
+      throw TableError(std::string("the huge table \"") + kBigPFFile +
+                       "\" is damaged (its distances lead nowhere); delete it and create it "
+                       "again with `quadrelle tables --huge`");
   }
   return count;
 }

@@ -2,6 +2,7 @@
 // files, and the exact distances found by walking down a table.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -233,8 +234,10 @@ bool createPhase1CntPFFile(TableContext& ctx, const std::function<bool()>& proce
   std::optional<TwoBitTable> gen(std::in_place, kPhase1CntPFEntries);
   if (!proceed()) return false;
   // Created first: a folder where the table cannot be saved is reported before the hours of
-  // work. Its destructor removes the file unless it was completed.
-  TableFileWriter file(ctx, name);
+  // work. Its destructor removes the file unless it was completed. No file: another program
+  // has made the table meanwhile.
+  const std::unique_ptr<TableFileWriter> file = claimTableCreation(ctx, name);
+  if (!file) return true;
   generate<Phase1CntSpace>(ctx, *gen, kAllMoves, 18, 14, "Creating phase1CntPF.prun (430 MB)");
   ctx.progress.setPosition(12);
   // Written from a small buffer, block by block, so that only the generation form is in memory;
@@ -252,12 +255,12 @@ bool createPhase1CntPFFile(TableContext& ctx, const std::function<bool()>& proce
       buffer[i - first] =
           static_cast<uint8_t>(gen->get(4 * i) + 3 * gen->get(4 * i + 1) + 9 * gen->get(4 * i + 2) +
                                27 * gen->get(4 * i + 3) + 81 * gen->get(fourB + i));
-    file.write(buffer.data(), last - first);
+    file->write(buffer.data(), last - first);
     ctx.progress.setPosition(static_cast<int>(last / kBlock));
     ctx.progress.processPendingMessages();
   }
   gen.reset();
-  file.commit();
+  file->commit();
   return true;
 }
 

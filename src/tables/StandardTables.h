@@ -29,6 +29,9 @@ struct TableContext {
   bool incompleteTables = true;
   // Threads of a table generation; 0: every core. The tables come out the same either way.
   unsigned generationThreads = 0;
+  // False where a damaged file is set aside but not built again (the caller refuses to go on
+  // and says how to build it), so that the notice does not promise a rebuild.
+  bool rebuildsDamaged = true;
 };
 
 // Runs every step in order. Throws TableError when a step fails; the tables after it are then

@@ -9,11 +9,13 @@ namespace qd {
 namespace {
 
 // One line per table file. The digests are those of the files the generators write; a table
-// added later (the huge pruning tables) needs only its line here.
+// added later needs only its line here.
 constexpr KnownTableFile kKnownTables[] = {
     {"RawFlipSlice", 0x2aa3601fed09e8c7ull},     {"flipUDslice.move", 0x6f20e3c6890c7653ull},
     {"phase1PF.prun", 0x68200babb15ad088ull},    {"phase2P.prun", 0x8507746ab9141365ull},
     {"fullCornerF.prun", 0xf7aa0af8884e46c5ull}, {"phase1CntPF.prun", 0x860faf67e5a78720ull},
+    {"bigPF.prun", 0xdc4fc79b66176689ull},       {"cosetTwist.prun", 0x256f3697da315c05ull},
+    {"cosetFlip.prun", 0xb3e9a9809d9018f2ull},
 };
 
 }  // namespace

@@ -36,7 +36,7 @@ void setAside(TableContext& ctx, const fs::path& path, const std::string& fault)
   if (ec)
     throw TableError(quoted(path) + " " + fault + " and could not be set aside: " + ec.message());
   ctx.notice(quoted(path) + " " + fault + "; it was renamed to \"" + aside.filename().string() +
-             "\" and the table is built again.");
+             (ctx.rebuildsDamaged ? "\" and the table is built again." : "\"."));
 }
 
 constexpr std::chrono::seconds kTellWaitAfter{2};
@@ -50,6 +50,16 @@ bool isTableTempName(std::string_view file) {
   if (at != std::string_view::npos && file.size() == at + kTempMarker.size() + 6)
     return knownTableFile(file.substr(0, at)) != nullptr;
   return file.ends_with(".tmp") && knownTableFile(file.substr(0, file.size() - 4)) != nullptr;
+}
+
+// The temporary of `name` that a program is writing now, or an empty path.
+fs::path liveTemporaryOf(const fs::path& dir, const std::string& name) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (isTemporaryNameOf(it->path().filename().string(), name, kTempMarker) &&
+        temporaryInUse(it->path()))
+      return it->path();
+  return {};
 }
 
 // True when the table file is there with the size of its table. A file of another size is set
@@ -261,18 +271,46 @@ TableFolderLock::TableFolderLock(TableContext& ctx) {
   }
   if (waiting) ctx.progress.showProgress(0, 100, "Loading...");
 
-  // Nobody else writes tables in this folder now: temporary files are left over from a
-  // creation that was interrupted.
+  // Temporary files whose writer is gone are left over from a creation that was interrupted.
+  // The huge tables are created outside this lock, so a temporary may also belong to a
+  // creation that goes on: its writer holds its lock, and it stays.
   std::error_code ec;
   for (fs::directory_iterator it(ctx.dataDir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string file = it->path().filename().string();
     std::error_code ignored;
-    if (isTableTempName(file) && it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+    if (isTableTempName(file) && it->is_regular_file(ignored)) removeStaleTemporary(it->path());
   }
 }
 
 TableFolderLock::~TableFolderLock() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+std::unique_ptr<TableFileWriter> claimTableCreation(TableContext& ctx, const std::string& name) {
+  const fs::path path = ctx.dataDir / name;
+  bool told = false;
+  for (;;) {
+    fs::path other;
+    {
+      TableFolderLock lock(ctx);
+      std::error_code ec;
+      if (fs::exists(path, ec)) return nullptr;
+      other = liveTemporaryOf(ctx.dataDir, name);
+      // Made while the lock is held, so that a program that looks next sees this creation.
+      if (other.empty()) return std::make_unique<TableFileWriter>(ctx, name);
+    }
+    if (!told) {
+      told = true;
+      ctx.progress.showProgress(0, 100, "Waiting for another program to create " + name + "...");
+      ctx.notice("Another program is creating " + quoted(path) +
+                 "; waiting for it to finish instead of creating the table a second time.");
+    }
+    // Its writer ends with the file in place, or dies and leaves a stale temporary.
+    while (temporaryInUse(other)) {
+      ctx.progress.processPendingMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
 }
 
 }  // namespace qd

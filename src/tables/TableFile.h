@@ -76,4 +76,11 @@ class TableFolderLock {
 
 inline constexpr const char* kTableLockFile = "tables.lock";
 
+// Starts the creation of a table that is made outside the folder lock (the huge tables: hours
+// of work, while other programs go on using the folder). When another program is creating it
+// already, waits (showing so, and telling ctx.notice) until that one is done. Returns nullptr
+// when the file is there (made by the other program, or there all along), else the writer of
+// the new file: its locked temporary tells other programs that the table is being made.
+std::unique_ptr<TableFileWriter> claimTableCreation(TableContext& ctx, const std::string& name);
+
 }  // namespace qd

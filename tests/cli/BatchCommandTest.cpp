@@ -337,6 +337,39 @@ TEST_F(BatchCommandTest, ResumeTakesTheFinishedCubesAndSolvesTheRest) {
   EXPECT_FALSE(fs::exists(out));
 }
 
+// A record whose maneuver does not solve its cube is a fault of the resume file, not of the
+// tables: the message names the file and the line, and says what helps.
+TEST_F(BatchCommandTest, ARecordThatDoesNotSolveItsCubeIsNamedByItsFileAndLine) {
+  const fs::path in = write("in.txt", "R U F D\n" + randomFaceletLine(43) + "\n");
+  const fs::path out = dir / "out.txt";
+  const std::vector<ListEntry> cubes = load(in);
+  ListEntry good = cubes[0];
+  good.solverManeuver = "D' F' U' R'  (4f)";
+  good.twoPhaseLength = 4;
+  const std::string header = "quadrelle batch: finished cubes, --stop-at 20\n";
+  struct Case {
+    const char* what;
+    ListEntry bad;
+  } cases[] = {{"two-phase", cubes[1]}, {"optimal", cubes[1]}};
+  cases[0].bad.solverManeuver = "R U  (2f)";
+  cases[0].bad.twoPhaseLength = 2;
+  cases[1].bad.optimalManeuver = "R U  (2f*)";
+  cases[1].bad.optimalLength = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path partial =
+        write("bad.partial", header + resultRecord(0, good) + resultRecord(1, c.bad));
+    EXPECT_EQ(
+        run({in.string(), "-o", out.string(), "--stop-at", "20", "--resume", partial.string()}),
+        ExitFailure);
+    EXPECT_NE(err.find(partial.string() + ": line 3: cube 2: "), std::string::npos) << err;
+    EXPECT_NE(err.find("the maneuver \"R U  (2f"), std::string::npos) << err;
+    EXPECT_NE(err.find("--resume"), std::string::npos) << err;
+    EXPECT_EQ(err.find("tables"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
 TEST_F(BatchCommandTest, AResumeFileThatDoesNotFitIsRefusedAndNothingIsWritten) {
   const fs::path in = write("in.txt", randomFaceletLine(51) + "\n");
   const fs::path out = dir / "out.txt";

@@ -69,6 +69,24 @@ TEST(CenterTwistsCommand, WithoutTheTableEachCommandSaysHowToMakeIt) {
   fs::remove_all(dir);
 }
 
+// A damaged table is set aside and refused like a missing one, with the file named: the
+// search commands never build it, so they do not say they do.
+TEST(CenterTwistsCommand, ADamagedTableIsSetAsideAndRefusedWithTheCommandThatMakesIt) {
+  test::ensureStandardTables();  // from the test data; only the centre table is in `dir`
+  const fs::path dir = test::freshTestDir("qd-center-damaged");
+  std::ofstream(dir / kPhase1CntPFFile) << "not a table";
+  const Outcome r =
+      run({"solve", "--center-twists", "--data-dir", dir.string(), "R U | U1 R1 F0 D0 L0 B0"});
+  EXPECT_EQ(r.code, ExitFailure) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("has 11 bytes instead of 450906912"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("`quadrelle tables --center`"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("built again"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / kPhase1CntPFFile));
+  EXPECT_TRUE(fs::exists(dir / (std::string(kPhase1CntPFFile) + ".damaged")));
+  fs::remove_all(dir);
+}
+
 TEST(CenterTwistsCommand, ABadTwistIsBadInputNamedBeforeAnyTable) {
   for (const char* command : {"solve", "optimal"}) {
     const Outcome r = run({command, "--center-twists", "R | U0 R0 F0 D0 L0 B0"});

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "cli/CommandRegistry.h"
 #include "search/SearchSetup.h"
 #include "support/TableSetup.h"
+#include "support/TestDir.h"
 
 namespace qd::cli {
 namespace {
@@ -74,6 +77,32 @@ TEST_F(OptimalCommandTest, RegisteredAsACommand) {
   std::ostringstream out, err;
   EXPECT_EQ(runCli({"optimal", "U2"}, registry, out, err), ExitOk) << err.str();
   EXPECT_EQ(out.str(), "U2  (1f*)\n");
+}
+
+// Without the huge table, or with one that is damaged, `optimal --huge` stops at once with the
+// file named and the command that makes it; a damaged file is set aside, never rebuilt here.
+TEST_F(OptimalCommandTest, AMissingOrDamagedHugeTableIsRefusedWithTheCommandThatMakesIt) {
+  const std::filesystem::path dir = test::freshTestDir("qd-optimal-huge");
+  const CommandRegistry registry = builtinCommands();
+  for (const bool present : {false, true}) {
+    SCOPED_TRACE(present);
+    if (present) std::ofstream(dir / "bigPF.prun") << "not a table";
+    std::ostringstream out, err;
+    EXPECT_EQ(runCli({"optimal", "--huge", "--data-dir", dir.string(), "R U"}, registry, out, err),
+              ExitFailure);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("bigPF.prun"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("`quadrelle tables --huge`"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("Creating"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("built again"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir / "bigPF.prun"));
+    if (present) {
+      EXPECT_NE(err.str().find("has 11 bytes instead of 705886618"), std::string::npos)
+          << err.str();
+      EXPECT_TRUE(std::filesystem::exists(dir / "bigPF.prun.damaged"));
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // The log without its times: "depth 08: 0.1 s  nodes: 123" becomes "depth 08: nodes: 123".

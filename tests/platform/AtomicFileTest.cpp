@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -276,6 +277,60 @@ TEST_F(AtomicFileTest, TwoWritersOfOneFileHaveTemporariesOfTheirOwn) {
   second.commit();
   EXPECT_EQ(readAll(dir_ / "shared"), "two");
   EXPECT_EQ(names(), std::vector<std::string>{"shared"});
+}
+
+// A save killed midway (kill -9, a power cut) leaves its temporary beside the target; the next
+// save of that target removes it. Temporaries of live writers, of other targets and names that
+// only look alike stay.
+TEST_F(AtomicFileTest, TheNextSaveRemovesWhatAKilledSaveLeftBehind) {
+  const fs::path file = dir_ / "out.txt";
+  store(file, "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    AtomicFile killed(file);
+    killed.write("half a list");
+    ::_exit(0);  // no destructor runs, as after kill -9
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  std::vector<std::string> left = names();
+  ASSERT_EQ(left.size(), 2u);
+  const std::string killedTemp = left[1];
+  EXPECT_TRUE(killedTemp.starts_with("out.txt.part.")) << killedTemp;
+
+  const char* alike[] = {"out.txt.part.toolong", "out.txt.part.ab", "other.txt.part.abcdef",
+                         "out.txt.tmp.abcdef", "out.txt.part.ab-def"};
+  for (const char* n : alike) store(dir_ / n, "x");
+  AtomicFile live(file);
+  live.write("live");
+  AtomicFile next(file);
+  EXPECT_FALSE(fs::exists(dir_ / killedTemp));
+  EXPECT_TRUE(fs::exists(live.tempPath()));
+  for (const char* n : alike) EXPECT_TRUE(fs::exists(dir_ / n)) << n;
+  next.write("next");
+  next.commit();
+  live.commit();
+  EXPECT_EQ(readAll(file), "live");
+  for (const char* n : alike) fs::remove(dir_ / n);
+  EXPECT_EQ(names(), std::vector<std::string>{"out.txt"});
+}
+
+// The lock that tells a live writer from a dead one: held while the writer lives, gone with it.
+TEST_F(AtomicFileTest, ATemporaryIsInUseExactlyWhileItsWriterLives) {
+  fs::path temp;
+  {
+    AtomicFile out(dir_ / "a.bin");
+    temp = out.tempPath();
+    EXPECT_TRUE(temporaryInUse(temp));
+    EXPECT_FALSE(removeStaleTemporary(temp));
+    EXPECT_TRUE(fs::exists(temp));
+  }
+  store(temp, "left over");
+  EXPECT_FALSE(temporaryInUse(temp));
+  EXPECT_TRUE(removeStaleTemporary(temp));
+  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_FALSE(temporaryInUse(temp));
 }
 
 TEST_F(AtomicFileTest, AFailedRenameLeavesTheTargetAndNamesItsRealCause) {

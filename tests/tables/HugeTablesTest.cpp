@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <functional>
 #include <random>
 #include <unordered_map>
 
@@ -205,6 +206,39 @@ TEST_F(HugeTables, WalkDownMatchesABreadthFirstSearch) {
   CubiCube solved;
   const CoordCube start(solved);
   for (int o = -1; o < 4; ++o) EXPECT_EQ(bigDistanceWith(start, o, value), 0);
+}
+
+// A right-sized table with wrong contents: the walk must end with an error naming the table,
+// neither run for ever (values that always offer a way down, round in a circle) nor return a
+// distance it never reached (no way down at all).
+TEST_F(HugeTables, ADamagedTableEndsTheWalkWithAnErrorNamingIt) {
+  CubiCube cube;
+  cube.move(1);
+  const CoordCube coord(cube);
+  struct Case {
+    const char* what;
+    std::function<int(uint32_t, long)> value;  // (index, number of the call)
+  } cases[] = {
+      {"always a way down", [](uint32_t, long call) { return static_cast<int>((300 - call) % 3); }},
+      {"no way down", [](uint32_t, long) { return 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    long calls = 0;
+    const auto value = [&](uint32_t k) {
+      // Far more than any walk reads: here it would run for ever.
+      if (++calls > 1000000) throw std::runtime_error("the walk does not end");
+      return c.value(k, calls);
+    };
+    try {
+      bigDistanceWith(coord, 0, value);
+      ADD_FAILURE() << "expected a TableError";
+    } catch (const TableError& e) {
+      EXPECT_NE(std::string(e.what()).find("bigPF.prun"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("quadrelle tables --huge"), std::string::npos);
+    }
+    EXPECT_LT(calls, 1000);
+  }
 }
 
 // With the real table (made by `quadrelle tables --huge`): the distance of a cube is at least

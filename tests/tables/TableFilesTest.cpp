@@ -13,6 +13,7 @@
 #include "support/TableSetup.h"
 #include "support/TestDir.h"
 #include "tables/CoordCube.h"
+#include "tables/CosetTables.h"
 #include "tables/TableFile.h"
 
 namespace qd {
@@ -265,6 +266,155 @@ TEST_F(TableFiles, TemporariesOfAnInterruptedCreationGoAtTheNextStart) {
   loadStandardTables(ctx);
   for (const char* n : stale) EXPECT_FALSE(fs::exists(dir_ / n)) << n;
   for (const char* n : foreign) EXPECT_TRUE(fs::exists(dir_ / n)) << n;
+}
+
+// The huge table and the coset tables are checked like the others. A small file stands in for
+// each: the check goes by the name, and no file of another size is expected to pass.
+TEST_F(TableFiles, TheHugeAndCosetTablesHaveTheirContentsChecked) {
+  for (const char* name : {"bigPF.prun", "cosetTwist.prun", "cosetFlip.prun"}) {
+    EXPECT_NE(knownTableFile(name), nullptr) << name;
+    for (const Damage how : {Damage::ZeroFill, Damage::FlipBytes}) {
+      SCOPED_TRACE(name);
+      const fs::path path = dir_ / name;
+      std::vector<char> data(200000);
+      for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 % 243);
+      store(path, data);
+      damage(path, how);
+      std::vector<std::string> notices;
+      NullProgress progress;
+      TableContext ctx{dir_, progress, [&](const std::string& n) { notices.push_back(n); }};
+      EXPECT_FALSE(readTableFile(ctx, name, data.data(), data.size()));
+      ASSERT_EQ(notices.size(), 1u);
+      EXPECT_NE(notices[0].find(name), std::string::npos) << notices[0];
+      EXPECT_NE(notices[0].find("damaged"), std::string::npos) << notices[0];
+      EXPECT_FALSE(fs::exists(path));
+      EXPECT_TRUE(fs::exists(dir_ / (std::string(name) + ".damaged")));
+      fs::remove(dir_ / (std::string(name) + ".damaged"));
+    }
+  }
+}
+
+// Without the creation at hand, the notice does not promise one.
+TEST_F(TableFiles, ADamagedFileThatIsNotRebuiltIsOnlyReportedAsSetAside) {
+  std::vector<char> buffer(fs::file_size(dir_ / "phase2P.prun"));
+  damage(dir_ / "phase2P.prun", Damage::ZeroFill);
+  std::vector<std::string> notices;
+  NullProgress progress;
+  TableContext ctx{dir_, progress, [&](const std::string& n) { notices.push_back(n); }};
+  ctx.rebuildsDamaged = false;
+  EXPECT_FALSE(readTableFile(ctx, "phase2P.prun", buffer.data(), buffer.size()));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].find("built again"), std::string::npos) << notices[0];
+  EXPECT_NE(notices[0].find("phase2P.prun.damaged"), std::string::npos) << notices[0];
+}
+
+// A damaged coset table is set aside, named and rebuilt when it is loaded (in seconds), not
+// taken and then refused at every search. In a child process: the coset tables are loaded
+// once per process.
+TEST_F(TableFiles, ADamagedCosetTableIsSetAsideAndRebuiltAtLoad) {
+  store(dir_ / kCosetFlipFile, std::vector<char>(size_t{kCosetFlipEntries} / 16 * 4 + 4, 0));
+  const fs::path dir = dir_;
+  const auto r =
+      test::ChildProcess([&](std::string& text, const std::function<void()>&) {
+        NullProgress progress;
+        TableContext ctx{dir, progress, [&](const std::string& n) { text += n + "\n"; }};
+        loadStandardTables(ctx);
+        ensureCosetTables(ctx);
+        // R takes two slice edges and two D corners out of their layers: one move
+        // from the subgroup.
+        CubiCube cube;
+        cube.move(1);
+        return cosetFlipDistance(cube.getCornSlice(), cube.getSlice(), cube.getFlip()) == 1 ? 0 : 1;
+      }).wait();
+  EXPECT_EQ(r.status, 0) << r.text;
+  EXPECT_NE(r.text.find(kCosetFlipFile), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("built again"), std::string::npos) << r.text;
+  EXPECT_TRUE(fs::exists(dir_ / (std::string(kCosetFlipFile) + ".damaged")));
+  const std::vector<char> rebuilt = contents(dir_ / kCosetFlipFile);
+  const KnownTableFile* known = knownTableFile(kCosetFlipFile);
+  ASSERT_NE(known, nullptr);
+  EXPECT_EQ(tableDigest(rebuilt.data(), rebuilt.size()), known->digest);
+}
+
+// The huge tables are created outside the folder lock, for hours: another program that takes
+// the lock meanwhile (a solve, the window) must leave the temporary of that creation alone.
+TEST_F(TableFiles, TheTemporaryOfACreationAtWorkOutlivesAnotherProgramsStart) {
+  const std::vector<char> good = contents(dir_ / "fullCornerF.prun");
+  NullProgress progress;
+  TableContext ctx{dir_, progress};
+  TableFileWriter creation(ctx, "fullCornerF.prun");
+  creation.write(good.data(), good.size() / 2);
+  loadStandardTables(ctx);
+  EXPECT_TRUE(fs::exists(creation.tempPath()));
+  creation.write(good.data() + good.size() / 2, good.size() - good.size() / 2);
+  EXPECT_NO_THROW(creation.commit());
+  EXPECT_EQ(contents(dir_ / "fullCornerF.prun"), good);
+}
+
+// What a killed creation of a huge or coset table leaves (up to 673 MB) goes at the next start
+// like the temporaries of the standard tables.
+TEST_F(TableFiles, TemporariesOfKilledHugeAndCosetCreationsGoAtTheNextStart) {
+  const fs::path dir = dir_;
+  for (const char* name : {"bigPF.prun", "phase1CntPF.prun", "cosetTwist.prun"}) {
+    const auto r = test::ChildProcess([&](std::string&, const std::function<void()>&) {
+                     NullProgress progress;
+                     TableContext ctx{dir, progress};
+                     TableFileWriter w(ctx, name);
+                     w.write("half a table", 12);
+                     ::_exit(0);  // as after kill -9: no destructor removes the temporary
+                     return 1;
+                   }).wait();
+    EXPECT_EQ(r.status, 0);
+  }
+  store(dir_ / "bigPF.prun.tmp", {'x'});
+  EXPECT_TRUE(hasTemporary(dir_));
+  NullProgress progress;
+  TableContext ctx{dir_, progress};
+  loadStandardTables(ctx);
+  EXPECT_FALSE(hasTemporary(dir_)) << testing::PrintToString(filesIn(dir_));
+}
+
+// Two programs that both find the huge table missing: the second waits for the creation of the
+// first and takes its file; when the first dies instead, the second creates the table itself.
+TEST_F(TableFiles, ATableBeingCreatedIsWaitedForNotCreatedTwice) {
+  const std::vector<char> good = contents(dir_ / "fullCornerF.prun");
+  const fs::path dir = dir_;
+  for (const bool firstFinishes : {true, false}) {
+    SCOPED_TRACE(firstFinishes);
+    fs::remove(dir_ / "fullCornerF.prun");
+    test::ChildProcess first([&](std::string& text, const std::function<void()>& ready) {
+      NullProgress progress;
+      TableContext ctx{dir, progress};
+      const auto w = claimTableCreation(ctx, "fullCornerF.prun");
+      if (!w) return 2;
+      ready();
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
+      w->write(good.data(), good.size());
+      if (!firstFinishes) ::_exit(0);
+      w->commit();
+      text = "committed";
+      return 0;
+    });
+    ASSERT_TRUE(first.waitReady());
+    RecordingProgress progress;
+    std::vector<std::string> notices;
+    TableContext ctx{dir_, progress, [&](const std::string& n) { notices.push_back(n); }};
+    const auto second = claimTableCreation(ctx, "fullCornerF.prun");
+    EXPECT_EQ(first.wait().status, 0);
+    EXPECT_TRUE(progress.showed("Waiting for another program to create fullCornerF.prun"));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("Another program is creating"), std::string::npos) << notices[0];
+    if (firstFinishes) {
+      EXPECT_EQ(second, nullptr);
+      EXPECT_EQ(contents(dir_ / "fullCornerF.prun"), good);
+    } else {
+      ASSERT_NE(second, nullptr);
+      second->write(good.data(), good.size());
+      second->commit();
+      EXPECT_EQ(contents(dir_ / "fullCornerF.prun"), good);
+    }
+  }
+  EXPECT_FALSE(hasTemporary(dir_));
 }
 
 // While one program holds the folder (creating a table), a second one waits, then loads the
