@@ -139,8 +139,8 @@ WebCamView::WebCamView(MainControl& control, Ui& ui, QWidget* parent)
   connect(scan_, &QPushButton::clicked, this, [this] {
     run([this] { scanner_.BScanClick(); });
     // A folder of the six faces in scan order is scanned with six clicks: each one moves on
-    // to the next image at once.
-    if (auto* folder = dynamic_cast<FolderSource*>(source_.get())) folder->skipToNext();
+    // to the next image.
+    if (auto* folder = dynamic_cast<FolderSource*>(source_.get())) folder->stepOnScan();
   });
   connect(transfer_, &QPushButton::clicked, this,
           [this] { run([this] { control_.BTransferCamClick(true); }); });
@@ -230,6 +230,9 @@ WebCamView::WebCamView(MainControl& control, Ui& ui, QWidget* parent)
   window_->onClosed = [this] { closeCapture(); };
 
   scanner_.changed = [this] { updateControls(); };
+  scanner_.measureAgain = [this] {
+    if (source_ && source_->running()) window_->measureAgain();
+  };
   // The sample counts arrive as window messages; their labels follow.
   control_.selectCaptureDevice = [this](int index) { selectDevice(index); };
   setCaptureButtons(false);
@@ -238,6 +241,7 @@ WebCamView::WebCamView(MainControl& control, Ui& ui, QWidget* parent)
 
 WebCamView::~WebCamView() {
   scanner_.changed = nullptr;
+  scanner_.measureAgain = nullptr;
   control_.selectCaptureDevice = nullptr;
   if (source_) source_->stop();
 }
@@ -309,7 +313,8 @@ void WebCamView::selectDevice(int index) {
       setCaptureButtons(false);
       return;
     }
-    source_ = std::make_unique<FolderSource>(dir, FolderSource::kDefaultIntervalMs);
+    // Still pictures wait for "Scan"; the timer is an option of its settings dialog.
+    source_ = std::make_unique<FolderSource>(dir);
   } else {
     source_ = cameraSource(index);
   }

@@ -253,8 +253,12 @@ bool Scanner::turnPictureVisible(int face) const {
 }
 
 void Scanner::setCurrentFace(int face) {
-  std::lock_guard lock(mutex_);
-  currentFace_ = face;
+  {
+    std::lock_guard lock(mutex_);
+    if (currentFace_ == face) return;
+    currentFace_ = face;
+  }
+  if (measureAgain) measureAgain();
 }
 
 int Scanner::currentFace() const {

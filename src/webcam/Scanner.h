@@ -128,6 +128,10 @@ class Scanner {
 
   // Main thread: the page is to show the scanner's state anew.
   std::function<void()> changed;
+  // Main thread: the current face changed, so the picture on screen is to be measured again
+  // for it. A camera sends the next frame anyway; a still picture sends none, and "Scan"
+  // would store whatever the face's live values held before.
+  std::function<void()> measureAgain;
 
  private:
   void notify();

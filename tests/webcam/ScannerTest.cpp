@@ -185,6 +185,42 @@ TEST(ScannerTest, ScanFollowsTheFaceCycleAndEnablesTheTransfer) {
   }
 }
 
+// A still picture sends one frame. When the face changes, the scanner asks for it to be
+// measured again, so "Scan" stores the picture on screen and not what the face held before.
+TEST(ScannerTest, AStillPictureIsMeasuredAgainForEveryNewFace) {
+  std::mt19937 rng(5);
+  Scanner s(nullptr);
+  // No red or orange: those need samples first.
+  constexpr std::array<int, 9> kStill = {kScanBlue,  kScanGreen, kScanYellow,
+                                         kScanWhite, kScanBlue,  kScanYellow,
+                                         kScanGreen, kScanWhite, kScanBlue};
+  const RgbImage still = renderFace(kStill, kPlain, rng);
+  int asked = 0;
+  s.measureAgain = [&] {
+    ++asked;
+    TextCanvas canvas;
+    s.SampleGrabberBuffer(still.view(), canvas);
+  };
+  s.measureAgain();  // the first frame, for B
+  asked = 0;
+  s.setCurrentFace(5);
+  EXPECT_EQ(asked, 0) << "the face did not change";
+  for (int face : {2, 0}) {
+    s.setCurrentFace(face);
+    EXPECT_EQ(asked, 1) << "face " << face;
+    asked = 0;
+    s.BScanClick();  // stores the face and goes on: a new face again
+    EXPECT_EQ(asked, 1) << "after scanning face " << face;
+    asked = 0;
+    const std::array<int, 9> turned =
+        face == 0 ? std::array<int, 9>{kStill[2], kStill[5], kStill[8], kStill[1], kStill[4],
+                                       kStill[7], kStill[0], kStill[3], kStill[6]}
+                  : kStill;
+    for (int k = 0; k < 9; ++k)
+      EXPECT_EQ(s.scannedValues().light[9 * face + k], turned[k]) << face << " " << k;
+  }
+}
+
 TEST(ScannerTest, TheNextFacesPictureBlinksForEightTicks) {
   HeadlessMainLoop loop;
   Scanner s(&loop);
