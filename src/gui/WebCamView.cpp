@@ -20,6 +20,7 @@
 #include "gui/CaptureSource.h"
 #include "gui/CaptureWindow.h"
 #include "gui/QtCanvas.h"
+#include "gui/QtUi.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
 #include "webcam/TurnPictures.h"
@@ -305,9 +306,10 @@ void WebCamView::selectDevice(int index) {
   if (source_) source_->stop();
   source_.reset();
   if (folder) {
-    const QString dir = chooseFolder ? chooseFolder()
-                                     : QFileDialog::getExistingDirectory(
-                                           this, QStringLiteral("Folder of face images"));
+    const QString dir = chooseFolder
+                            ? chooseFolder()
+                            : QFileDialog::getExistingDirectory(
+                                  dialogParent(this), QStringLiteral("Folder of face images"));
     if (dir.isEmpty()) {
       devices_->setCurrentIndex(-1);
       setCaptureButtons(false);
@@ -352,19 +354,22 @@ bool WebCamView::captureRunning() const {
 
 void WebCamView::showConfiguration() {
   if (!source_) return;
+  // Over the Webcam window, which stays on top.
+  QWidget* parent = dialogParent(this);
   if (auto* camera = dynamic_cast<CameraSource*>(source_.get())) {
-    CameraSettingsDialog dialog(*camera->camera(), this);
+    CameraSettingsDialog dialog(*camera->camera(), parent);
     dialog.exec();
   } else if (auto* folder = dynamic_cast<FolderSource*>(source_.get())) {
-    FolderSettingsDialog dialog(*folder, this);
+    FolderSettingsDialog dialog(*folder, parent);
     dialog.exec();
   }
 }
 
 void WebCamView::showFormats() {
   if (!source_) return;
+  QWidget* parent = dialogParent(this);
   if (auto* camera = dynamic_cast<CameraSource*>(source_.get())) {
-    CameraFormatDialog dialog(*camera, this);
+    CameraFormatDialog dialog(*camera, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!camera->setFormat(dialog.chosen())) {
       // The platform's text and its code, as the capture layer reports a failed stream.
@@ -375,7 +380,7 @@ void WebCamView::showFormats() {
                      "Error", MsgIcon::Error, MsgButtons::Ok);
     }
   } else if (auto* folder = dynamic_cast<FolderSource*>(source_.get())) {
-    FolderFormatDialog dialog(*folder, this);
+    FolderFormatDialog dialog(*folder, parent);
     dialog.exec();
   }
 }
