@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/HeadlessMainLoop.h"
 #include "webcam/ScanColors.h"
 #include "webcam/ScanSupport.h"
@@ -219,6 +221,46 @@ TEST(ScannerTest, AStillPictureIsMeasuredAgainForEveryNewFace) {
     for (int k = 0; k < 9; ++k)
       EXPECT_EQ(s.scannedValues().light[9 * face + k], turned[k]) << face << " " << k;
   }
+}
+
+// Whatever the frame handler reads asks for the still picture to be measured again: a sample
+// is taken at once, a mode switch turns the lightness into classes (or back) at once.
+TEST(ScannerTest, EverySettingOfTheFrameHandlerMeasuresTheStillPictureAgain) {
+  std::mt19937 rng(6);
+  const RgbImage still = renderFace(kMixedFace, kPlain, rng);
+  const std::pair<const char*, std::function<void(Scanner&)>> changes[] = {
+      {"mode", [](Scanner& s) { s.setMode(ScanMode::Automatic); }},
+      {"threshold", [](Scanner& s) { s.setThreshold(1, "70"); }},
+      {"grid", [](Scanner& s) { s.gridKey('X', false); }},
+      {"shown value", [](Scanner& s) { s.setShownValue(ShownValue::Sat); }},
+      {"sample", [](Scanner& s) { s.requestSample(SampleColor::kRed, 1, 1); }},
+      {"clear samples", [](Scanner& s) { s.ClearSamplesClick(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    Scanner s(nullptr);
+    int asked = 0;
+    s.measureAgain = [&] {
+      ++asked;
+      TextCanvas canvas;
+      s.SampleGrabberBuffer(still.view(), canvas);
+    };
+    change(s);
+    EXPECT_EQ(asked, 1) << what;
+  }
+  // The sample is taken from the picture on screen, with no new frame.
+  Scanner s(nullptr);
+  s.measureAgain = [&] {
+    TextCanvas canvas;
+    s.SampleGrabberBuffer(still.view(), canvas);
+  };
+  const auto [x, y] = squareCentre(0, 0);
+  s.requestSample(SampleColor::kRed, x, y);
+  EXPECT_EQ(s.sampleCount(SampleColor::kRed), 1);
+  // Interactive to Automatic: the centre's live value is its lightness, no longer a class.
+  s.measureAgain();
+  ASSERT_EQ(s.live().light[49], kMixedFace[4]);
+  s.setMode(ScanMode::Automatic);
+  EXPECT_GT(s.live().light[49], 6);
 }
 
 TEST(ScannerTest, TheNextFacesPictureBlinksForEightTicks) {
