@@ -55,7 +55,8 @@ std::unique_ptr<CaptureSource> cameraSource(int index);
 class FolderSource final : public CaptureSource {
   Q_OBJECT
  public:
-  // Long enough to press "Scan" while the face is shown.
+  // The interval the settings offer for the timer: long enough to press "Scan" while the face
+  // is shown.
   static constexpr int kDefaultIntervalMs = 1500;
   // intervalMs 0: no timer, the next image comes with stepOnScan (or nextFrame).
   explicit FolderSource(QString folder, int intervalMs = 0, QObject* parent = nullptr);
