@@ -91,15 +91,29 @@ void TableProgress::setPosition(int position) {
   update();
 }
 
+void TableProgress::processPendingMessages() {
+  update();
+  bar_.processPendingMessages();
+}
+
 void TableProgress::update() {
   std::string text =
       step_ == "Analyzing..." ? "Analyzing the symmetries of the next table..." : step_;
-  if (creating_) {
-    // The rate so far, applied to what is left; only once there is enough to judge by.
-    const double elapsed = seconds_() - createStart_;
-    const int done = overall_ - createStartOverall_;
-    if (elapsed >= 5 && done >= 5 && overall_ < kBarMax)
-      text += " - " + timeLeftText(elapsed * (kBarMax - overall_) / done);
+  if (creating_ && overall_ < kBarMax) {
+    const double now = seconds_();
+    if (overall_ != estimatedAt_) {
+      // The rate so far, applied to what is left; only once there is enough to judge by.
+      const double elapsed = now - createStart_;
+      const int done = overall_ - createStartOverall_;
+      if (elapsed >= 5 && done >= 5) {
+        estimate_ = elapsed * (kBarMax - overall_) / done;
+        estimateTime_ = now;
+        estimatedAt_ = overall_;
+      }
+    }
+    // Some steps report only a dozen times in minutes: in between, the time goes on.
+    if (estimate_ >= 0)
+      text += " - " + timeLeftText(std::max(0.0, estimate_ - (now - estimateTime_)));
   }
   // The steps report often (once per block written): the bar hears only of changes.
   if (text != shown_) {

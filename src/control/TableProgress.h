@@ -22,7 +22,8 @@ class TableProgress final : public ProgressSink {
 
   void showProgress(int min, int max, const std::string& caption) override;
   void setPosition(int position) override;
-  void processPendingMessages() override { bar_.processPendingMessages(); }
+  // The steps call this often between their reports: the time left counts down meanwhile.
+  void processPendingMessages() override;
 
   // Where the bar stands, 0..kBarMax; it never moves back.
   int overall() const { return overall_; }
@@ -42,6 +43,11 @@ class TableProgress final : public ProgressSink {
   double createStart_ = 0;
   int createStartOverall_ = 0;
   int overall_ = 0;
+  // The last estimate of the time left, made when the bar stood at estimatedAt_, at the time
+  // estimateTime_; it counts down until the bar moves on and a new one is made.
+  int estimatedAt_ = -1;
+  double estimateTime_ = 0;
+  double estimate_ = -1;
   int sent_ = 0;  // the position the bar was last given
   std::string shown_;
 };

@@ -1,11 +1,13 @@
 #include "gui/CaptureDialogs.h"
 
 #include <QCamera>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 
 #include "gui/CameraSource.h"
 #include "gui/CaptureSource.h"
+#include "gui/DialogFit.h"
 
 namespace qd {
 
@@ -108,6 +111,7 @@ CameraSettingsDialog::CameraSettingsDialog(QCamera& camera, QWidget* parent) : Q
     layout->addWidget(none);
   }
   layout->addWidget(closeButtons(this, QDialogButtonBox::Close));
+  fitTitle(this);
 }
 
 CameraFormatDialog::CameraFormatDialog(CameraSource& camera, QWidget* parent)
@@ -124,6 +128,7 @@ CameraFormatDialog::CameraFormatDialog(CameraSource& camera, QWidget* parent)
   auto* buttons = closeButtons(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   buttons->button(QDialogButtonBox::Ok)->setEnabled(!formats.isEmpty());
   layout->addWidget(buttons);
+  fitTitle(this);
 }
 
 QCameraFormat CameraFormatDialog::chosen() const {
@@ -136,16 +141,34 @@ FolderSettingsDialog::FolderSettingsDialog(FolderSource& folder, QWidget* parent
     : QDialog(parent) {
   setWindowTitle(QStringLiteral("Capture Device Configuration"));
   auto* layout = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
-  auto* interval = new QSpinBox(this);
-  interval->setRange(100, 60000);
-  interval->setSingleStep(100);
-  interval->setSuffix(QStringLiteral(" ms"));
-  interval->setValue(folder.interval());
-  connect(interval, &QSpinBox::valueChanged, this, [&folder](int ms) { folder.setInterval(ms); });
-  form->addRow(QStringLiteral("Each image is shown for"), interval);
-  layout->addLayout(form);
+  auto* how = new QLabel(QStringLiteral("The images stay until \"Scan\" stores one; then the "
+                                        "next image is shown."),
+                         this);
+  how->setWordWrap(true);
+  layout->addWidget(how);
+  auto* row = new QHBoxLayout;
+  timed_ = new QCheckBox(QStringLiteral("Show the next image by itself every"), this);
+  timed_->setChecked(folder.timed());
+  interval_ = new QSpinBox(this);
+  interval_->setRange(100, 60000);
+  interval_->setSingleStep(100);
+  interval_->setSuffix(QStringLiteral(" ms"));
+  interval_->setValue(folder.timed() ? folder.interval() : FolderSource::kDefaultIntervalMs);
+  interval_->setEnabled(folder.timed());
+  row->addWidget(timed_);
+  row->addWidget(interval_);
+  row->addStretch(1);
+  layout->addLayout(row);
+  const auto apply = [this, &folder] {
+    interval_->setEnabled(timed_->isChecked());
+    folder.setInterval(timed_->isChecked() ? interval_->value() : 0);
+  };
+  connect(timed_, &QCheckBox::toggled, this, apply);
+  connect(interval_, &QSpinBox::valueChanged, this, apply);
   layout->addWidget(closeButtons(this, QDialogButtonBox::Close));
+  // The label wraps to the width the check box row and the title need, no narrower.
+  how->setMinimumWidth(row->sizeHint().width());
+  fitTitle(this);
 }
 
 FolderFormatDialog::FolderFormatDialog(FolderSource& folder, QWidget* parent) : QDialog(parent) {
@@ -161,6 +184,7 @@ FolderFormatDialog::FolderFormatDialog(FolderSource& folder, QWidget* parent) : 
   for (const QString& f : folder.files()) list->addItem(QFileInfo(f).fileName());
   layout->addWidget(list);
   layout->addWidget(closeButtons(this, QDialogButtonBox::Close));
+  fitTitle(this);
 }
 
 }  // namespace qd

@@ -1,13 +1,15 @@
 // The two dialogs of the capture device. For a camera they are built from what Qt exposes of
 // it: exposure and white balance where the camera offers them, and its list of formats. For a
-// folder of images: the time each image is shown, and the images themselves.
+// folder of images: whether the images advance by a timer, and the images themselves.
 #pragma once
 
 #include <QCameraFormat>
 #include <QDialog>
 
 class QCamera;
+class QCheckBox;
 class QComboBox;
+class QSpinBox;
 
 namespace qd {
 
@@ -33,10 +35,17 @@ class CameraFormatDialog final : public QDialog {
   QComboBox* formats_;
 };
 
+// "Capture Device Configuration" of a folder: whether the images advance by themselves.
 class FolderSettingsDialog final : public QDialog {
   Q_OBJECT
  public:
   FolderSettingsDialog(FolderSource& folder, QWidget* parent);
+  QCheckBox* timedBox() const { return timed_; }
+  QSpinBox* intervalBox() const { return interval_; }
+
+ private:
+  QCheckBox* timed_;
+  QSpinBox* interval_;
 };
 
 class FolderFormatDialog final : public QDialog {

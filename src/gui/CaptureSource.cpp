@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <algorithm>
 
 #include "gui/CameraSource.h"
 
@@ -100,23 +101,28 @@ bool FolderSource::start() {
     return false;
   }
   next_ = 0;
-  timer_->start(intervalMs_);
+  running_ = true;
+  if (timed()) timer_->start(intervalMs_);
   nextFrame();
   return true;
 }
 
-void FolderSource::stop() { timer_->stop(); }
-
-bool FolderSource::running() const { return timer_->isActive(); }
-
-void FolderSource::setInterval(int ms) {
-  intervalMs_ = ms;
-  if (timer_->isActive()) timer_->start(ms);
+void FolderSource::stop() {
+  running_ = false;
+  timer_->stop();
 }
 
-void FolderSource::skipToNext() {
-  if (!timer_->isActive()) return;
-  timer_->start(intervalMs_);
+void FolderSource::setInterval(int ms) {
+  intervalMs_ = std::max(0, ms);
+  if (!running_ || !timed())
+    timer_->stop();
+  else
+    timer_->start(intervalMs_);
+}
+
+void FolderSource::stepOnScan() {
+  if (!running_) return;
+  if (timed()) timer_->start(intervalMs_);
   nextFrame();
 }
 
@@ -131,7 +137,7 @@ void FolderSource::nextFrame() {
     // One unreadable file does not stop the others; a folder of only such files does.
     files_.removeAll(file);
     if (files_.isEmpty()) {
-      timer_->stop();
+      stop();
       error_ = QStringLiteral("None of the images in %1 could be read.").arg(folder_);
       emit failed(error_);
     }

@@ -1,6 +1,6 @@
 // Where the scanner's frames come from: a camera through Qt Multimedia, or a folder of PNG and
-// JPEG files played in a loop (for trying the scanner without a camera). Both hand every frame
-// to one callback, on the main thread.
+// JPEG files shown one after another (for trying the scanner without a camera). Both hand every
+// frame to one callback, on the main thread.
 #pragma once
 
 #include <QImage>
@@ -49,32 +49,39 @@ class CaptureSource : public QObject {
 QStringList cameraNames();
 std::unique_ptr<CaptureSource> cameraSource(int index);
 
-// The folder's PNG and JPEG files, sorted by name, one every intervalMs.
+// The folder's PNG and JPEG files, sorted by name. A still picture stays until "Scan" asks
+// for the next one (stepOnScan); with a timer the pictures advance by themselves every
+// interval, for trying the scanner like a live camera.
 class FolderSource final : public CaptureSource {
   Q_OBJECT
  public:
-  // Long enough to press "Scan" while the face is shown.
+  // The interval the settings offer for the timer: long enough to press "Scan" while the face
+  // is shown.
   static constexpr int kDefaultIntervalMs = 1500;
-  explicit FolderSource(QString folder, int intervalMs = kDefaultIntervalMs,
-                        QObject* parent = nullptr);
+  // intervalMs 0: no timer, the next image comes with stepOnScan (or nextFrame).
+  explicit FolderSource(QString folder, int intervalMs = 0, QObject* parent = nullptr);
   ~FolderSource() override;
   bool start() override;
   void stop() override;
-  bool running() const override;
+  bool running() const override { return running_; }
   QString name() const override { return folder_; }
   QStringList files() const { return files_; }
+  // The timer's interval; 0 while the pictures wait for "Scan".
   int interval() const { return intervalMs_; }
+  bool timed() const { return intervalMs_ > 0; }
   void setInterval(int ms);
   // Shows the next image now (the timer does this by itself).
   void nextFrame();
-  // Shows the next image now and gives it a full interval.
-  void skipToNext();
+  // "Scan" stored the shown image: the next one comes now, and a timer gives it a full
+  // interval.
+  void stepOnScan();
 
  private:
   QString folder_;
   int intervalMs_;
   QStringList files_;
   int next_ = 0;
+  bool running_ = false;
   QTimer* timer_;
 };
 

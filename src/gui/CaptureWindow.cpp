@@ -38,6 +38,7 @@ CaptureWindow::CaptureWindow(Scanner& scanner, QWidget* parent)
 void CaptureWindow::handleFrame(const QImage& frame) {
   // The measurement reads the frame as delivered; the overlay goes on the copy that is shown.
   const QImage rgb = frame.convertToFormat(QImage::Format_RGB888);
+  frame_ = rgb;
   bitmap_ = rgb.copy();
   {
     QPainter painter(&bitmap_);
@@ -54,7 +55,14 @@ void CaptureWindow::handleFrame(const QImage& frame) {
   update();
 }
 
+void CaptureWindow::measureAgain() {
+  if (frame_.isNull()) return;
+  const QImage frame = frame_;
+  handleFrame(frame);
+}
+
 void CaptureWindow::clearFrame() {
+  frame_ = QImage();
   bitmap_.fill(Qt::white);
   update();
 }

@@ -19,6 +19,8 @@ class CaptureWindow final : public QWidget {
 
   // A frame from the capture source: measured, drawn over, shown; the window takes its size.
   void handleFrame(const QImage& frame);
+  // Measures the last frame again (the current face changed; a still picture sends no other).
+  void measureAgain();
   // Fills the frame white (a device is being chosen).
   void clearFrame();
   const QImage& bitmap() const { return bitmap_; }
@@ -35,6 +37,7 @@ class CaptureWindow final : public QWidget {
 
  private:
   Scanner& scanner_;
+  QImage frame_;  // the last frame as it came, without the overlay
   QImage bitmap_;
   QMenu* menu_;
   QPoint samplePoint_;

@@ -330,6 +330,9 @@ void CubeListView::paintList() {
   const RowRange rows = visibleRows(list_.count(), size.height(), scrollY_);
   ensureControlSets(rows.size());
   const bool newRange = rows.first != cacheFirst_ || rows.last != cacheLast_;
+  // The control sets serve whichever entries are on the screen. The keyboard focus belongs to
+  // an entry's control, not to a place on the screen: it goes along when the rows move.
+  const FocusedControl focus = focusedControl();
 
   QPainter p(&bitmap_);
   p.setFont(rowFont(p.font()));
@@ -396,6 +399,34 @@ void CubeListView::paintList() {
     s.optimal->hide();
     s.row = -1;
   }
+  restoreFocus(focus, rows);
+}
+
+CubeListView::FocusedControl CubeListView::focusedControl() const {
+  QWidget* focused = box_->window()->focusWidget();
+  if (!focused) return {};
+  for (const RowControls& s : sets_) {
+    const QWidget* controls[] = {s.run, s.solver, s.name, s.optimal};
+    for (int kind = 0; kind < 4; ++kind)
+      if (controls[kind] == focused && s.row >= 0)
+        return {s.row, kind, s.name == focused ? s.name->cursorPosition() : 0, focused};
+  }
+  return {};
+}
+
+void CubeListView::restoreFocus(const FocusedControl& focus, const RowRange& rows) {
+  if (focus.row < 0) return;
+  if (focus.row < rows.first || focus.row > rows.last) {
+    // Its entry scrolled out of sight: the list keeps the focus, no other entry takes it.
+    box_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  RowControls& s = sets_[focus.row - rows.first];
+  QWidget* controls[] = {s.run, s.solver, s.name, s.optimal};
+  QWidget* target = controls[focus.kind];
+  if (target == focus.widget) return;
+  target->setFocus(Qt::OtherFocusReason);
+  if (target == s.name) s.name->setCursorPosition(focus.cursor);
 }
 
 }  // namespace qd

@@ -99,6 +99,17 @@ class CubeListView final : public QWidget {
     int row = -1;
   };
 
+  // The row control that has the keyboard focus: its entry, which of the four, where the
+  // name's cursor stands; row -1 when none has it.
+  struct FocusedControl {
+    int row = -1;
+    int kind = 0;
+    int cursor = 0;
+    QWidget* widget = nullptr;
+  };
+  FocusedControl focusedControl() const;
+  void restoreFocus(const FocusedControl& focus, const RowRange& rows);
+
   void paintList();
   void placeRows();
   void ensureControlSets(int needed);

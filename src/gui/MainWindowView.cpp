@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
 #include <QShortcut>
@@ -65,6 +67,24 @@ constexpr int kPageFrame = 8;
 constexpr int kMinimumHeight = 300;
 
 QString plain(QString caption) { return caption.remove(QLatin1Char('&')); }
+
+// "Printer Setup..." chooses the printer and its settings; nothing is printed, so its button
+// says "OK" where the toolkit's print dialog says "Print" (it sets that text each time it
+// opens, hence after the show).
+class PrinterSetupDialog final : public QPrintDialog {
+ public:
+  PrinterSetupDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {
+    setWindowTitle(QStringLiteral("Printer Setup"));
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QPrintDialog::showEvent(event);
+    if (auto* buttons = findChild<QDialogButtonBox*>())
+      if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+        ok->setText(QStringLiteral("OK"));
+  }
+};
 
 // Every item gets a letter for Alt: the one its caption marks, else the first letter of one of
 // its words that the menu has not used yet, else any free letter.
@@ -363,7 +383,7 @@ void MainWindowView::buildMenus() {
   fileMenu_->addSeparator();
   i.printerSetup = add(fileMenu_, QStringLiteral("Printer Set&up..."),
                        QStringLiteral("Choose the printer and its settings"), [this] {
-                         QPrintDialog dialog(printer_.get(), this);
+                         PrinterSetupDialog dialog(printer_.get(), this);
                          dialog.exec();
                        });
   i.printAll = add(fileMenu_, QStringLiteral("&Print All Cubes"),

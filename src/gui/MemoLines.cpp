@@ -17,9 +17,14 @@ void showNewLines(QPlainTextEdit* memo, const std::vector<std::string>& lines, s
     if (i > shown) more += QLatin1Char('\n');
     more += QString::fromStdString(lines[i]);
   }
+  // The memo follows the new lines only while the user reads its end: scrolled up to read
+  // earlier ones, it stays where they are.
+  QScrollBar* bar = memo->verticalScrollBar();
+  const int before = bar->value();
+  const bool atEnd = before >= bar->maximum();
   memo->appendPlainText(more);
   shown = lines.size();
-  memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+  bar->setValue(atEnd ? bar->maximum() : before);
 }
 
 }  // namespace qd

@@ -1,5 +1,6 @@
 #include "gui/QtUi.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -55,9 +56,24 @@ QMessageBox::StandardButtons qtButtons(MsgButtons buttons) {
 
 }  // namespace
 
+QWidget* dialogParent(QWidget* fallback) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && !w->isMinimized() && (w->windowFlags() & Qt::WindowStaysOnTopHint) &&
+        !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip))
+      return w;
+  return fallback;
+}
+
 MsgAnswer QtUi::messageBox(const std::string& text, const std::string& title, MsgIcon icon,
                            MsgButtons buttons) {
-  QMessageBox box(qtIcon(icon), qs(title), qs(text), qtButtons(buttons), parent_);
+  QWidget* parent = dialogParent(parent_);
+  // An empty title would show the program's file name ("quadrelle") in the title bar: a
+  // blank keeps the bar empty.
+  const QString shownTitle = title.empty() ? QStringLiteral(" ") : qs(title);
+  QMessageBox box(qtIcon(icon), shownTitle, qs(text), qtButtons(buttons), parent);
+  // Above the window that stays on top as well: a window manager may stack a dialog of it
+  // with the ordinary windows.
+  if (parent != parent_) box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.setTextFormat(Qt::PlainText);
   const int chosen = box.exec();
   switch (chosen) {
@@ -77,7 +93,7 @@ MsgAnswer QtUi::messageBox(const std::string& text, const std::string& title, Ms
 
 std::optional<std::string> QtUi::inputBox(const std::string& caption, const std::string& prompt,
                                           const std::string& defaultValue) {
-  QInputDialog dialog(parent_);
+  QInputDialog dialog(dialogParent(parent_));
   dialog.setWindowTitle(qs(caption));
   dialog.setLabelText(qs(prompt));
   dialog.setTextValue(qs(defaultValue));
@@ -105,8 +121,9 @@ QString QtUi::startPath(const std::string& filter, bool save) const {
 std::optional<std::filesystem::path> QtUi::fileDialog(const std::string& title,
                                                       const std::string& filter, bool save) {
   const QString start = startPath(filter, save);
-  const QString name = save ? QFileDialog::getSaveFileName(parent_, qs(title), start, qs(filter))
-                            : QFileDialog::getOpenFileName(parent_, qs(title), start, qs(filter));
+  QWidget* parent = dialogParent(parent_);
+  const QString name = save ? QFileDialog::getSaveFileName(parent, qs(title), start, qs(filter))
+                            : QFileDialog::getOpenFileName(parent, qs(title), start, qs(filter));
   if (name.isEmpty()) return std::nullopt;
   lastDir_ = QFileInfo(name).absolutePath();
   return toPath(name);

@@ -12,6 +12,11 @@ class QWidget;
 
 namespace qd {
 
+// The window a dialog opened now is to belong to: a visible window that stays on top of the
+// others (the "Webcam" window) when there is one, since it would hide a dialog of the main
+// window half or whole; else `fallback`.
+QWidget* dialogParent(QWidget* fallback);
+
 class QtUi final : public Ui {
  public:
   explicit QtUi(QWidget* parent = nullptr) : parent_(parent) {}

@@ -45,8 +45,9 @@ ServSetupView::ServSetupView(ServSetupForm& form, std::function<bool()> addAndSo
   });
   connect(allInterfaces_, &QCheckBox::clicked, this,
           [this](bool checked) { form_.allInterfacesChecked = checked; });
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &ServSetupView::OKClick);
+  connect(buttons, &QDialogButtonBox::rejected, this, &ServSetupView::reject);
   layout->addWidget(buttons);
   showForm();
   fitTitle(this);
@@ -64,6 +65,13 @@ void ServSetupView::showEvent(QShowEvent* event) {
   form_.reload();
   showForm();
   QDialog::showEvent(event);
+}
+
+void ServSetupView::reject() {
+  // Nothing typed or checked here takes effect: the next opening shows the settings in force.
+  form_.reload();
+  showForm();
+  QDialog::reject();
 }
 
 void ServSetupView::OKClick() {

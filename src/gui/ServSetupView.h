@@ -26,6 +26,8 @@ class ServSetupView final : public QDialog {
   QCheckBox* allInterfacesBox() const { return allInterfaces_; }
   // "OK", as the button does it.
   void OKClick();
+  // "Cancel" and Escape: the dialog hides and the settings stay as they were.
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -20,6 +20,7 @@
 #include "gui/CaptureSource.h"
 #include "gui/CaptureWindow.h"
 #include "gui/QtCanvas.h"
+#include "gui/QtUi.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
 #include "webcam/TurnPictures.h"
@@ -139,8 +140,8 @@ WebCamView::WebCamView(MainControl& control, Ui& ui, QWidget* parent)
   connect(scan_, &QPushButton::clicked, this, [this] {
     run([this] { scanner_.BScanClick(); });
     // A folder of the six faces in scan order is scanned with six clicks: each one moves on
-    // to the next image at once.
-    if (auto* folder = dynamic_cast<FolderSource*>(source_.get())) folder->skipToNext();
+    // to the next image.
+    if (auto* folder = dynamic_cast<FolderSource*>(source_.get())) folder->stepOnScan();
   });
   connect(transfer_, &QPushButton::clicked, this,
           [this] { run([this] { control_.BTransferCamClick(true); }); });
@@ -230,6 +231,9 @@ WebCamView::WebCamView(MainControl& control, Ui& ui, QWidget* parent)
   window_->onClosed = [this] { closeCapture(); };
 
   scanner_.changed = [this] { updateControls(); };
+  scanner_.measureAgain = [this] {
+    if (source_ && source_->running()) window_->measureAgain();
+  };
   // The sample counts arrive as window messages; their labels follow.
   control_.selectCaptureDevice = [this](int index) { selectDevice(index); };
   setCaptureButtons(false);
@@ -238,6 +242,7 @@ WebCamView::WebCamView(MainControl& control, Ui& ui, QWidget* parent)
 
 WebCamView::~WebCamView() {
   scanner_.changed = nullptr;
+  scanner_.measureAgain = nullptr;
   control_.selectCaptureDevice = nullptr;
   if (source_) source_->stop();
 }
@@ -301,15 +306,17 @@ void WebCamView::selectDevice(int index) {
   if (source_) source_->stop();
   source_.reset();
   if (folder) {
-    const QString dir = chooseFolder ? chooseFolder()
-                                     : QFileDialog::getExistingDirectory(
-                                           this, QStringLiteral("Folder of face images"));
+    const QString dir = chooseFolder
+                            ? chooseFolder()
+                            : QFileDialog::getExistingDirectory(
+                                  dialogParent(this), QStringLiteral("Folder of face images"));
     if (dir.isEmpty()) {
       devices_->setCurrentIndex(-1);
       setCaptureButtons(false);
       return;
     }
-    source_ = std::make_unique<FolderSource>(dir, FolderSource::kDefaultIntervalMs);
+    // Still pictures wait for "Scan"; the timer is an option of its settings dialog.
+    source_ = std::make_unique<FolderSource>(dir);
   } else {
     source_ = cameraSource(index);
   }
@@ -347,19 +354,22 @@ bool WebCamView::captureRunning() const {
 
 void WebCamView::showConfiguration() {
   if (!source_) return;
+  // Over the Webcam window, which stays on top.
+  QWidget* parent = dialogParent(this);
   if (auto* camera = dynamic_cast<CameraSource*>(source_.get())) {
-    CameraSettingsDialog dialog(*camera->camera(), this);
+    CameraSettingsDialog dialog(*camera->camera(), parent);
     dialog.exec();
   } else if (auto* folder = dynamic_cast<FolderSource*>(source_.get())) {
-    FolderSettingsDialog dialog(*folder, this);
+    FolderSettingsDialog dialog(*folder, parent);
     dialog.exec();
   }
 }
 
 void WebCamView::showFormats() {
   if (!source_) return;
+  QWidget* parent = dialogParent(this);
   if (auto* camera = dynamic_cast<CameraSource*>(source_.get())) {
-    CameraFormatDialog dialog(*camera, this);
+    CameraFormatDialog dialog(*camera, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!camera->setFormat(dialog.chosen())) {
       // The platform's text and its code, as the capture layer reports a failed stream.
@@ -370,7 +380,7 @@ void WebCamView::showFormats() {
                      "Error", MsgIcon::Error, MsgButtons::Ok);
     }
   } else if (auto* folder = dynamic_cast<FolderSource*>(source_.get())) {
-    FolderFormatDialog dialog(*folder, this);
+    FolderFormatDialog dialog(*folder, parent);
     dialog.exec();
   }
 }

@@ -53,6 +53,16 @@ void SymmetryEditor::recompute(int released) {
   notify();
 }
 
+void SymmetryEditor::clearTypeSelection() {
+  type_ = -1;
+  lower_.clear();
+  lowerIndex_ = -1;
+  // "Type Info" tells about the chosen type: with none chosen it would describe a type the
+  // buttons no longer show.
+  sizeText_.clear();
+  orderText_.clear();
+}
+
 void SymmetryEditor::BClearSymClick() {
   releaseAllFlat();
   selfInverse_ = false;
@@ -63,9 +73,7 @@ void SymmetryEditor::SBSymmetriesClick(int button) {
   if (running()) return;
   const int tag = symmetryButtons.at(button).tag;
   pressed_[button] = !pressed_[button];
-  type_ = -1;
-  lower_.clear();
-  lowerIndex_ = -1;
+  clearTypeSelection();
   recompute(pressed_[button] ? -1 : tag);
 }
 
@@ -174,9 +182,7 @@ bool SymmetryEditor::MTransferSymClick() {
                           kListTitle, MsgIcon::Warning, MsgButtons::Ok);
     return false;
   }
-  type_ = -1;
-  lower_.clear();
-  lowerIndex_ = -1;
+  clearTypeSelection();
   releaseAllFlat();
   selfInverse_ = false;
 

@@ -38,7 +38,7 @@ class SymmetryEditor {
   // The lower box's entries as table entries (0..34), in the order shown.
   const std::vector<int>& lowerBox() const { return lower_; }
   int lowerIndex() const { return lowerIndex_; }
-  // "Type Info": the "Size:" and "Symmetries:" texts; empty before a type was chosen.
+  // "Type Info": the "Size:" and "Symmetries:" texts of the chosen type; empty while none is.
   const std::string& sizeText() const { return sizeText_; }
   const std::string& orderText() const { return orderText_; }
 
@@ -117,6 +117,8 @@ class SymmetryEditor {
   // The recompute step; clicked is the element a button click released, or -1.
   void recompute(int released);
   void releaseAllFlat();
+  // No type chosen: the type box, the lower box and "Type Info" empty.
+  void clearTypeSelection();
   void SymSearchDone(Thread& thread);
   void notify() {
     if (changed) changed();

@@ -191,6 +191,50 @@ ScannedCube scannedCube(ScanLabelSet labels, Ui& ui) {
   return result;
 }
 
+std::string incompleteScanReason(const ScanLabelSet& labels, const ScannedCube& cube) {
+  if (cube.complete()) return {};
+  static constexpr char kFaces[] = "URFDLB";
+  static constexpr const char* kNames[] = {"red", "orange", "blue", "green", "yellow", "white"};
+  std::string reason;
+  const auto add = [&reason](const std::string& line) {
+    if (!reason.empty()) reason += '\n';
+    reason += line;
+  };
+  for (int a = 0; a < 6; ++a) {
+    if (cube.centerColor[a] < 0) {
+      add(std::string("The centre of face ") + kFaces[a] + " has no colour.");
+      continue;
+    }
+    for (int b = a + 1; b < 6; ++b)
+      if (cube.centerColor[b] == cube.centerColor[a])
+        add(std::string("The centres of faces ") + kFaces[a] + " and " + kFaces[b] + " are both " +
+            kNames[cube.centerColor[a]] + ".");
+  }
+  int unresolved = 0, contradicting = 0;
+  std::string unresolvedFaces;
+  for (int f = 0; f < kFacelets; ++f) {
+    if (f % 9 == 4 || cube.facelets[f] != kFreeFacelet) continue;
+    if (labels[f] < kRed || labels[f] > kWhite) {
+      ++unresolved;
+      if (unresolvedFaces.find(kFaces[f / 9]) == std::string::npos) {
+        if (!unresolvedFaces.empty()) unresolvedFaces += ", ";
+        unresolvedFaces += kFaces[f / 9];
+      }
+    } else {
+      ++contradicting;
+    }
+  }
+  if (unresolved > 0)
+    add(std::to_string(unresolved) + (unresolved == 1 ? " sticker was" : " stickers were") +
+        " not recognised (\"??\"), on face " + unresolvedFaces + ".");
+  if (contradicting > 0)
+    add(std::to_string(contradicting) +
+        (contradicting == 1 ? " sticker contradicts the others and has"
+                            : " stickers contradict the others and have") +
+        " no colour now (was each face turned as the pictures show?).");
+  return reason;
+}
+
 void applyScanColors(const ScannedCube& cube, ColorScheme& scheme) {
   for (int face = 0; face < 6; ++face)
     if (cube.centerColor[face] >= 0) scheme[face] = scanFaceColor(cube.centerColor[face]);

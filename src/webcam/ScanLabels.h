@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 #include "cube/ColorScheme.h"
 #include "cube/FaceCube.h"
@@ -42,6 +43,10 @@ struct ScannedCube {
 // carries its label (U when none does), and the repair of the facelet editor runs quietly on
 // every sticker but the centres.
 ScannedCube scannedCube(ScanLabelSet labels, Ui& ui);
+// Why a scanned cube has stickers without a colour, for the user: centres that share a colour
+// or have none, stickers the recognition left unresolved ("??"), or stickers cleared because
+// they contradict the others. Empty for a complete cube.
+std::string incompleteScanReason(const ScanLabelSet& labels, const ScannedCube& cube);
 // The face colours of the scanned cube: each face whose centre has a colour takes it.
 void applyScanColors(const ScannedCube& cube, ColorScheme& scheme);
 

@@ -41,6 +41,10 @@ std::string BTransferCamClick(Scanner& scanner, CubeList& list, ColorScheme& sch
     scanner.scanStatus = "Done!";
   } else {
     scanner.scanStatus = std::string(messageText(Message::kColorsUnresolved));
+    // The editor now shows the grey stickers; on the page the user also learns why.
+    if (withSender)
+      ui.messageBox(scanner.scanStatus + "\n" + incompleteScanReason(labels, scanned), "Web Cam",
+                    MsgIcon::Warning, MsgButtons::Ok);
   }
   if (hooks.repaint) hooks.repaint();
   return scanner.scanStatus;

@@ -22,9 +22,9 @@ struct ScanTransferHooks {
   std::function<void()> repaint;
 };
 
-// BTransferCamClick. withSender: pressed on the page, so a stop of the automatic assignment is
-// shown in a "Web Cam" box; without, it is only stored in scanStatus (the web server, the
-// keyboard automation). Returns scanStatus.
+// BTransferCamClick. withSender: pressed on the page, so a stop of the automatic assignment, or
+// a cube left with stickers of no colour, is shown in a "Web Cam" box with the reason; without, it
+// is only stored in scanStatus (the web server, the keyboard automation). Returns scanStatus.
 std::string BTransferCamClick(Scanner& scanner, CubeList& list, ColorScheme& scheme,
                               const ScanTransferHooks& hooks, bool withSender);
 

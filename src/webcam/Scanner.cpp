@@ -253,8 +253,16 @@ bool Scanner::turnPictureVisible(int face) const {
 }
 
 void Scanner::setCurrentFace(int face) {
-  std::lock_guard lock(mutex_);
-  currentFace_ = face;
+  {
+    std::lock_guard lock(mutex_);
+    if (currentFace_ == face) return;
+    currentFace_ = face;
+  }
+  remeasure();
+}
+
+void Scanner::remeasure() {
+  if (measureAgain) measureAgain();
 }
 
 int Scanner::currentFace() const {
@@ -276,16 +284,23 @@ void Scanner::ClearPreviewClick() {
 }
 
 void Scanner::ClearSamplesClick() {
-  std::lock_guard lock(mutex_);
-  red_.clear();
-  orange_.clear();
+  {
+    std::lock_guard lock(mutex_);
+    red_.clear();
+    orange_.clear();
+  }
+  remeasure();
 }
 
 void Scanner::setMode(ScanMode mode) {
+  bool changedMode = false;
   {
     std::lock_guard lock(mutex_);
+    changedMode = mode_ != mode;
     mode_ = mode;
   }
+  // The live lightness holds classes in one mode and lightness in the other.
+  if (changedMode) remeasure();
   notify();
 }
 
@@ -295,16 +310,23 @@ ScanMode Scanner::mode() const {
 }
 
 void Scanner::setShownValue(ShownValue value) {
-  std::lock_guard lock(mutex_);
-  shown_ = value;
+  {
+    std::lock_guard lock(mutex_);
+    shown_ = value;
+  }
+  remeasure();
 }
 
 void Scanner::setThreshold(int index, std::string_view text) {
   const int value = thresholdFromText(text);
-  std::lock_guard lock(mutex_);
-  int* fields[4] = {&thresholds_.tOrange, &thresholds_.tYellow, &thresholds_.tGreen,
-                    &thresholds_.tBlue};
-  if (index >= 0 && index < 4) *fields[index] = value;
+  {
+    std::lock_guard lock(mutex_);
+    int* fields[4] = {&thresholds_.tOrange, &thresholds_.tYellow, &thresholds_.tGreen,
+                      &thresholds_.tBlue};
+    if (index < 0 || index >= 4 || *fields[index] == value) return;
+    *fields[index] = value;
+  }
+  remeasure();
 }
 
 HueThresholds Scanner::thresholds() const {
@@ -313,12 +335,17 @@ HueThresholds Scanner::thresholds() const {
 }
 
 void Scanner::gridKey(char key, bool ctrl) {
-  std::lock_guard lock(mutex_);
-  const int step = ctrl ? -1 : 1;
-  if (key == 'X' || key == 'x')
-    gridPitchX_ = std::clamp(gridPitchX_ + step, -kGridPitchXLimit, kGridPitchXLimit);
-  else if (key == 'Y' || key == 'y')
-    gridPitchY_ = std::clamp(gridPitchY_ + step, -kGridPitchYLimit, kGridPitchYLimit);
+  {
+    std::lock_guard lock(mutex_);
+    const int step = ctrl ? -1 : 1;
+    if (key == 'X' || key == 'x')
+      gridPitchX_ = std::clamp(gridPitchX_ + step, -kGridPitchXLimit, kGridPitchXLimit);
+    else if (key == 'Y' || key == 'y')
+      gridPitchY_ = std::clamp(gridPitchY_ + step, -kGridPitchYLimit, kGridPitchYLimit);
+    else
+      return;
+  }
+  remeasure();
 }
 
 int Scanner::gridPitchX() const {
@@ -332,8 +359,12 @@ int Scanner::gridPitchY() const {
 }
 
 void Scanner::requestSample(SampleColor color, int x, int y) {
-  std::lock_guard lock(mutex_);
-  (color == SampleColor::kRed ? redRequest_ : orangeRequest_) = std::array<int, 2>{x, y};
+  {
+    std::lock_guard lock(mutex_);
+    (color == SampleColor::kRed ? redRequest_ : orangeRequest_) = std::array<int, 2>{x, y};
+  }
+  // The next frame takes the sample: a still picture sends none by itself.
+  remeasure();
 }
 
 int Scanner::sampleCount(SampleColor color) const {

@@ -128,9 +128,15 @@ class Scanner {
 
   // Main thread: the page is to show the scanner's state anew.
   std::function<void()> changed;
+  // Main thread: something the frame handler reads changed (the current face, the mode, the
+  // thresholds, the grid, the value shown, a sample asked for), so the picture on screen is to
+  // be measured again. A camera sends the next frame anyway; a still picture sends none, and
+  // "Scan" would store what the live values held before, a sample would never be taken.
+  std::function<void()> measureAgain;
 
  private:
   void notify();
+  void remeasure();
   void classify(const ScanSquare& sq, int facelet, const HlsSample& hls, int r, int g, int b,
                 Canvas& overlay);
 

@@ -85,6 +85,36 @@ TEST(TableProgress, LoadingExistingTablesFollowsTheMilestonesWithoutATimeGuess) 
   EXPECT_EQ(bar.captions, std::vector<std::string>{"Loading..."});
 }
 
+// "Creating phase2P.prun" reports 18 times in minutes; the window's messages are processed
+// often in between, and the time left goes down with the clock there.
+TEST(TableProgress, TheTimeLeftCountsDownBetweenTheReportsOfAStep) {
+  RecordingBar bar;
+  double now = 0;
+  TableProgress p(bar, [&now] { return now; });
+  p.showProgress(0, 18, "Creating phase2P.prun (21.2 MB)");
+  now = 100;
+  p.setPosition(1);
+  const std::string first = p.caption();
+  ASSERT_NE(first.find(" - about 3 minutes left"), std::string::npos) << first;
+  const struct {
+    double later;
+    const char* left;
+  } cases[] = {{60, "about 2 minutes left"},
+               {110, "about 50 seconds left"},
+               {150, "about 10 seconds left"},
+               {400, "about 10 seconds left"}};  // late: it says little is left, never less
+  for (const auto& c : cases) {
+    now = 100 + c.later;
+    p.processPendingMessages();
+    EXPECT_EQ(p.caption(), "Creating phase2P.prun (21.2 MB) - " + std::string(c.left)) << c.later;
+    EXPECT_EQ(bar.captions.back(), p.caption());
+  }
+  // The next report judges anew from the rate so far.
+  p.setPosition(2);
+  EXPECT_NE(p.caption(), bar.captions[bar.captions.size() - 2]);
+  EXPECT_EQ(p.caption().find("seconds left"), std::string::npos) << p.caption();
+}
+
 TEST(TableProgress, TimeLeftIsRoundedToWhatAReaderNeeds) {
   const struct {
     double seconds;

@@ -6,12 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -108,6 +110,49 @@ TEST_F(MainWindowViewTest, PrintingSevenSelectedCubesGivesATwoPagePdf) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString content = QString::fromLatin1(file.readAll());
   EXPECT_EQ(content.count(QRegularExpression("/Type\\s*/Page[^s]")), 2);
+}
+
+// The row controls are reused for whichever entries are on the screen. The keyboard focus
+// stays with its entry's control as the list scrolls, not with a place on the screen.
+TEST_F(MainWindowViewTest, TheKeyboardFocusFollowsItsEntryWhenTheListScrolls) {
+  ASSERT_TRUE(ready());
+  addCubes(12);
+  CubeListView& view = window->listView();
+  const auto setOfRow = [&view](int row) {
+    for (int k = 0; k < view.controlSets(); ++k)
+      if (view.rowOfSet(k) == row) return k;
+    return -1;
+  };
+  ASSERT_EQ(setOfRow(1), 1);
+  view.runButton(1)->setFocus();
+  ASSERT_EQ(window->focusWidget(), view.runButton(1));
+  // One row further down: row 1 is now served by the first set.
+  view.scrollToRow(view.rowOfSet(0) + [&] {
+    int shown = 0;
+    while (shown < view.controlSets() && view.rowOfSet(shown) >= 0) ++shown;
+    return shown;
+  }());
+  ASSERT_EQ(setOfRow(1), 0) << "the list scrolled by one row";
+  EXPECT_EQ(window->focusWidget(), view.runButton(0));
+  // Out of sight, the list itself keeps the focus: no other entry's control gets it.
+  view.scrollToRow(11);
+  ASSERT_EQ(setOfRow(1), -1);
+  EXPECT_EQ(window->focusWidget(), view.paintBox());
+}
+
+// "Printer Setup..." prints nothing: its button confirms the settings.
+TEST_F(MainWindowViewTest, PrinterSetupConfirmsWithOkNotPrint) {
+  QAction* setup = window->action("Printer Setup...");
+  ASSERT_NE(setup, nullptr);
+  QStringList texts;
+  test::whenDialogOpens<QPrintDialog>([&](QPrintDialog& d) {
+    for (QAbstractButton* b : d.findChild<QDialogButtonBox*>()->buttons()) texts << b->text();
+    d.reject();
+  });
+  setup->trigger();
+  EXPECT_TRUE(texts.contains(QStringLiteral("OK"))) << texts.join('|').toStdString();
+  EXPECT_FALSE(texts.join('|').remove('&').contains(QStringLiteral("Print")))
+      << texts.join('|').toStdString();
 }
 
 TEST_F(MainWindowViewTest, TheWebPageWithPicturesFollowsSaveAsHtmlInTheFileMenu) {

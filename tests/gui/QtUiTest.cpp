@@ -48,6 +48,22 @@ TEST_F(QtUiTest, MessageBoxShowsTitleTextIconAndButtonsAndReturnsTheClick) {
   EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }
 
+// Boxes without a title ("Do you really want to quit?", "Could not initialize capture
+// device!"...) keep the title bar empty: the toolkit fills an empty title with the program's
+// file name, "quadrelle".
+TEST_F(QtUiTest, ABoxWithoutTitleDoesNotShowTheProgramsName) {
+  QtUi ui;
+  QString title = QStringLiteral("unset");
+  whenBoxOpens([&](QMessageBox& box) {
+    title = box.windowTitle();
+    box.button(QMessageBox::Ok)->click();
+  });
+  ui.messageBox("Quadrelle is busy. Please wait.", "", MsgIcon::Warning, MsgButtons::Ok);
+  EXPECT_FALSE(title.isEmpty()) << "an empty title gets the program's name";
+  EXPECT_TRUE(title.trimmed().isEmpty()) << title.toStdString();
+  EXPECT_NE(title, QCoreApplication::applicationName());
+}
+
 TEST_F(QtUiTest, EscapeGivesTheAnswerThatChangesNothing) {
   struct Case {
     MsgButtons buttons;

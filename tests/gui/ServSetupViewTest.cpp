@@ -3,9 +3,11 @@
 #include "gui/ServSetupView.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include "WindowFixture.h"
 #include "settings/IniFile.h"
@@ -52,6 +54,35 @@ TEST_F(ServSetupViewTest, Port80IsRefusedWithItsMessageAnd8080Kept) {
   EXPECT_EQ(ini.readString("WebServer", "port"), "8080");
   EXPECT_EQ(ini.readString("WebServer", "minTime"), "12");
   EXPECT_EQ(ini.readString("WebServer", "enabled"), "0");
+}
+
+TEST_F(ServSetupViewTest, CancelHidesTheDialogAndKeepsTheSettings) {
+  ASSERT_TRUE(ready());
+  emit window->menuBar()->actions()[3]->menu()->aboutToShow();
+  window->action("Web Server...")->trigger();
+  ServSetupView& view = window->webServerView();
+  ASSERT_TRUE(view.isVisible());
+  auto* cancel = view.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+  ASSERT_NE(cancel, nullptr);
+  view.portEdit()->setText(QStringLiteral("9000"));
+  view.minTimeEdit()->setText(QStringLiteral("30"));
+  view.allInterfacesBox()->click();
+  whenBoxOpens([](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
+  view.enableBox()->click();  // warns: "Add and Solve" is enabled
+  cancel->click();
+  EXPECT_FALSE(view.isVisible());
+  EXPECT_FALSE(window->control().webService.active());
+  EXPECT_EQ(window->control().webService.settings().port, 8080);
+  EXPECT_FALSE(window->control().webService.settings().allInterfaces);
+  const IniFile ini(configDir / "cube.ini");
+  EXPECT_NE(ini.readString("WebServer", "port"), "9000");
+  // Opened again, it shows the settings in force.
+  window->action("Web Server...")->trigger();
+  EXPECT_EQ(view.portEdit()->text(), QStringLiteral("8080"));
+  EXPECT_EQ(view.minTimeEdit()->text(), QStringLiteral("5"));
+  EXPECT_FALSE(view.enableBox()->isChecked());
+  EXPECT_FALSE(view.allInterfacesBox()->isChecked());
+  view.hide();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -14,9 +15,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "cube/CubiCube.h"
+#include "gui/CaptureDialogs.h"
 #include "gui/CaptureSource.h"
 #include "gui/CaptureWindow.h"
 #include "gui/WindowFixture.h"
@@ -164,6 +168,110 @@ TEST_F(WebCamViewTest, GridKeysAndTheSampleMenuOfTheWebcamWindow) {
   ASSERT_TRUE(runUntil([&] { return c.sampleRedCaption == "Red: 1"; }));
   const auto* red = page().samplesGroup()->findChildren<QLabel*>()[0];
   EXPECT_EQ(red->text(), "Red: 1");
+  page().closeCapture();
+}
+
+// A folder's picture stays until "Scan" stores it. A face chosen with its button measures the
+// picture on screen again, so the scan stores what is shown, not what the face held before.
+TEST_F(WebCamViewTest, AFolderPictureWaitsForScanAndIsMeasuredForTheChosenFace) {
+  FaceletCube cube;
+  writeFaces(cube);
+  MainControl& c = window->control();
+  page().selectDevice(folderEntry());
+  ASSERT_TRUE(page().captureRunning());
+  auto* folder = qobject_cast<FolderSource*>(page().captureSource());
+  ASSERT_NE(folder, nullptr);
+  for (QTimer* t : folder->findChildren<QTimer*>())
+    EXPECT_FALSE(t->isActive()) << "nothing advances the pictures by itself";
+  const auto blue = [](int hue) { return hue >= 125 && hue < 220; };
+  const auto orange = [](int hue) { return hue < 20; };
+  ASSERT_TRUE(blue(c.scanner.live().hue[49]));  // the first picture, face B, on face B
+  // The user holds the blue face up but chooses F: F is measured from this picture at once.
+  ASSERT_FALSE(blue(c.scanner.live().hue[22]));
+  page().faceButton(2)->click();
+  EXPECT_EQ(c.scanner.currentFace(), 2);
+  EXPECT_TRUE(blue(c.scanner.live().hue[22]));
+  page().scanButton()->click();
+  EXPECT_TRUE(blue(c.scanner.scannedValues().hue[22]));
+  // Scan moved on to the next picture (face L, orange here) for the next face (R).
+  EXPECT_EQ(c.scanner.currentFace(), 1);
+  EXPECT_TRUE(orange(c.scanner.live().hue[13])) << c.scanner.live().hue[13];
+  page().closeCapture();
+}
+
+// The Webcam window stays on top of the others: a box, and the device's dialogs, belong to it
+// while it shows, or the box would open half hidden behind it.
+TEST_F(WebCamViewTest, BoxesOpenAboveTheWebcamWindow) {
+  FaceletCube cube;
+  writeFaces(cube);
+  page().selectDevice(folderEntry());
+  ASSERT_TRUE(page().captureWindow()->isVisible());
+  QWidget* parent = nullptr;
+  bool onTop = false;
+  whenBoxOpens([&](QMessageBox& box) {
+    parent = box.parentWidget();
+    onTop = box.windowFlags() & Qt::WindowStaysOnTopHint;
+    box.button(QMessageBox::Ok)->click();
+  });
+  window->control().list.ui().messageBox("Please place a white facelet", "Web Cam",
+                                         MsgIcon::Warning, MsgButtons::Ok);
+  EXPECT_EQ(parent, page().captureWindow());
+  EXPECT_TRUE(onTop);
+
+  QWidget* dialogParent = nullptr;
+  test::whenDialogOpens<FolderSettingsDialog>([&](FolderSettingsDialog& d) {
+    dialogParent = d.parentWidget();
+    d.reject();
+  });
+  page().configButton()->click();
+  EXPECT_EQ(dialogParent, page().captureWindow());
+
+  // With the window closed, boxes belong to the main window again.
+  page().closeCapture();
+  whenBoxOpens([&](QMessageBox& box) {
+    parent = box.parentWidget();
+    box.button(QMessageBox::Ok)->click();
+  });
+  window->control().list.ui().messageBox("x", "Web Cam", MsgIcon::Warning, MsgButtons::Ok);
+  EXPECT_NE(parent, page().captureWindow());
+}
+
+// The folder's settings: the timer is an option, off at first; its title and texts fit.
+TEST_F(WebCamViewTest, TheFolderSettingsOfferTheTimerAndFitTheirTexts) {
+  FaceletCube cube;
+  writeFaces(cube);
+  page().selectDevice(folderEntry());
+  auto* folder = qobject_cast<FolderSource*>(page().captureSource());
+  ASSERT_NE(folder, nullptr);
+  bool checkedAtFirst = true;
+  int minimumWidth = 0, titleWidth = 0;
+  QStringList cut;
+  test::whenDialogOpens<FolderSettingsDialog>([&](FolderSettingsDialog& d) {
+    checkedAtFirst = d.timedBox()->isChecked();
+    QFont bold = d.font();
+    bold.setBold(true);
+    titleWidth = QFontMetrics(bold).horizontalAdvance(d.windowTitle());
+    minimumWidth = d.minimumWidth();
+    for (QWidget* w : d.findChildren<QWidget*>()) {
+      if (auto* box = qobject_cast<QCheckBox*>(w); box && box->width() < box->sizeHint().width())
+        cut << box->text();
+      if (auto* label = qobject_cast<QLabel*>(w);
+          label && label->height() < label->heightForWidth(label->width()))
+        cut << label->text();
+    }
+    d.timedBox()->setChecked(true);
+    d.intervalBox()->setValue(800);
+    d.accept();
+  });
+  page().configButton()->click();
+  EXPECT_FALSE(checkedAtFirst);
+  EXPECT_GE(minimumWidth, titleWidth + 100);
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+  EXPECT_TRUE(folder->timed());
+  EXPECT_EQ(folder->interval(), 800);
+  bool running = false;
+  for (QTimer* t : folder->findChildren<QTimer*>()) running |= t->isActive();
+  EXPECT_TRUE(running);
   page().closeCapture();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "list/CubeList.h"
@@ -143,6 +144,28 @@ TEST_F(SymmetryEditorTest, TransferOfTheSolvedCubePressesAndRaisesEveryButton) {
   EXPECT_TRUE(editor.selfInverse());
   EXPECT_EQ(editor.selectedType(), -1);
   EXPECT_TRUE(shown);
+}
+
+// "Type Info" describes the chosen type. A transfer from a cube or a button click leaves no
+// type chosen, and the info must not go on describing the type chosen before.
+TEST_F(SymmetryEditorTest, TypeInfoEmptiesWithTheTypeBox) {
+  FaceletCube cube;
+  cube.applyManeuver("U R");
+  list.AddCube(cube, false, false, false, 0, false);
+  list.popupIndex = 0;
+  const std::function<void()> leaveType[] = {
+      [&] { ASSERT_TRUE(editor.MTransferSymClick()); },
+      [&] { editor.SBSymmetriesClick(0); },
+  };
+  for (size_t k = 0; k < std::size(leaveType); ++k) {
+    editor.CbSymmetriesChange(0);  // "Oh"
+    ASSERT_EQ(editor.sizeText(), "4");
+    ASSERT_EQ(editor.orderText(), "48");
+    leaveType[k]();
+    EXPECT_EQ(editor.selectedType(), -1) << k;
+    EXPECT_EQ(editor.sizeText(), "") << k;
+    EXPECT_EQ(editor.orderText(), "") << k;
+  }
 }
 
 TEST_F(SymmetryEditorTest, TransferReadsTheCubesOwnSymmetries) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "list/ListTestSupport.h"
+#include "webcam/ScanLabels.h"
 #include "webcam/ScanSupport.h"
 
 namespace qd::test {
@@ -97,6 +98,52 @@ TEST_F(ScanTransferTest, UnresolvedInteractiveStickersAreNotAdded) {
   EXPECT_EQ(editor.facelets[9], kFreeFacelet);  // an R sticker: red
   EXPECT_EQ(pageShown, 1);
   EXPECT_EQ(emptied, 0);
+  EXPECT_TRUE(ui.calls().empty()) << "without a sender the status only is told";
+}
+
+// Pressed on the page, a cube that cannot be added says so, and why, instead of leaving the
+// user with grey stickers in the editor.
+TEST_F(ScanTransferTest, AnIncompleteScanFromThePageSaysWhy) {
+  FaceletCube cube;
+  std::mt19937 rng(5);
+  Scanner s(nullptr);
+  for (int n = 0; n < 6; ++n) {
+    const int face = s.currentFace();
+    showFace(s, asScanned(faceColors(cube, face, kWesternScheme), face), {}, rng);
+    s.BScanClick();
+  }
+  EXPECT_EQ(BTransferCamClick(s, list, scheme, hooks, true),
+            "Could not resolve the colors due to wrong input.");
+  EXPECT_EQ(list.count(), 0);
+  ASSERT_EQ(ui.calls().size(), 1u);
+  EXPECT_EQ(ui.calls()[0].title, "Web Cam");
+  EXPECT_EQ(ui.calls()[0].icon, MsgIcon::Warning);
+  // R is red and L orange here: without samples their stickers stay "??".
+  EXPECT_EQ(ui.calls()[0].text,
+            "Could not resolve the colors due to wrong input.\n"
+            "The centre of face R has no colour.\n"
+            "The centre of face L has no colour.\n"
+            "16 stickers were not recognised (\"??\"), on face R, L.");
+}
+
+TEST(IncompleteScanReasonTest, NamesSharedCentresUnresolvedAndContradictingStickers) {
+  ScriptedUi ui;
+  // The solved cube's labels in a scheme of six colours.
+  ScanLabelSet solved{};
+  for (int f = 0; f < kFacelets; ++f) solved[f] = kLabelBase + f / 9;
+  EXPECT_EQ(incompleteScanReason(solved, scannedCube(solved, ui)), "");
+
+  ScanLabelSet twoWhite = solved;
+  twoWhite[9 * 2 + 4] = twoWhite[9 * 0 + 4];  // F's centre looks like U's
+  EXPECT_EQ(incompleteScanReason(twoWhite, scannedCube(twoWhite, ui)),
+            "The centres of faces U and F are both red.\n"
+            "11 stickers contradict the others and have no colour now (was each face turned as "
+            "the pictures show?).");
+
+  ScanLabelSet oneUnknown = solved;
+  oneUnknown[9 * 3 + 0] = kLabelBase + kScanUnresolved;
+  EXPECT_EQ(incompleteScanReason(oneUnknown, scannedCube(oneUnknown, ui)),
+            "1 sticker was not recognised (\"??\"), on face D.");
 }
 
 }  // namespace

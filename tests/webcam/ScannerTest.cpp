@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/HeadlessMainLoop.h"
 #include "webcam/ScanColors.h"
 #include "webcam/ScanSupport.h"
@@ -183,6 +185,82 @@ TEST(ScannerTest, ScanFollowsTheFaceCycleAndEnablesTheTransfer) {
     EXPECT_FALSE(s.transferEnabled());
     EXPECT_FALSE(s.faceScanned(5));
   }
+}
+
+// A still picture sends one frame. When the face changes, the scanner asks for it to be
+// measured again, so "Scan" stores the picture on screen and not what the face held before.
+TEST(ScannerTest, AStillPictureIsMeasuredAgainForEveryNewFace) {
+  std::mt19937 rng(5);
+  Scanner s(nullptr);
+  // No red or orange: those need samples first.
+  constexpr std::array<int, 9> kStill = {kScanBlue,  kScanGreen, kScanYellow,
+                                         kScanWhite, kScanBlue,  kScanYellow,
+                                         kScanGreen, kScanWhite, kScanBlue};
+  const RgbImage still = renderFace(kStill, kPlain, rng);
+  int asked = 0;
+  s.measureAgain = [&] {
+    ++asked;
+    TextCanvas canvas;
+    s.SampleGrabberBuffer(still.view(), canvas);
+  };
+  s.measureAgain();  // the first frame, for B
+  asked = 0;
+  s.setCurrentFace(5);
+  EXPECT_EQ(asked, 0) << "the face did not change";
+  for (int face : {2, 0}) {
+    s.setCurrentFace(face);
+    EXPECT_EQ(asked, 1) << "face " << face;
+    asked = 0;
+    s.BScanClick();  // stores the face and goes on: a new face again
+    EXPECT_EQ(asked, 1) << "after scanning face " << face;
+    asked = 0;
+    const std::array<int, 9> turned =
+        face == 0 ? std::array<int, 9>{kStill[2], kStill[5], kStill[8], kStill[1], kStill[4],
+                                       kStill[7], kStill[0], kStill[3], kStill[6]}
+                  : kStill;
+    for (int k = 0; k < 9; ++k)
+      EXPECT_EQ(s.scannedValues().light[9 * face + k], turned[k]) << face << " " << k;
+  }
+}
+
+// Whatever the frame handler reads asks for the still picture to be measured again: a sample
+// is taken at once, a mode switch turns the lightness into classes (or back) at once.
+TEST(ScannerTest, EverySettingOfTheFrameHandlerMeasuresTheStillPictureAgain) {
+  std::mt19937 rng(6);
+  const RgbImage still = renderFace(kMixedFace, kPlain, rng);
+  const std::pair<const char*, std::function<void(Scanner&)>> changes[] = {
+      {"mode", [](Scanner& s) { s.setMode(ScanMode::Automatic); }},
+      {"threshold", [](Scanner& s) { s.setThreshold(1, "70"); }},
+      {"grid", [](Scanner& s) { s.gridKey('X', false); }},
+      {"shown value", [](Scanner& s) { s.setShownValue(ShownValue::Sat); }},
+      {"sample", [](Scanner& s) { s.requestSample(SampleColor::kRed, 1, 1); }},
+      {"clear samples", [](Scanner& s) { s.ClearSamplesClick(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    Scanner s(nullptr);
+    int asked = 0;
+    s.measureAgain = [&] {
+      ++asked;
+      TextCanvas canvas;
+      s.SampleGrabberBuffer(still.view(), canvas);
+    };
+    change(s);
+    EXPECT_EQ(asked, 1) << what;
+  }
+  // The sample is taken from the picture on screen, with no new frame.
+  Scanner s(nullptr);
+  s.measureAgain = [&] {
+    TextCanvas canvas;
+    s.SampleGrabberBuffer(still.view(), canvas);
+  };
+  const auto [x, y] = squareCentre(0, 0);
+  s.requestSample(SampleColor::kRed, x, y);
+  EXPECT_EQ(s.sampleCount(SampleColor::kRed), 1);
+  // Interactive to Automatic: the centre's live value is its lightness, no longer a class.
+  s.measureAgain();
+  ASSERT_EQ(s.live().light[49], kMixedFace[4]);
+  s.setMode(ScanMode::Automatic);
+  EXPECT_GT(s.live().light[49], 6);
 }
 
 TEST(ScannerTest, TheNextFacesPictureBlinksForEightTicks) {
