@@ -306,9 +306,10 @@ class CtrlCFromOutside(unittest.TestCase):
                 self.assertEqual(solved, 5)
 
     def test_table_loading_ends_with_keyboard_interrupt_and_can_be_done_again(self):
-        # The first loading of a new folder builds the tables (seconds to minutes).
+        # The first loading of a new folder builds the tables (seconds to minutes). Then, in an
+        # empty folder that exists, they are built without being asked to.
         script = """
-            import json, sys
+            import json, os, shutil, sys
             import quadrelle
             folder = sys.argv[1]
             def progress(position, maximum, caption):
@@ -321,6 +322,8 @@ class CtrlCFromOutside(unittest.TestCase):
                 ended = "returned"
             except KeyboardInterrupt:
                 ended = "KeyboardInterrupt"
+            shutil.rmtree(folder)
+            os.mkdir(folder)
             tables = quadrelle.Tables(folder)
             print(json.dumps([ended, tables.solve("R U R' U' F2").length]))
             """

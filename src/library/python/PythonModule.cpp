@@ -168,7 +168,11 @@ PYBIND11_MODULE(quadrelle, m) {
       "The cube solver of Quadrelle: two-phase and optimal solves, cube parsing and moves.\n\n"
       "    tables = quadrelle.Tables(\"/path/to/data\")\n"
       "    s = tables.solve(\"R U R' U' F2\")\n"
-      "    print(s.maneuver, s.length)\n";
+      "    print(s.maneuver, s.length)\n\n"
+      "The tables are the process's: one data folder per process. Searches release the GIL, so\n"
+      "threads solve in parallel. Ctrl-C raises KeyboardInterrupt within milliseconds in a\n"
+      "search, and at the next step in table loading, when the call runs on the main thread\n"
+      "(Python runs signal handlers there only).\n";
   m.attr("__version__") = version();
   cubeErrorType = py::exception<CubeError>(m, "CubeError", PyExc_ValueError);
   cubeErrorType.attr("__doc__") = "Text that is no cube (or no maneuver); a ValueError.";
@@ -251,7 +255,12 @@ PYBIND11_MODULE(quadrelle, m) {
            "progress(position, max, caption) is told about the steps. Ctrl-C during the "
            "loading raises KeyboardInterrupt at the next step, as does an exception raised by "
            "progress.")
-      .def_property_readonly("data_dir", &Tables::dataDir, "The folder the tables come from.")
+      .def_property_readonly(
+          "data_dir",
+          [](const Tables& t) {
+            return py::module_::import("os").attr("fsdecode")(py::bytes(t.dataDir()));
+          },
+          "The folder the tables come from, as it was given.")
       .def_property_readonly("huge_loaded", &Tables::hugeLoaded)
       .def(
           "solve",
