@@ -335,6 +335,30 @@ class CtrlCFromOutside(unittest.TestCase):
         self.assertEqual(solved, 5)
 
 
+class InterpreterExit(unittest.TestCase):
+    def test_searches_of_daemon_threads_are_stopped_and_the_process_ends_cleanly(self):
+        # The exit once freed the tables under the running searches: SIGSEGV.
+        script = """
+            import os, threading, time
+            import quadrelle
+            tables = quadrelle.Tables(os.environ["QUADRELLE_DATA_DIR"])
+            cube = quadrelle.Cube.random(seed=4)
+            calls = [lambda: tables.optimal(cube, threads=1),
+                     lambda: tables.solve(cube, stop_at=10),
+                     lambda: tables.search_incomplete(cube.facelets)]
+            for call in calls:
+                threading.Thread(target=call, daemon=True).start()
+            time.sleep(0.5)
+            print("leaving", flush=True)
+            """
+        child = fresh_interpreter(script)
+        out, err = child.communicate(timeout=120)
+        self.assertEqual((child.returncode, out), (0, "leaving\n"), err)
+        # The optimal search says it was stopped; no other complaint.
+        self.assertIn("SearchError: stopped while searching", err)
+        self.assertEqual(err.count("Traceback"), 1, err)
+
+
 class DataFolders(unittest.TestCase):
     """Tables refuses what can hold no tables at once, in a process that has none loaded yet
     and in one that has."""

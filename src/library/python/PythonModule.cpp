@@ -9,10 +9,13 @@
 #include <quadrelle/quadrelle.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -69,16 +72,58 @@ Cube cubeOf(const CubeArg& arg) {
   return take(Cube::parse(std::get<std::string>(arg)));
 }
 
+// The calls running without the GIL. When the interpreter exits they are stopped and waited
+// for: the process's exit frees the tables under a search that a daemon thread would still be
+// running, and a thread that takes the GIL once the interpreter is finalizing is ended on the
+// spot, in the middle of the search. Never destroyed, for the same reason.
+struct RunningCalls {
+  std::mutex mutex;
+  std::condition_variable idle;
+  int count = 0;
+  std::atomic<bool> closing{false};
+};
+RunningCalls& runningCalls() {
+  static RunningCalls* calls = new RunningCalls;
+  return *calls;
+}
+
+// At the interpreter's exit (atexit runs once the other threads that are no daemons ended, and
+// before any thread is stopped): stops the searches, which then end within milliseconds.
+void stopRunningCalls() {
+  RunningCalls& calls = runningCalls();
+  calls.closing = true;
+  py::gil_scoped_release release;
+  std::unique_lock lock(calls.mutex);
+  calls.idle.wait_for(lock, std::chrono::seconds(30), [&] { return calls.count == 0; });
+}
+
 // The Python exception that ends a call running without the GIL: what a signal handler raised
 // (KeyboardInterrupt for Ctrl-C), seen by the poll, or what a Python callback raised. The first
 // one is kept, cleared from the thread's error state (Python must not be called with an error
-// set), stops the search and is raised as it is once the call returns. Used on the calling
-// thread only.
+// set), stops the search and is raised as it is once the call returns. Made with the GIL held,
+// for one call, on its thread only; counts as a running call while it lives.
 class SignalPoll {
  public:
-  // The search's poll: false once an exception is kept.
+  SignalPoll() {
+    RunningCalls& calls = runningCalls();
+    if (calls.closing) {
+      PyErr_SetString(searchErrorType.ptr(), "the interpreter is exiting: no search starts");
+      throw py::error_already_set();
+    }
+    std::lock_guard lock(calls.mutex);
+    ++calls.count;
+  }
+  ~SignalPoll() {
+    RunningCalls& calls = runningCalls();
+    std::lock_guard lock(calls.mutex);
+    if (--calls.count == 0) calls.idle.notify_all();
+  }
+  SignalPoll(const SignalPoll&) = delete;
+  SignalPoll& operator=(const SignalPoll&) = delete;
+
+  // The search's poll: false once an exception is kept or the interpreter exits.
   bool operator()() {
-    if (pending_) return false;
+    if (pending_ || runningCalls().closing) return false;
     py::gil_scoped_acquire gil;
     if (PyErr_CheckSignals() != 0) pending_.emplace();
     return !pending_;
@@ -87,7 +132,7 @@ class SignalPoll {
   // raises. Returns false when an exception is kept.
   template <class F>
   bool call(F&& f) {
-    if (pending_) return false;
+    if (pending_ || runningCalls().closing) return false;
     py::gil_scoped_acquire gil;
     try {
       f();
@@ -174,6 +219,7 @@ PYBIND11_MODULE(quadrelle, m) {
       "search, and at the next step in table loading, when the call runs on the main thread\n"
       "(Python runs signal handlers there only).\n";
   m.attr("__version__") = version();
+  py::module_::import("atexit").attr("register")(py::cpp_function(&stopRunningCalls));
   cubeErrorType = py::exception<CubeError>(m, "CubeError", PyExc_ValueError);
   cubeErrorType.attr("__doc__") = "Text that is no cube (or no maneuver); a ValueError.";
   tableErrorType = py::exception<Tables>(m, "TableError", PyExc_RuntimeError);
