@@ -3,7 +3,7 @@
 // looks at Python's signals every few milliseconds (taking the GIL for that moment only), so
 // Ctrl-C stops it and raises KeyboardInterrupt; table loading looks at them at each of its
 // progress steps. Python itself runs signal handlers on the main thread only: a search on another
-// thread is not stopped by Ctrl-C.
+// thread is not stopped by Ctrl-C, but searches still running when the interpreter exits are.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <quadrelle/quadrelle.h>
@@ -298,9 +298,9 @@ PYBIND11_MODULE(quadrelle, m) {
            "for a name with a NUL byte. The tables are the process's: once they are loaded, "
            "Tables of another folder raises TableError naming the folder in use. huge also "
            "loads the optimal solver's huge table (made by `quadrelle tables --huge`); "
-           "progress(position, max, caption) is told about the steps. Ctrl-C during the "
-           "loading raises KeyboardInterrupt at the next step, as does an exception raised by "
-           "progress.")
+           "progress(position, max, caption) is told about the steps; what it raises ends the "
+           "loading and is raised. Ctrl-C during the loading raises KeyboardInterrupt at the "
+           "next step.")
       .def_property_readonly(
           "data_dir",
           [](const Tables& t) {
