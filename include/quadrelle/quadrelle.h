@@ -17,8 +17,9 @@
 // Threads: the search tables are process-wide and read-only once loaded; any number of threads
 // may search at the same time, on one Tables object or on copies of it. Loading is serialised
 // inside the library; a Tables object that is opened after another one shares the tables the
-// first one loaded (whatever folder it names). Each search runs its worker threads on a message
-// loop of its own, on the calling thread, and its callbacks run there too.
+// first one loaded: when it names another folder, its dataDir() is the folder of those tables
+// (or, with TableOptions::refuseOtherFolder, the open is refused). Each search runs its worker
+// threads on a message loop of its own, on the calling thread, and its callbacks run there too.
 //
 // Link with the CMake package: find_package(Quadrelle) and target_link_libraries(...
 // Quadrelle::quadrelle). The library is the shared libquadrelle.so; it exports this API only
@@ -148,7 +149,7 @@ using PollCallback = std::function<bool()>;
 struct TableOptions {
   // Where the table files are read from; the missing ones are built and stored there (a few
   // minutes and about 80 MB the first time). Created when missing. Empty: the current
-  // directory.
+  // directory. A name with a NUL character is refused (kBadArgument).
   std::string dataDir{};
   // Also load the huge table of the optimal solver (bigPF, about 5 GB of memory; it must have
   // been made with `quadrelle tables --huge`). Optimal solves use it when asked to.
@@ -158,6 +159,10 @@ struct TableOptions {
   // Told about things worth knowing that do not stop the loading, such as a damaged file set
   // aside and rebuilt.
   std::function<void(const std::string&)> notice{};
+  // The tables are loaded once per process. Once they are, an open of another folder shares
+  // them (and its dataDir() names their folder); with this set it is refused (kTableError,
+  // naming the folder in use) instead.
+  bool refuseOtherFolder = false;
 };
 
 // How a two-phase solve searches.
@@ -172,7 +177,8 @@ struct SolveOptions {
   // can take very long.
   int stopAt = 20;
   Mode mode = Mode::kFast;
-  // Ends the solve after this long with the best solution found; zero: no limit.
+  // Ends the solve after this long with the best solution found; zero, or more than the steady
+  // clock can count to from now (e.g. milliseconds::max()): no limit.
   std::chrono::milliseconds timeLimit{0};
   // May stop the solve early (the best solution found so far is returned).
   PollCallback poll{};
@@ -230,7 +236,8 @@ class QUADRELLE_API Tables {
   // Loads the tables of options.dataDir, building and storing the missing ones.
   static Expected<Tables> open(const TableOptions& options);
 
-  // The folder the tables came from.
+  // The folder the tables came from: the one given to open(), or, where the process had
+  // loaded its tables from another folder before, that folder (absolute).
   const std::string& dataDir() const;
   // Whether the huge optimal table is loaded in this process.
   bool hugeLoaded() const;

@@ -46,6 +46,22 @@ struct Tables::Impl {
 
 namespace {
 
+// The folder the standard tables were loaded from (absolute, links resolved); empty until then.
+// Guarded by tableLoadMutex(). The tables are the process's, so a handle for another folder would
+// name that folder and solve with these tables.
+std::filesystem::path& loadedFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+// The folder as it is named in messages: absolute, links resolved where they exist.
+std::filesystem::path resolvedFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) p = std::filesystem::absolute(folder, ec);
+  return ec ? folder : p;
+}
+
 // Set once the huge table is completely in memory. The table reports itself loaded by its size,
 // which it has before its contents are all read, so a solve that asks for it while another
 // thread loads it must go by this instead.
@@ -135,16 +151,34 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 Expected<Tables> Tables::open(const TableOptions& options) {
+  // The operating system reads a name only up to its first NUL: the tables would be looked for
+  // and made in another folder than the one given.
+  if (options.dataDir.find('\0') != std::string::npos)
+    return Error{ErrorCode::kBadArgument, "the data folder name contains a NUL character"};
   auto impl = std::make_shared<Impl>();
   impl->dataDir = options.dataDir.empty() ? "." : options.dataDir;
   CallbackProgress progress(options.progress);
+  std::lock_guard lock(tableLoadMutex());
+  if (qd::standardTablesReady() && !loadedFolder().empty()) {
+    std::error_code ec;
+    if (!std::filesystem::equivalent(loadedFolder(), impl->dataDir, ec)) {
+      if (options.refuseOtherFolder)
+        return tableError("the tables of this process come from \"" + loadedFolder().string() +
+                          "\": a process solves with the tables of one data folder, so \"" +
+                          resolvedFolder(impl->dataDir).string() + "\" cannot be opened too");
+      // The handle says where its tables are from, and the huge table comes from there too.
+      impl->dataDir = loadedFolder().string();
+    }
+  }
   qd::TableContext context{impl->dataDir, progress};
   // The incomplete-cube tables serve no search of the library.
   context.incompleteTables = false;
   if (options.notice) context.notice = options.notice;
-  std::lock_guard lock(tableLoadMutex());
   try {
-    if (!qd::standardTablesReady()) qd::loadStandardTables(context);
+    if (!qd::standardTablesReady()) {
+      qd::loadStandardTables(context);
+      loadedFolder() = resolvedFolder(impl->dataDir);
+    }
     if (options.huge) {
       if (std::optional<Error> e = loadHugeTable(context)) return *e;
     }
@@ -173,8 +207,12 @@ Expected<Solution> Tables::solve(const Cube& cube, const SolveOptions& options) 
   // The program's two-phase search answers the solved cube with "U U'"; a caller wants no
   // moves.
   if (cube.isSolved()) return Solution{};
-  const auto deadline = start + options.timeLimit;
-  const bool limited = options.timeLimit.count() > 0;
+  // A limit beyond what the clock can count to is no limit (start + limit would overflow).
+  const bool limited =
+      options.timeLimit.count() > 0 &&
+      options.timeLimit < std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::time_point::max() - start);
+  const auto deadline = limited ? start + options.timeLimit : start;
   qd::Options settings;
   settings.stopAt = options.stopAt;
   qd::ListEntry entry(CubeAccess::model(cube));

@@ -2,10 +2,12 @@
 // replayed on their cubes, and stops from the poll callback.
 #include <gtest/gtest.h>
 #include <quadrelle/quadrelle.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,6 +177,19 @@ TEST(LibrarySolve, TimeLimitEndsASolveWithItsBestSolution) {
   expectSolves(cube, *r);
 }
 
+TEST(LibrarySolve, ATimeLimitBeyondTheClockIsNoLimit) {
+  // start + limit would overflow the steady clock: such a limit once ended the solve at once.
+  const Cube cube = Cube::random(13);
+  for (const auto limit :
+       {std::chrono::milliseconds::max(), std::chrono::milliseconds(10'000'000'000'000)}) {
+    const auto r = tables().solve(cube, {.stopAt = 20, .timeLimit = limit});
+    ASSERT_TRUE(r) << limit.count() << ": " << r.error().message;
+    EXPECT_FALSE(r->stopped) << limit.count();
+    EXPECT_LE(r->length, 20);
+    expectSolves(cube, *r);
+  }
+}
+
 TEST(LibraryOptimal, SolvesShortScramblesOptimally) {
   struct Case {
     std::string scramble;
@@ -326,3 +341,37 @@ TEST(LibrarySymmetry, FindsTheCubesOfATypeAndRefusesUnknownOnes) {
 }
 
 }  // namespace
+
+// The tables are the process's: a later open of another folder must not pretend to use that one.
+TEST(LibraryTables, AnotherFolderSharesTheLoadedTablesAndSaysSo) {
+  const std::string loaded = tables().dataDir();
+  const std::filesystem::path other =
+      std::filesystem::temp_directory_path() /
+      ("quadrelle-library-other-folder-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(other);
+  const auto shared = Tables::open({.dataDir = other.string()});
+  ASSERT_TRUE(shared) << shared.error().message;
+  EXPECT_TRUE(std::filesystem::equivalent(shared->dataDir(), loaded)) << shared->dataDir();
+  const auto refused = Tables::open({.dataDir = other.string(), .refuseOtherFolder = true});
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().code, ErrorCode::kTableError);
+  EXPECT_NE(refused.error().message.find(std::filesystem::canonical(loaded).string()),
+            std::string::npos)
+      << refused.error().message;
+  // Nothing was made there.
+  EXPECT_TRUE(std::filesystem::is_empty(other));
+  std::filesystem::remove_all(other);
+  // The same folder by another name is the same folder.
+  const auto again = Tables::open({.dataDir = loaded + "/.", .refuseOtherFolder = true});
+  ASSERT_TRUE(again) << again.error().message;
+  EXPECT_EQ(again->dataDir(), loaded + "/.");
+}
+
+TEST(LibraryTables, AFolderNameWithANulIsRefused) {
+  // The system would read "/tmp/quadrelle-nul" and make the tables there.
+  const auto r = Tables::open({.dataDir = std::string("/tmp/quadrelle-nul\0x", 20)});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().code, ErrorCode::kBadArgument);
+  EXPECT_NE(r.error().message.find("NUL"), std::string::npos) << r.error().message;
+  EXPECT_FALSE(std::filesystem::exists("/tmp/quadrelle-nul"));
+}

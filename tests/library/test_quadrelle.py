@@ -1,7 +1,13 @@
 """The Python module as a script sees it: solves replayed with the module's own apply, bad
-cubes, parallel threads and Ctrl-C."""
+cubes, parallel threads and Ctrl-C; and, each in an interpreter of its own (the tables are the
+process's), Ctrl-C sent from outside, bad data folders and a second folder."""
+import json
 import os
 import signal
+import subprocess
+import sys
+import tempfile
+import textwrap
 import threading
 import time
 import unittest
@@ -113,6 +119,24 @@ class Solve(unittest.TestCase):
             timer.cancel()
 
 
+class Callbacks(unittest.TestCase):
+    def test_what_a_progress_callback_raises_ends_the_solve_and_is_raised(self):
+        # Once, Ctrl-C landing in the callback came back as a SearchError.
+        for error in (KeyboardInterrupt("in progress"), LookupError("in progress")):
+            with self.subTest(error=type(error).__name__):
+                def progress(depth, nodes):
+                    if depth >= 10:
+                        raise error
+                start = time.monotonic()
+                with self.assertRaises(type(error)) as caught:
+                    tables().optimal(quadrelle.Cube.random(seed=4), threads=1,
+                                     progress=progress)
+                self.assertIs(caught.exception, error)
+                # Ended there, not after the minutes the cube takes (a generous bound).
+                self.assertLess(time.monotonic() - start, 30)
+                self.assertEqual(tables().solve("R U R' U'").length, 4)
+
+
 class BadInput(unittest.TestCase):
     CASES = [
         ("", "empty cube"),
@@ -144,6 +168,24 @@ class BadInput(unittest.TestCase):
                     tables().solve("R U", **kwargs)
         with self.assertRaises(ValueError):
             quadrelle.apply("R U", "R Q")
+
+    def test_time_limits_that_are_no_number_or_no_limit(self):
+        for limit, reason in ((float("nan"), "time_limit must be a number, not nan"),
+                              (-1.5, "time_limit must be positive, not -1.5"),
+                              (float("-inf"), "time_limit must be positive, not -inf")):
+            with self.subTest(limit=limit):
+                with self.assertRaises(ValueError) as caught:
+                    tables().solve("R U", time_limit=limit)
+                self.assertEqual(str(caught.exception), reason)
+        # Longer than any clock counts: no limit. 1e10 s once stopped the solve at once, 1e300
+        # was called negative.
+        cube = quadrelle.Cube.random(seed=6)
+        for limit in (1e10, 1e300, float("inf")):
+            with self.subTest(limit=limit):
+                s = tables().solve(cube, stop_at=20, time_limit=limit)
+                self.assertFalse(s.stopped)
+                self.assertLessEqual(s.length, 20)
+                self.assertTrue(cube.apply(s.maneuver).is_solved())
 
     def test_missing_tables_raise_table_error(self):
         if tables().huge_loaded:
@@ -183,6 +225,211 @@ class Cubes(unittest.TestCase):
         self.assertEqual(len(quadrelle.search_symmetric("D4h", limit=5)), 5)
         with self.assertRaises(ValueError):
             quadrelle.search_symmetric("Q7")
+
+
+def fresh_interpreter(script, *args, **popen):
+    """A new Python running script (dedented) with the module and the test tables at hand."""
+    env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1", QUADRELLE_DATA_DIR=DATA_DIR)
+    return subprocess.Popen([sys.executable, "-c", textwrap.dedent(script)] + list(args),
+                            env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            **popen)
+
+
+def results_of(script, *args):
+    """Runs script in a fresh interpreter; its last line of output, read as JSON."""
+    child = fresh_interpreter(script, *args)
+    out, err = child.communicate(timeout=300)
+    if child.returncode != 0:
+        raise AssertionError("the script failed (%d):\n%s" % (child.returncode, err))
+    return json.loads(out.splitlines()[-1])
+
+
+class CtrlCFromOutside(unittest.TestCase):
+    """A real SIGINT sent to a process in the middle of a long call, as Ctrl-C in a terminal
+    sends it: KeyboardInterrupt at once, and the process solves on afterwards."""
+
+    # Each runs for minutes at least: an optimal random cube, a random cube in 10 moves (none
+    # exists to speak of), every shortest maneuver of a whole random cube.
+    CALLS = {
+        "optimal": "tables.optimal(quadrelle.Cube.random(seed=4), threads=1)",
+        "optimal on every core": "tables.optimal(quadrelle.Cube.random(seed=4))",
+        "solve": "tables.solve(quadrelle.Cube.random(seed=4), stop_at=10, mode='classic')",
+        "solve with a time limit": "tables.solve(quadrelle.Cube.random(seed=4), stop_at=10, "
+                                   "time_limit=1e300)",
+        "search_incomplete": "tables.search_incomplete(quadrelle.Cube.random(seed=7).facelets)",
+    }
+    SCRIPT = """
+        import json, os, time
+        import quadrelle
+        tables = quadrelle.Tables(os.environ["QUADRELLE_DATA_DIR"])
+        print("calling", flush=True)
+        start = time.monotonic()
+        try:
+            CALL
+            ended = "returned"
+        except KeyboardInterrupt:
+            ended = "KeyboardInterrupt"
+        after = time.monotonic() - start
+        print(json.dumps([ended, after, tables.solve("R U R' U' F2").length]))
+        """
+
+    def interrupt(self, script, *args, wait_for="calling", delay=0.5):
+        """Sends SIGINT `delay` seconds after the child says wait_for; its results and the
+        seconds from the signal to the child's end."""
+        child = fresh_interpreter(script, *args)
+        try:
+            line = child.stdout.readline()
+            self.assertEqual(line.strip(), wait_for, child.stderr.read() if not line else line)
+            time.sleep(delay)
+            sent = time.monotonic()
+            child.send_signal(signal.SIGINT)
+            out, err = child.communicate(timeout=120)
+            took = time.monotonic() - sent
+        finally:
+            if child.poll() is None:
+                child.kill()
+                child.communicate()
+        self.assertEqual(child.returncode, 0, err)
+        return json.loads(out.splitlines()[-1]), took
+
+    def test_a_long_search_ends_with_keyboard_interrupt(self):
+        for name, call in self.CALLS.items():
+            with self.subTest(call=name):
+                # (Not exec(call): Python takes a KeyboardInterrupt that passed through an
+                # exec of text for one left unhandled, and ends by SIGINT.)
+                script = self.SCRIPT.replace("CALL", call)
+                (ended, after, solved), took = self.interrupt(script)
+                self.assertEqual(ended, "KeyboardInterrupt")
+                self.assertGreater(after, 0.4)  # the signal came during the call
+                # Promptly (a generous bound: within milliseconds as a rule).
+                self.assertLess(took, 5)
+                self.assertEqual(solved, 5)
+
+    def test_table_loading_ends_with_keyboard_interrupt_and_can_be_done_again(self):
+        # The first loading of a new folder builds the tables (seconds to minutes). Then, in an
+        # empty folder that exists, they are built without being asked to.
+        script = """
+            import json, os, shutil, sys
+            import quadrelle
+            folder = sys.argv[1]
+            def progress(position, maximum, caption):
+                if not progress.told:
+                    progress.told = True
+                    print("loading", flush=True)
+            progress.told = False
+            try:
+                quadrelle.Tables(folder, create=True, progress=progress)
+                ended = "returned"
+            except KeyboardInterrupt:
+                ended = "KeyboardInterrupt"
+            shutil.rmtree(folder)
+            os.mkdir(folder)
+            tables = quadrelle.Tables(folder)
+            print(json.dumps([ended, tables.solve("R U R' U' F2").length]))
+            """
+        with tempfile.TemporaryDirectory() as parent:
+            folder = os.path.join(parent, "tables")
+            (ended, solved), took = self.interrupt(script, folder, wait_for="loading",
+                                                   delay=0.2)
+        self.assertEqual(ended, "KeyboardInterrupt")
+        self.assertEqual(solved, 5)
+
+
+class InterpreterExit(unittest.TestCase):
+    def test_searches_of_daemon_threads_are_stopped_and_the_process_ends_cleanly(self):
+        # The exit once freed the tables under the running searches: SIGSEGV.
+        script = """
+            import os, threading, time
+            import quadrelle
+            tables = quadrelle.Tables(os.environ["QUADRELLE_DATA_DIR"])
+            cube = quadrelle.Cube.random(seed=4)
+            calls = [lambda: tables.optimal(cube, threads=1),
+                     lambda: tables.solve(cube, stop_at=10),
+                     lambda: tables.search_incomplete(cube.facelets)]
+            for call in calls:
+                threading.Thread(target=call, daemon=True).start()
+            time.sleep(0.5)
+            print("leaving", flush=True)
+            """
+        child = fresh_interpreter(script)
+        out, err = child.communicate(timeout=120)
+        self.assertEqual((child.returncode, out), (0, "leaving\n"), err)
+        # The optimal search says it was stopped; no other complaint.
+        self.assertIn("SearchError: stopped while searching", err)
+        self.assertEqual(err.count("Traceback"), 1, err)
+
+
+class DataFolders(unittest.TestCase):
+    """Tables refuses what can hold no tables at once, in a process that has none loaded yet
+    and in one that has."""
+
+    SCRIPT = """
+        import ast, json, os, sys
+        import quadrelle
+        if sys.argv[2] == "loaded":
+            quadrelle.Tables(os.environ["QUADRELLE_DATA_DIR"])
+        try:
+            quadrelle.Tables(ast.literal_eval(sys.argv[1]))
+            result = ["accepted"]
+        except Exception as e:
+            result = [type(e).__name__, str(e)]
+        # The refusal spoilt nothing: the right folder loads and solves.
+        result.append(quadrelle.Tables(os.environ["QUADRELLE_DATA_DIR"]).solve("R U").length)
+        print(json.dumps(result))
+        """
+
+    def test_a_file_a_missing_folder_and_a_nul_byte_are_refused(self):
+        with tempfile.TemporaryDirectory() as parent:
+            a_file = os.path.join(parent, "passwd")
+            with open(a_file, "w") as f:
+                f.write("root:x:0:0::/root:/bin/sh\n")
+            missing = os.path.join(parent, "missing", "tables")
+            cases = [
+                (repr(a_file), "NotADirectoryError",
+                 "[Errno 20] The data folder is not a folder: %r" % a_file),
+                (repr(missing), "FileNotFoundError",
+                 "[Errno 2] No such data folder (create=True makes it): %r" % missing),
+                (repr(os.path.join(parent, "x\0y")), "ValueError",
+                 "data_dir contains a NUL byte"),
+            ]
+            for state in ("fresh", "loaded"):
+                for path, error, message in cases:
+                    with self.subTest(state=state, path=path):
+                        self.assertEqual(results_of(self.SCRIPT, path, state),
+                                         [error, message, 2])
+                        # Nothing was made for them.
+                        self.assertEqual(sorted(os.listdir(parent)), ["passwd"])
+
+    def test_another_folder_is_refused_once_tables_are_loaded(self):
+        script = """
+            import json, os, sys
+            import quadrelle
+            data = os.environ["QUADRELLE_DATA_DIR"]
+            first = quadrelle.Tables(data)
+            result = {"first": first.data_dir}
+            for name, folder in [("other", sys.argv[1]), ("create", sys.argv[1] + "/new")]:
+                try:
+                    quadrelle.Tables(folder, create=True)
+                    result[name] = "accepted"
+                except quadrelle.TableError as e:
+                    result[name] = str(e)
+            # The same folder by another name is no other folder.
+            result["same"] = quadrelle.Tables(data + "/.").data_dir
+            result["solved"] = quadrelle.Tables(data + "/.").solve("R U").length
+            print(json.dumps(result))
+            """
+        data = os.path.realpath(DATA_DIR)
+        with tempfile.TemporaryDirectory() as other:
+            result = results_of(script, other)
+            self.assertEqual(os.listdir(other), [])
+        self.assertEqual(result["first"], DATA_DIR)
+        for name, folder in (("other", other), ("create", other + "/new")):
+            self.assertEqual(
+                result[name],
+                'the tables of this process come from "%s": a process solves with the tables '
+                'of one data folder, so "%s" cannot be opened too' % (data, folder))
+        self.assertEqual(result["same"], DATA_DIR + "/.")
+        self.assertEqual(result["solved"], 2)
 
 
 if __name__ == "__main__":

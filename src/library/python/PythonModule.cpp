@@ -1,14 +1,25 @@
-// The Python module `quadrelle` over the library's API. Searches run with the GIL released, so
-// Python threads solve in parallel; while one runs, the calling thread looks at Python's
-// signals every few milliseconds (taking the GIL for that moment only), so Ctrl-C stops it and
-// raises KeyboardInterrupt.
+// The Python module `quadrelle` over the library's API. Searches and table loading run with the
+// GIL released, so Python threads solve in parallel. While a search runs, the calling thread
+// looks at Python's signals every few milliseconds (taking the GIL for that moment only), so
+// Ctrl-C stops it and raises KeyboardInterrupt; table loading looks at them at each of its
+// progress steps. Python itself runs signal handlers on the main thread only: a search on another
+// thread is not stopped by Ctrl-C, but searches still running when the interpreter exits are.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <quadrelle/quadrelle.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace py = pybind11;
@@ -61,24 +72,132 @@ Cube cubeOf(const CubeArg& arg) {
   return take(Cube::parse(std::get<std::string>(arg)));
 }
 
-// The poll of a search running without the GIL: false once Ctrl-C (or another signal whose
-// handler raised) was seen. The exception stays set for the thread until the search returns.
+// The calls running without the GIL. When the interpreter exits they are stopped and waited
+// for: the process's exit frees the tables under a search that a daemon thread would still be
+// running, and a thread that takes the GIL once the interpreter is finalizing is ended on the
+// spot, in the middle of the search. Never destroyed, for the same reason.
+struct RunningCalls {
+  std::mutex mutex;
+  std::condition_variable idle;
+  int count = 0;
+  std::atomic<bool> closing{false};
+};
+RunningCalls& runningCalls() {
+  static RunningCalls* calls = new RunningCalls;
+  return *calls;
+}
+
+// At the interpreter's exit (atexit runs once the other threads that are no daemons ended, and
+// before any thread is stopped): stops the searches, which then end within milliseconds.
+void stopRunningCalls() {
+  RunningCalls& calls = runningCalls();
+  calls.closing = true;
+  py::gil_scoped_release release;
+  std::unique_lock lock(calls.mutex);
+  calls.idle.wait_for(lock, std::chrono::seconds(30), [&] { return calls.count == 0; });
+}
+
+// The Python exception that ends a call running without the GIL: what a signal handler raised
+// (KeyboardInterrupt for Ctrl-C), seen by the poll, or what a Python callback raised. The first
+// one is kept, cleared from the thread's error state (Python must not be called with an error
+// set), stops the search and is raised as it is once the call returns. Made with the GIL held,
+// for one call, on its thread only; counts as a running call while it lives.
 class SignalPoll {
  public:
-  bool operator()() {
-    if (raised_) return false;
-    py::gil_scoped_acquire gil;
-    if (PyErr_CheckSignals() != 0) raised_ = true;
-    return !raised_;
+  SignalPoll() {
+    RunningCalls& calls = runningCalls();
+    if (calls.closing) {
+      PyErr_SetString(searchErrorType.ptr(), "the interpreter is exiting: no search starts");
+      throw py::error_already_set();
+    }
+    std::lock_guard lock(calls.mutex);
+    ++calls.count;
   }
-  // After the search, with the GIL held: raises what the signal handler raised.
+  ~SignalPoll() {
+    RunningCalls& calls = runningCalls();
+    std::lock_guard lock(calls.mutex);
+    if (--calls.count == 0) calls.idle.notify_all();
+  }
+  SignalPoll(const SignalPoll&) = delete;
+  SignalPoll& operator=(const SignalPoll&) = delete;
+
+  // The search's poll: false once an exception is kept or the interpreter exits.
+  bool operator()() {
+    if (pending_ || runningCalls().closing) return false;
+    py::gil_scoped_acquire gil;
+    if (PyErr_CheckSignals() != 0) pending_.emplace();
+    return !pending_;
+  }
+  // Runs a Python callback with the GIL, unless the call is already ending; keeps what it
+  // raises. Returns false when an exception is kept.
+  template <class F>
+  bool call(F&& f) {
+    if (pending_ || runningCalls().closing) return false;
+    py::gil_scoped_acquire gil;
+    try {
+      f();
+    } catch (py::error_already_set& e) {
+      pending_.emplace(std::move(e));
+    }
+    return !pending_;
+  }
+  // After the call, with the GIL held: raises the exception kept.
   void rethrow() const {
-    if (raised_) throw py::error_already_set();
+    if (pending_) throw *pending_;
   }
 
  private:
-  bool raised_ = false;
+  std::optional<py::error_already_set> pending_;
 };
+
+// Thrown through the table loading to end it when a Python exception is kept.
+struct LoadingInterrupted : std::runtime_error {
+  LoadingInterrupted() : std::runtime_error("the table loading was interrupted") {}
+};
+
+// The folder argument: str, bytes or os.PathLike, as the operating system gets it.
+std::string folderName(const py::handle& dataDir) {
+  return py::module_::import("os").attr("fsencode")(dataDir).cast<std::string>();
+}
+
+[[noreturn]] void raiseOsError(PyObject* type, int code, const std::string& why,
+                               const std::string& folder) {
+  py::object name = py::module_::import("os").attr("fsdecode")(py::bytes(folder));
+  PyErr_SetObject(type, py::make_tuple(code, why, name).ptr());
+  throw py::error_already_set();
+}
+
+// A folder that is none, or is missing (unless it is to be made), is refused here rather than
+// at the first solve; so is a name with a NUL byte, which the system would read only up to it.
+void checkFolder(const std::string& folder, bool create) {
+  if (folder.find('\0') != std::string::npos) throw py::value_error("data_dir contains a NUL byte");
+  std::error_code ec;
+  const auto status = std::filesystem::status(folder, ec);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    if (!create)
+      raiseOsError(PyExc_FileNotFoundError, ENOENT, "No such data folder (create=True makes it)",
+                   folder);
+  } else if (!ec && status.type() != std::filesystem::file_type::directory) {
+    raiseOsError(PyExc_NotADirectoryError, ENOTDIR, "The data folder is not a folder", folder);
+  }
+  // Other faults (no permission, ...) are reported by the loading, with its own words.
+}
+
+// time_limit in seconds: None, or a limit longer than the library's clock reaches (math.inf,
+// 1e300), is no limit.
+std::chrono::milliseconds timeLimitOf(std::optional<double> seconds) {
+  if (!seconds) return std::chrono::milliseconds(0);
+  if (std::isnan(*seconds)) throw py::value_error("time_limit must be a number, not nan");
+  if (*seconds <= 0)
+    throw py::value_error("time_limit must be positive, not " +
+                          std::string(py::str(py::float_(*seconds))));
+  const double ms = *seconds * 1000;
+  // int64 milliseconds end at about 9.2e18; far beyond any search, and beyond the steady
+  // clock's range anyway.
+  if (ms >= 9.0e18) return std::chrono::milliseconds::max();
+  return std::max(std::chrono::milliseconds(1),
+                  std::chrono::milliseconds(static_cast<int64_t>(ms)));
+}
 
 Mode modeOf(const std::string& name) {
   if (name == "fast") return Mode::kFast;
@@ -94,8 +213,13 @@ PYBIND11_MODULE(quadrelle, m) {
       "The cube solver of Quadrelle: two-phase and optimal solves, cube parsing and moves.\n\n"
       "    tables = quadrelle.Tables(\"/path/to/data\")\n"
       "    s = tables.solve(\"R U R' U' F2\")\n"
-      "    print(s.maneuver, s.length)\n";
+      "    print(s.maneuver, s.length)\n\n"
+      "The tables are the process's: one data folder per process. Searches release the GIL, so\n"
+      "threads solve in parallel. Ctrl-C raises KeyboardInterrupt within milliseconds in a\n"
+      "search, and at the next step in table loading, when the call runs on the main thread\n"
+      "(Python runs signal handlers there only).\n";
   m.attr("__version__") = version();
+  py::module_::import("atexit").attr("register")(py::cpp_function(&stopRunningCalls));
   cubeErrorType = py::exception<CubeError>(m, "CubeError", PyExc_ValueError);
   cubeErrorType.attr("__doc__") = "Text that is no cube (or no maneuver); a ValueError.";
   tableErrorType = py::exception<Tables>(m, "TableError", PyExc_RuntimeError);
@@ -145,27 +269,44 @@ PYBIND11_MODULE(quadrelle, m) {
   py::class_<Tables>(m, "Tables",
                      "The search tables of a data folder, loaded once per process (the missing "
                      "files are built and stored there first: a few minutes and about 80 MB).")
-      .def(py::init([](const std::string& dataDir, bool huge, py::object progress) {
+      .def(py::init([](const py::object& dataDir, bool huge, py::object progress, bool create) {
              TableOptions o;
-             o.dataDir = dataDir;
+             o.dataDir = folderName(dataDir);
+             checkFolder(o.dataDir.empty() ? "." : o.dataDir, create);
              o.huge = huge;
-             if (!progress.is_none()) {
-               o.progress = [progress](int position, int max, const std::string& caption) {
-                 py::gil_scoped_acquire gil;
-                 progress(position, max, caption);
-               };
-             }
+             // One process, one set of tables: a handle for another folder would solve with
+             // the tables of the first.
+             o.refuseOtherFolder = true;
+             SignalPoll poll;
+             o.progress = [&poll, &progress](int position, int max, const std::string& caption) {
+               const bool goOn = poll() && (progress.is_none() ||
+                                            poll.call([&] { progress(position, max, caption); }));
+               if (!goOn) throw LoadingInterrupted();
+             };
              std::optional<Expected<Tables>> r;
              {
                py::gil_scoped_release release;
                r.emplace(Tables::open(o));
              }
+             poll.rethrow();
              return take(std::move(*r));
            }),
            py::arg("data_dir"), py::arg("huge") = false, py::arg("progress") = py::none(),
-           "huge also loads the optimal solver's huge table (made by `quadrelle tables "
-           "--huge`); progress(position, max, caption) is told about the steps.")
-      .def_property_readonly("data_dir", &Tables::dataDir)
+           py::arg("create") = false,
+           "data_dir: an existing folder (str or path-like; create=True makes a missing one). "
+           "FileNotFoundError for a missing folder, NotADirectoryError for a file, ValueError "
+           "for a name with a NUL byte. The tables are the process's: once they are loaded, "
+           "Tables of another folder raises TableError naming the folder in use. huge also "
+           "loads the optimal solver's huge table (made by `quadrelle tables --huge`); "
+           "progress(position, max, caption) is told about the steps; what it raises ends the "
+           "loading and is raised. Ctrl-C during the loading raises KeyboardInterrupt at the "
+           "next step.")
+      .def_property_readonly(
+          "data_dir",
+          [](const Tables& t) {
+            return py::module_::import("os").attr("fsdecode")(py::bytes(t.dataDir()));
+          },
+          "The folder the tables come from, as it was given.")
       .def_property_readonly("huge_loaded", &Tables::hugeLoaded)
       .def(
           "solve",
@@ -175,11 +316,7 @@ PYBIND11_MODULE(quadrelle, m) {
             SolveOptions o;
             o.stopAt = stopAt;
             o.mode = modeOf(mode);
-            if (timeLimit) {
-              if (*timeLimit <= 0) throw py::value_error("time_limit must be positive");
-              o.timeLimit = std::chrono::milliseconds(static_cast<int64_t>(*timeLimit * 1000));
-              if (o.timeLimit.count() == 0) o.timeLimit = std::chrono::milliseconds(1);
-            }
+            o.timeLimit = timeLimitOf(timeLimit);
             SignalPoll poll;
             o.poll = [&poll] { return poll(); };
             std::optional<Expected<Solution>> r;
@@ -193,7 +330,8 @@ PYBIND11_MODULE(quadrelle, m) {
           py::arg("cube"), py::arg("stop_at") = 20, py::arg("mode") = "fast",
           py::arg("time_limit") = py::none(),
           "Two-phase solve: the first solution of at most stop_at moves (mode \"fast\", "
-          "\"classic\" or \"triple\"); with time_limit (seconds) the best one found by then.")
+          "\"classic\" or \"triple\"); with time_limit (seconds, more than 0; None or math.inf: "
+          "no limit) the best one found by then. Ctrl-C raises KeyboardInterrupt.")
       .def(
           "optimal",
           [](const Tables& t, const CubeArg& cube, int threads, bool huge, py::object progress) {
@@ -204,9 +342,8 @@ PYBIND11_MODULE(quadrelle, m) {
             SignalPoll poll;
             o.poll = [&poll] { return poll(); };
             if (!progress.is_none()) {
-              o.progress = [&progress](int depth, uint64_t nodes) {
-                py::gil_scoped_acquire gil;
-                progress(depth, nodes);
+              o.progress = [&poll, &progress](int depth, uint64_t nodes) {
+                poll.call([&] { progress(depth, nodes); });
               };
             }
             std::optional<Expected<Solution>> r;
@@ -220,7 +357,9 @@ PYBIND11_MODULE(quadrelle, m) {
           py::arg("cube"), py::arg("threads") = 0, py::arg("huge") = false,
           py::arg("progress") = py::none(),
           "Optimal solve (fewest face turns) on `threads` threads (0: one per core); "
-          "progress(depth, nodes) at each new length. Random cubes can take many minutes.")
+          "progress(depth, nodes) at each new length (what it raises ends the solve and is "
+          "raised). "
+          "Random cubes can take many minutes; Ctrl-C raises KeyboardInterrupt.")
       .def(
           "search_incomplete",
           [](const Tables& t, const std::string& cube, int maxDepth, const std::string& exclude,
@@ -249,7 +388,8 @@ PYBIND11_MODULE(quadrelle, m) {
           py::arg("cube"), py::arg("max_depth") = 31, py::arg("exclude") = "", py::arg("limit") = 0,
           "The maneuvers that solve the given part of a partly given cube (text as for "
           "`quadrelle incomplete`), shortest first, as (maneuver, length, shortest) tuples; "
-          "exclude names faces from F, D, L, B not to turn; at most limit unless it is 0.");
+          "exclude names faces from F, D, L, B not to turn; at most limit unless it is 0. "
+          "Ctrl-C raises KeyboardInterrupt.");
 
   m.def(
       "apply",
