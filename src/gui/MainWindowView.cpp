@@ -441,7 +441,7 @@ void MainWindowView::buildMenus() {
                           [&c] { c.autorun.StartAutorunforTFSClick(); });
   i.optimalAutorun = add(runMenu, QString::fromUtf8(Autorun::kStartOptimal),
                          QStringLiteral("Switch the optimal solver's autorun on or off"),
-                         [&c] { c.autorun.StartAutomodusforOptimalSolver1Click(); });
+                         [&c] { c.autorun.OptimalAutorunItemClick(); });
 
   QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
   add(options, QStringLiteral("&Two-Phase-Algorithm..."),
