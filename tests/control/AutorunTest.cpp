@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "list/ListTestSupport.h"
 #include "list/EntrySearch.h"
+#include "list/ListTestSupport.h"
 #include "list/RowCommands.h"
 #include "settings/Options.h"
 

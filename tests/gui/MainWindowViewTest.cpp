@@ -27,6 +27,7 @@
 #include "gui/FaceletEditorView.h"
 #include "gui/WindowFixture.h"
 #include "list/ListEntry.h"
+#include "list/ListGeometry.h"
 #include "support/CubeSetup.h"
 
 namespace qd {
@@ -167,6 +168,41 @@ TEST_F(MainWindowViewTest, TheOptimalAutorunStartsTheNextCubeWhenASearchEnds) {
   EXPECT_EQ(window->action("Start Autorun for Optimal Solver")->text().remove('&'),
             QStringLiteral("Start Autorun for Optimal Solver"));
   EXPECT_TRUE(window->action("Start Autorun for Two-Phase-Solver")->isEnabled());
+}
+
+// "Stop Autorun for Optimal Solver" asks about the optimal search it left running on a random
+// cube (hours of work); the answer Yes stops it, and the row goes back to the two-phase
+// maneuver known before instead of "Status: Not running".
+TEST_F(MainWindowViewTest, StoppingTheOptimalAutorunCanStopItsSearchAndKeepsTheKnownManeuver) {
+  ASSERT_TRUE(ready());
+  MainControl& c = window->control();
+  std::mt19937 rng(31);
+  FaceletCube cube;
+  cube.fromCubieCube(test::randomCube(rng));
+  ASSERT_TRUE(c.list.AddCube(cube, true, true, false, 0, false));
+  ListEntry& e = c.list.entry(0);
+  ASSERT_TRUE(runUntil([&] { return !e.running; }));
+  const std::string twoPhase = e.solverManeuver;
+  ASSERT_FALSE(twoPhase.empty());
+
+  c.options.maxAutorunThreads = 32;
+  QAction* item = window->action("Start Autorun for Optimal Solver");
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  ASSERT_TRUE(e.running && e.optimal);
+  QString question;
+  whenBoxOpens([&](QMessageBox& box) {
+    question = box.text();
+    box.button(QMessageBox::Yes)->click();
+  });
+  item->trigger();
+  EXPECT_EQ(question.toStdString(),
+            "The optimal solver still works on 1 cube that the autorun started. Stop these "
+            "searches too?");
+  EXPECT_FALSE(c.autorun.optimalOn());
+  ASSERT_TRUE(runUntil([&] { return !e.running; }));
+  EXPECT_EQ(e.optimalManeuver, "Status: Not running");
+  EXPECT_EQ(rowManeuverText(e), twoPhase);
 }
 
 TEST_F(MainWindowViewTest, ASearchResultMarksTheTitleWithoutAUserAction) {

@@ -90,7 +90,7 @@ TEST(ListGeometry, AStoppedOptimalSearchLeavesTheTwoPhaseManeuverInView) {
     bool running;
     std::string optimalManeuver;
     std::string solverManeuver;
-    std::string row;        // showSolver
+    std::string row;         // showSolver
     std::string rowInverse;  // the generator shown
     std::string printed;
   };
