@@ -27,6 +27,7 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       autorunThreads(ini, options),
       startSetup(list),
       autorun(list, loop, options),
+      wcaScramble(list, options),
       startUp(setup.dataDir, ui, loop, progress, withCloseRequest(std::move(setup.startUpHooks))),
       hugeSolver(ui, progress, setup.dataDir, options, startUp, [this] { return list.empty(); }),
       centerTwists(setup.dataDir, ui, progress, startUp, editor, list,
@@ -41,8 +42,12 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       coset(list, ui, loop, options, progress, setup.dataDir) {
   startIncompleteSearch = [this](FaceletCube& cube) { incomplete.StartIncompleteSearch(cube); };
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
-  // A finished search frees a thread: the autorun hands out the next cube at once.
-  drivers.onSolveOver = [this](ListEntry&) { autorun.searchEnded(); };
+  // A finished search frees a thread: the autorun hands out the next cube at once. It may also
+  // be the last of a scramble's searches, which gives the stop length back.
+  drivers.onSolveOver = [this](ListEntry&) {
+    autorun.searchEnded();
+    wcaScramble.searchEnded();
+  };
   list.isomorphismCheck = true;
   list.modified = false;
   list.currentFileName = kUntitledFile;

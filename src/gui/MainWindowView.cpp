@@ -390,7 +390,7 @@ void MainWindowView::buildMenus() {
   edit->addSeparator();
   i.wcaScramble = add(edit, QStringLiteral("Generate &WCA Scramble"),
                       QStringLiteral("Add a random cube with a scramble maneuver to the list"),
-                      [&list, &settings] { GenerateWcaScramble(list, settings); });
+                      [&c] { c.wcaScramble.GenerateWcaScramble1Click(); });
   edit->addSeparator();
   add(edit, QStringLiteral("Sort Cubes by &Pattern Name"),
       QStringLiteral("Sort the list by the names of the cubes"),

@@ -98,6 +98,29 @@ bool GenerateWcaScramble(CubeList& list, Options& options) {
   return true;
 }
 
+bool WcaScramble::GenerateWcaScramble1Click() {
+  const int before = options_.stopAt.load();
+  if (!GenerateWcaScramble(list_, options_)) return false;
+  // A second scramble while the first is searched keeps the stop length of before the first.
+  if (!userStopAt_) userStopAt_ = before;
+  scrambles_.clear();
+  for (int i = 0; i < list_.count(); ++i) scrambles_.insert(&list_.entry(i));
+  searchEnded();  // a search that could not start leaves nothing to wait for
+  return true;
+}
+
+void WcaScramble::searchEnded() {
+  if (!userStopAt_) return;
+  // Only addresses are compared: an entry that was removed is not touched.
+  for (int i = 0; i < list_.count(); ++i) {
+    const ListEntry& e = list_.entry(i);
+    if (e.running && scrambles_.count(&e) > 0) return;
+  }
+  if (options_.stopAt.load() == kWcaStopAt) options_.stopAt = *userStopAt_;
+  userStopAt_.reset();
+  scrambles_.clear();
+}
+
 bool ExpandFirstCube(CubeList& list) {
   if (list.empty()) return false;
   // Turning a copy leaves the first entry as it was, the same as turning it and restoring its

@@ -205,6 +205,29 @@ TEST_F(MainWindowViewTest, StoppingTheOptimalAutorunCanStopItsSearchAndKeepsTheK
   EXPECT_EQ(rowManeuverText(e), twoPhase);
 }
 
+// "Generate WCA Scramble" finds the five generators with the stop length 21 and then gives
+// the user's stop length back, so that later solves are not cut short at 21 moves.
+TEST_F(MainWindowViewTest, AWcaScrambleLeavesTheUsersStopLength) {
+  ASSERT_TRUE(ready());
+  MainControl& c = window->control();
+  c.twoPhaseOptions.StopAtButtonClick(19);
+  QAction* item = window->action("Generate WCA Scramble");
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  ASSERT_EQ(c.list.count(), 5);
+  EXPECT_EQ(c.options.stopAt.load(), 21);
+  ASSERT_TRUE(runUntil([&] {
+    for (int i = 0; i < c.list.count(); ++i)
+      if (c.list.entry(i).running) return false;
+    return true;
+  }));
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_LE(c.list.entry(i).twoPhaseLength, 21);
+    EXPECT_FALSE(c.list.entry(i).solverManeuver.empty());
+  }
+  EXPECT_EQ(c.options.stopAt.load(), 19);
+}
+
 TEST_F(MainWindowViewTest, ASearchResultMarksTheTitleWithoutAUserAction) {
   ASSERT_TRUE(ready());
   MainControl& c = window->control();

@@ -189,6 +189,54 @@ TEST_F(ListTest, GenerateWcaScramble) {
   list.CloseList();
 }
 
+// The scrambles are searched to 21 moves; the user's stop length is back once the last of
+// their searches is over, however it ended, unless the user has chosen another one meanwhile.
+TEST_F(ListTest, AWcaScrambleGivesTheStopLengthBackWhenItsSearchesAreOver) {
+  list.setSearchDrivers(&drivers);
+  Options options;
+  options.stopAt = 18;
+  WcaScramble wca(list, options);
+  const auto end = [&](int i) {
+    list.entry(i).running = false;
+    wca.searchEnded();
+  };
+
+  ASSERT_TRUE(wca.GenerateWcaScramble1Click());
+  EXPECT_EQ(options.stopAt.load(), 21);
+  EXPECT_TRUE(wca.pending());
+  for (int i = 0; i < 4; ++i) end(i);
+  EXPECT_EQ(options.stopAt.load(), 21);
+  // A second scramble before the first is done keeps the stop length of before the first.
+  list.modified = false;
+  ASSERT_TRUE(wca.GenerateWcaScramble1Click());
+  EXPECT_EQ(options.stopAt.load(), 21);
+  for (int i = 0; i < 5; ++i) end(i);
+  EXPECT_EQ(options.stopAt.load(), 18);
+  EXPECT_FALSE(wca.pending());
+
+  // Scrambles removed while they are searched count as over.
+  list.modified = false;
+  ASSERT_TRUE(wca.GenerateWcaScramble1Click());
+  list.ClearList(false);
+  wca.searchEnded();
+  EXPECT_EQ(options.stopAt.load(), 18);
+
+  // The user's choice meanwhile stays.
+  ASSERT_TRUE(wca.GenerateWcaScramble1Click());
+  options.stopAt = 19;
+  for (int i = 0; i < 5; ++i) end(i);
+  EXPECT_EQ(options.stopAt.load(), 19);
+  EXPECT_FALSE(wca.pending());
+
+  // A No to the question changes nothing and leaves nothing pending.
+  add(cubeOf("R", "unsaved"));
+  ui.queueAnswer(MsgAnswer::No);
+  EXPECT_FALSE(wca.GenerateWcaScramble1Click());
+  EXPECT_FALSE(wca.pending());
+  EXPECT_EQ(options.stopAt.load(), 19);
+  list.CloseList();
+}
+
 TEST_F(ListTest, ExpandFirstCubeAddsTheFortyEightSymmetricForms) {
   EXPECT_FALSE(ExpandFirstCube(list));
   ListEntry x;
