@@ -171,8 +171,9 @@ void MainControl::ClearSamplesClick() {
 
 bool MainControl::addButtonEnabled(bool solve) const {
   const TableCommands& t = startUp.commands;
+  // Random cubes are made in the editor's cube while they are added.
   return (solve ? t.addAndSolve : t.addAndGenerate) && editor.addButtonsEnabled() &&
-         !webService.cleanupRunning();
+         !webService.cleanupRunning() && !list.busy();
 }
 
 AddSolveOutcome MainControl::ButtonAddSolveClick(FaceletCube& cube, bool solve) {
@@ -200,7 +201,8 @@ std::string MainControl::autorunStatus() const {
 
 bool MainControl::Close() {
   if (closed) return true;
-  if (!FormCloseQuery(list, startUp.busy, closeHooks)) return false;
+  // A long list operation would go on with a list that is gone.
+  if (!FormCloseQuery(list, startUp.busy || list.busy(), closeHooks)) return false;
   virtualSolver.stop();
   // No found cube may arrive while the list is taken down.
   patterns.stopAndWait();

@@ -301,6 +301,28 @@ void CubeList::reorder(const std::vector<int>& order) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Long operations
+
+CubeList::LongOperation::LongOperation(CubeList& list, std::string text)
+    : list_(list), outer_(list.busyDepth_ == 0) {
+  ++list_.busyDepth_;
+  if (outer_) setText(std::move(text));
+}
+
+CubeList::LongOperation::~LongOperation() {
+  --list_.busyDepth_;
+  if (!outer_) return;
+  list_.busyText_.clear();
+  list_.display_->busyChanged();
+}
+
+void CubeList::LongOperation::setText(std::string text) {
+  if (!outer_) return;
+  list_.busyText_ = std::move(text);
+  list_.display_->busyChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Selection
 
 bool CubeList::anySelected() const {

@@ -110,6 +110,41 @@ TEST_F(ListTest, AddRandomCubes) {
   EXPECT_TRUE(list.entry(0).showSolver);
 }
 
+// Thousands of random cubes take a while: the list says it is busy and how far it has come
+// whenever it hands control to the message loop, redraws then rather than per cube, and stops
+// at ESC.
+TEST_F(ListTest, AddingManyRandomCubesShowsTheBusyStateAndStopsAtEscape) {
+  std::vector<std::string> seen;
+  int repaintsAtPump = -1;
+  loop.post([&] {
+    if (list.busy()) seen.push_back(list.busyText());
+    repaintsAtPump = display.repaints;
+    list.cancelRequested = true;  // ESC
+  });
+  list.cancelRequested = true;  // an old ESC does not stop the next operation
+  ui.queueInput("5000");
+  EXPECT_EQ(AddRandomCubes(list), 1000);
+  EXPECT_EQ(list.count(), 1000);
+  EXPECT_EQ(seen, Strings{"Adding random cubes: 1000 of 5000. Press ESC to stop."});
+  EXPECT_LE(repaintsAtPump, 1);
+  EXPECT_FALSE(list.busy());
+  EXPECT_EQ(list.busyText(), "");
+  EXPECT_FALSE(list.cancelRequested);
+  EXPECT_GE(display.busyChanges, 3);  // on, progress, off
+
+  // A nested long operation keeps the outer one's text.
+  {
+    CubeList::LongOperation outer(list, "outer");
+    {
+      CubeList::LongOperation inner(list, "inner");
+      inner.setText("inner 2");
+      EXPECT_EQ(list.busyText(), "outer");
+    }
+    EXPECT_TRUE(list.busy());
+  }
+  EXPECT_FALSE(list.busy());
+}
+
 TEST_F(ListTest, RandomCubesAreValidAndVaried) {
   list.options.useCenterFaceletTwists = true;
   ui.queueInput("600");
