@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -226,6 +227,52 @@ TEST_F(MainWindowViewTest, AWcaScrambleLeavesTheUsersStopLength) {
     EXPECT_FALSE(c.list.entry(i).solverManeuver.empty());
   }
   EXPECT_EQ(c.options.stopAt.load(), 19);
+}
+
+// While thousands of random cubes are added the window says so (wait cursor, the progress in
+// the status bar) and what cannot run meanwhile is off, Ctrl+S ("Save Maneuvers...") included:
+// a save from inside the adding would write half the cubes and call the list saved.
+TEST_F(MainWindowViewTest, AddingRandomCubesShowsTheBusyWindow) {
+  ASSERT_TRUE(ready());
+  MainControl& c = window->control();
+  addCubes(1);
+  QAction* save = window->action("Save Maneuvers...");
+  QAction* clear = window->action("Clear Main Window");
+  ASSERT_TRUE(save && clear);
+  // The menus follow the list when they open.
+  for (QAction* a : {save, clear}) emit qobject_cast<QMenu*>(a->parent())->aboutToShow();
+  ASSERT_TRUE(save->isEnabled() && clear->isEnabled());
+  struct Seen {
+    bool busy = false, cursor = false, save = true, clear = true, addButton = true;
+    QString status;
+  } seen;
+  test::whenDialogOpens<QInputDialog>([&](QInputDialog& dialog) {
+    dialog.setTextValue(QStringLiteral("5000"));
+    // Runs at the first moment the adding hands control to the event loop.
+    QTimer::singleShot(0, [&] {
+      seen.busy = window->showsBusy();
+      seen.cursor = QApplication::overrideCursor() &&
+                    QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+      seen.save = save->isEnabled();
+      seen.clear = clear->isEnabled();
+      seen.addButton = c.addButtonEnabled(true);
+      seen.status = window->statusBar()->currentMessage();
+    });
+    dialog.accept();
+  });
+  window->action("Add Random Cubes...")->trigger();
+  EXPECT_EQ(c.list.count(), 5001);
+  EXPECT_TRUE(seen.busy);
+  EXPECT_TRUE(seen.cursor);
+  EXPECT_FALSE(seen.save);
+  EXPECT_FALSE(seen.clear);
+  EXPECT_FALSE(seen.addButton);
+  EXPECT_EQ(seen.status.toStdString(), "Adding random cubes: 1000 of 5000. Press ESC to stop.");
+  // Done: all back.
+  EXPECT_FALSE(window->showsBusy());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(save->isEnabled() && clear->isEnabled());
+  EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(MainWindowViewTest, ASearchResultMarksTheTitleWithoutAUserAction) {
