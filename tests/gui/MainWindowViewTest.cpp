@@ -186,7 +186,7 @@ TEST_F(MainWindowViewTest, StoppingTheOptimalAutorunCanStopItsSearchAndKeepsTheK
   const std::string twoPhase = e.solverManeuver;
   ASSERT_FALSE(twoPhase.empty());
 
-  c.options.maxAutorunThreads = 32;
+  c.options.maxAutorunThreads = 32;  // whatever threads the platform runs besides
   QAction* item = window->action("Start Autorun for Optimal Solver");
   ASSERT_NE(item, nullptr);
   item->trigger();
