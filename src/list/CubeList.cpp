@@ -136,7 +136,15 @@ bool CubeList::AddCube(const ListEntry& source, bool showSolver, bool startSearc
     display_->repaint();
   }
 
-  if (startSearch) startEntrySearch(*this, count() - 1, Solver::TwoPhase);
+  if (startSearch) {
+    try {
+      startEntrySearch(*this, count() - 1, Solver::TwoPhase);
+    } catch (...) {
+      // The cube stays, but nothing searches it: it must not look running for ever.
+      entries_.back()->running = false;
+      throw;
+    }
+  }
   return true;
 }
 

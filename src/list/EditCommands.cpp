@@ -127,14 +127,30 @@ bool GenerateWcaScramble(CubeList& list, Options& options) {
 }
 
 bool WcaScramble::GenerateWcaScramble1Click() {
-  const int before = options_.stopAt.load();
-  if (!GenerateWcaScramble(list_, options_)) return false;
   // A second scramble while the first is searched keeps the stop length of before the first.
-  if (!userStopAt_) userStopAt_ = before;
+  const bool wasPending = pending();
+  if (!wasPending) userStopAt_ = options_.stopAt.load();
+  bool made = false;
+  try {
+    made = GenerateWcaScramble(list_, options_);
+  } catch (...) {
+    // A search that failed to start: the cubes added before it still get their stop length
+    // back when they are done, or at once.
+    watchScrambles();
+    throw;
+  }
+  if (!made) {
+    if (!wasPending) userStopAt_.reset();
+    return false;
+  }
+  watchScrambles();
+  return true;
+}
+
+void WcaScramble::watchScrambles() {
   scrambles_.clear();
   for (int i = 0; i < list_.count(); ++i) scrambles_.insert(&list_.entry(i));
-  searchEnded();  // a search that could not start leaves nothing to wait for
-  return true;
+  searchEnded();  // nothing may be left to wait for
 }
 
 void WcaScramble::searchEnded() {

@@ -45,6 +45,9 @@ class WcaScramble {
   bool pending() const { return userStopAt_.has_value(); }
 
  private:
+  // The scrambles are the list's entries now; the stop length waits for their searches.
+  void watchScrambles();
+
   CubeList& list_;
   Options& options_;
   std::optional<int> userStopAt_;

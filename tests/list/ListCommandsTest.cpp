@@ -270,6 +270,30 @@ TEST_F(ListTest, AWcaScrambleGivesTheStopLengthBackWhenItsSearchesAreOver) {
   EXPECT_FALSE(wca.pending());
   EXPECT_EQ(options.stopAt.load(), 19);
   list.CloseList();
+
+  // A search that cannot start (tables missing): no stop length of 21 is left behind.
+  class Refusing final : public SearchDrivers {
+   public:
+    bool hasTwoPhase(const ListEntry&) const override { return false; }
+    void createTwoPhase(ListEntry&) override { throw std::runtime_error("no tables"); }
+    bool twoPhaseExhausted(const ListEntry&) const override { return false; }
+    void startTwoPhasePass(ListEntry&) override {}
+    void stopTwoPhase(ListEntry&) override {}
+    bool hasOptimal(const ListEntry&) const override { return false; }
+    void createOptimal(ListEntry&) override {}
+    void startOrResumeOptimal(ListEntry&) override {}
+    void stopOptimal(ListEntry&) override {}
+    void freeSearches(ListEntry&) override {}
+  } refusing;
+  list.setSearchDrivers(&refusing);
+  EXPECT_THROW(wca.GenerateWcaScramble1Click(), std::runtime_error);
+  // The cube added before the failure stays, not marked running with nothing behind it.
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_FALSE(list.entry(0).running);
+  EXPECT_EQ(options.stopAt.load(), 19);
+  EXPECT_FALSE(wca.pending());
+  list.CloseList();
+  list.setSearchDrivers(nullptr);
 }
 
 TEST_F(ListTest, ExpandFirstCubeAddsTheFortyEightSymmetricForms) {
