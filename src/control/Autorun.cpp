@@ -46,6 +46,12 @@ namespace {
 
 bool unproven(const ListEntry& e) { return e.optimalManeuver.find('*') == std::string::npos; }
 
+// The entry is marked in `marks`; a mark for another cube at the same address does not count.
+bool marked(const std::unordered_map<const ListEntry*, Facelets>& marks, const ListEntry& entry) {
+  const auto it = marks.find(&entry);
+  return it != marks.end() && it->second == entry.facelets;
+}
+
 }  // namespace
 
 Autorun::Autorun(CubeList& list, MainLoop& loop, const Options& options)
@@ -70,6 +76,7 @@ void Autorun::StartAutomodusforOptimalSolver1Click() {
   if (!optimalOn_) {
     optimalOn_ = true;
     failed_.clear();
+    forgetEndedOptimalStarts();
     optimalItem.caption = kStopOptimal;
     timer.setInterval(kOptimalInterval);
     timer.setEnabled(true);
@@ -116,15 +123,42 @@ void Autorun::StartAutorunforTFSClick() {
   }
 }
 
-namespace {
-
-// The entry is marked in `marks`; a mark for another cube at the same address does not count.
-bool marked(const std::unordered_map<const ListEntry*, Facelets>& marks, const ListEntry& entry) {
-  const auto it = marks.find(&entry);
-  return it != marks.end() && it->second == entry.facelets;
+std::vector<int> Autorun::runningOptimalStarts() const {
+  std::vector<int> out;
+  for (int i = 0; i < list_.count(); ++i) {
+    const ListEntry& e = list_.entry(i);
+    if (e.running && e.optimal && marked(optimalStarted_, e)) out.push_back(i);
+  }
+  return out;
 }
 
-}  // namespace
+void Autorun::forgetEndedOptimalStarts() {
+  std::unordered_map<const ListEntry*, Facelets> running;
+  for (const int i : runningOptimalStarts()) {
+    const ListEntry& e = list_.entry(i);
+    running[&e] = e.facelets;
+  }
+  optimalStarted_ = std::move(running);
+}
+
+void Autorun::OptimalAutorunItemClick() {
+  if (!optimalOn_) {
+    StartAutomodusforOptimalSolver1Click();
+    return;
+  }
+  // Off first, so that no cube is handed out while the question is open.
+  StartAutomodusforOptimalSolver1Click();
+  const size_t n = runningOptimalStarts().size();
+  if (n == 0) return;
+  const std::string cubes = n == 1 ? "1 cube" : std::to_string(n) + " cubes";
+  if (list_.ui().messageBox("The optimal solver still works on " + cubes +
+                                " that the autorun started. Stop these searches too?",
+                            kListTitle, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+    return;
+  // Read again: searches may have ended while the question was open.
+  for (const int i : runningOptimalStarts()) stopEntrySearch(list_, i);
+  list_.display().repaint();
+}
 
 void Autorun::exclude(const ListEntry& entry) { excluded_[&entry] = entry.facelets; }
 
@@ -161,6 +195,8 @@ bool Autorun::startOptimal(int index) {
     reportFailure(index, ex.what());
     return false;
   }
+  const ListEntry& e = list_.entry(index);
+  optimalStarted_[&e] = e.facelets;
   started(index);
   return true;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "list/ListEntry.h"
 #include "platform/MainLoop.h"
@@ -68,9 +69,16 @@ class Autorun {
   Autorun(const Autorun&) = delete;
   Autorun& operator=(const Autorun&) = delete;
 
-  // The menu items StartAutomodusforOptimalSolver1 and StartAutorunforTFS.
+  // The menu items StartAutomodusforOptimalSolver1 and StartAutorunforTFS: each click switches
+  // its autorun on or off. Switching off stops handing out cubes; searches already running go on.
   void StartAutomodusforOptimalSolver1Click();
   void StartAutorunforTFSClick();
+  // The optimal autorun's menu item as the user clicks it: switching off also asks whether the
+  // optimal searches this autorun started and that still run (hours each for random cubes) are
+  // to stop as well, Yes by default. Switching on is StartAutomodusforOptimalSolver1Click.
+  void OptimalAutorunItemClick();
+  // The entries whose optimal search the optimal autorun started and that are still running.
+  std::vector<int> runningOptimalStarts() const;
   // One autorun step: starts at most one entry. Does nothing while no autorun is on; switches
   // the autorun off when no entry is left to start and none is running.
   void BatchTimerTimer();
@@ -121,6 +129,7 @@ class Autorun {
   void started(int index);
   void changed() const;
   void reportFailure(int index, const std::string& why);
+  void forgetEndedOptimalStarts();
 
   CubeList& list_;
   MainLoop& loop_;
@@ -139,6 +148,9 @@ class Autorun {
   std::unordered_map<const ListEntry*, Facelets> failed_;
   // The same for exclude(), kept across autoruns.
   std::unordered_map<const ListEntry*, Facelets> excluded_;
+  // The entries the optimal autorun started, with their stickers; those no longer running are
+  // forgotten when it is switched on again.
+  std::unordered_map<const ListEntry*, Facelets> optimalStarted_;
 };
 
 }  // namespace qd

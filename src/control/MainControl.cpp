@@ -27,6 +27,7 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       autorunThreads(ini, options),
       startSetup(list),
       autorun(list, loop, options),
+      wcaScramble(list, options),
       startUp(setup.dataDir, ui, loop, progress, withCloseRequest(std::move(setup.startUpHooks))),
       hugeSolver(ui, progress, setup.dataDir, options, startUp, [this] { return list.empty(); }),
       centerTwists(setup.dataDir, ui, progress, startUp, editor, list,
@@ -41,8 +42,12 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       coset(list, ui, loop, options, progress, setup.dataDir) {
   startIncompleteSearch = [this](FaceletCube& cube) { incomplete.StartIncompleteSearch(cube); };
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
-  // A finished search frees a thread: the autorun hands out the next cube at once.
-  drivers.onSolveOver = [this](ListEntry&) { autorun.searchEnded(); };
+  // A finished search frees a thread: the autorun hands out the next cube at once. It may also
+  // be the last of a scramble's searches, which gives the stop length back.
+  drivers.onSolveOver = [this](ListEntry&) {
+    autorun.searchEnded();
+    wcaScramble.searchEnded();
+  };
   list.isomorphismCheck = true;
   list.modified = false;
   list.currentFileName = kUntitledFile;
@@ -166,8 +171,9 @@ void MainControl::ClearSamplesClick() {
 
 bool MainControl::addButtonEnabled(bool solve) const {
   const TableCommands& t = startUp.commands;
+  // Random cubes are made in the editor's cube while they are added.
   return (solve ? t.addAndSolve : t.addAndGenerate) && editor.addButtonsEnabled() &&
-         !webService.cleanupRunning();
+         !webService.cleanupRunning() && !list.busy();
 }
 
 AddSolveOutcome MainControl::ButtonAddSolveClick(FaceletCube& cube, bool solve) {
@@ -195,7 +201,8 @@ std::string MainControl::autorunStatus() const {
 
 bool MainControl::Close() {
   if (closed) return true;
-  if (!FormCloseQuery(list, startUp.busy, closeHooks)) return false;
+  // A long list operation would go on with a list that is gone.
+  if (!FormCloseQuery(list, startUp.busy || list.busy(), closeHooks)) return false;
   virtualSolver.stop();
   // No found cube may arrive while the list is taken down.
   patterns.stopAndWait();

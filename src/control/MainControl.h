@@ -27,6 +27,7 @@
 #include "incomplete/IncompleteWindow.h"
 #include "keyboard/VirtualSolver.h"
 #include "list/CubeList.h"
+#include "list/EditCommands.h"
 #include "patterns/PatternEditor.h"
 #include "patterns/SymmetryEditor.h"
 #include "platform/MainLoop.h"
@@ -139,6 +140,8 @@ class MainControl {
   OptimalBatchForm autorunThreads;
   StartManSetupForm startSetup;
   Autorun autorun;
+  // "Generate WCA Scramble", which gives the stop length back once its searches are over.
+  WcaScramble wcaScramble;
   StartUp startUp;
   // "Huge Optimal Solver...".
   HugeSolverForm hugeSolver;

@@ -11,10 +11,15 @@ MenuState MainControl::menuState() const {
   MenuState m;
   const bool any = list.anySelected();
   const bool notEmpty = !list.empty();
+  // A long list operation (random cubes, loading) and the making of tables hand control to the
+  // message loop as they go: meanwhile nothing may start a search, change the list under them
+  // or, for a list half made, save or print it.
+  const bool listBusy = list.busy();
+  const bool idle = !listBusy && !startUp.busy;
   // Commands that start searches wait for the tables (the core would refuse them anyway).
-  const bool tables = startUp.state == TablesState::Ready;
+  const bool tables = startUp.state == TablesState::Ready && idle;
 
-  const bool file = startUp.fileMenuEnabled;
+  const bool file = startUp.fileMenuEnabled && !listBusy;
   m.loadManeuvers = file;
   m.saveManeuvers = file && notEmpty;
   m.saveHtml = file && notEmpty;
@@ -24,14 +29,16 @@ MenuState MainControl::menuState() const {
   m.printSelected = file && any;
   m.exit = file;
 
-  m.deleteSelected = any;
+  m.deleteSelected = any && idle;
   m.addRandomCubes = tables;
   m.generateWcaScramble = tables;
   // A running pattern search keeps adding to the list it would clear.
   const bool searchAdding = patterns.running() || symmetry.running();
-  m.clearMainWindow = notEmpty && !searchAdding;
+  m.clearMainWindow = notEmpty && !searchAdding && idle;
+  m.sortCubes = !listBusy;
+  m.addAllInverses = idle;
 
-  m.symmetryCommands = any;
+  m.symmetryCommands = any && !listBusy;
   m.startSearchForSelected = any && tables;
   m.stopSearchForSelected = any;
   m.twoPhaseAutorun = {autorun.twoPhaseItem.caption, autorun.twoPhaseItem.enabled && tables};
@@ -46,8 +53,8 @@ MenuState MainControl::menuState() const {
   m.isomorphyIncludesInversionChecked = list.options.isomorphyIncludesInversion;
   m.createTables = startUp.createTablesEnabled();
 
-  m.listPopupSelection = list.selectionCommandsEnabled();
-  m.listPopupClear = notEmpty && !searchAdding;
+  m.listPopupSelection = list.selectionCommandsEnabled() && idle;
+  m.listPopupClear = m.clearMainWindow;
   m.cubeTransforms = list.cubeMenuTransformsEnabled();
   m.transferSymmetry = symmetry.transferEnabled();
   m.runCosetExplorer = bigPFLoaded() && !coset.open();

@@ -13,7 +13,8 @@ struct MenuItemView {
 };
 
 struct MenuState {
-  // ---- File: every item is off, its key included, while the tables are being made ----
+  // ---- File: every item is off, its key included, while the tables are being made or the
+  // list is busy ----
   bool loadManeuvers = true;
   bool saveManeuvers = false;
   bool saveHtml = false;
@@ -28,6 +29,9 @@ struct MenuState {
   bool addRandomCubes = false;
   bool generateWcaScramble = false;
   bool clearMainWindow = false;
+  // "Sort Cubes by Pattern Name", "Sort Cubes by Maneuver Length".
+  bool sortCubes = true;
+  bool addAllInverses = true;
   // "Arrange Selected Symmetric Cubes", "Add Symmetry Info for Selected Cubes" (also in the
   // list popup): some entry is selected.
   bool symmetryCommands = false;

@@ -65,6 +65,8 @@ class CubeListView final : public QWidget {
   void faceletEditorChanged(bool showPage);
   // A left click on entry `index` (after the selection followed it).
   void entryClicked(int index);
+  // A long list operation began or ended, or its text changed (CubeList::busy()).
+  void busyChanged();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -86,6 +88,7 @@ class CubeListView final : public QWidget {
       emit view_.captionChanged(QString::fromStdString(caption));
     }
     void faceletEditorChanged(bool showPage) override { emit view_.faceletEditorChanged(showPage); }
+    void busyChanged() override { emit view_.busyChanged(); }
 
    private:
     CubeListView& view_;

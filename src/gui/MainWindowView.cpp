@@ -1,6 +1,7 @@
 #include "gui/MainWindowView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -234,6 +235,7 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   updateTitle();
   connect(listView_, &CubeListView::captionChanged, this, &MainWindowView::updateTitle);
   connect(listView_, &CubeListView::listChanged, this, &MainWindowView::listChanged);
+  connect(listView_, &CubeListView::busyChanged, this, &MainWindowView::showBusy);
   connect(editorView_, &FaceletEditorView::listChanged, this, [this] {
     // "Add and Solve" and "Add and Generate" show the row they added.
     const int count = control_->list.count();
@@ -410,14 +412,14 @@ void MainWindowView::buildMenus() {
   edit->addSeparator();
   i.wcaScramble = add(edit, QStringLiteral("Generate &WCA Scramble"),
                       QStringLiteral("Add a random cube with a scramble maneuver to the list"),
-                      [&list, &settings] { GenerateWcaScramble(list, settings); });
+                      [&c] { c.wcaScramble.GenerateWcaScramble1Click(); });
   edit->addSeparator();
-  add(edit, QStringLiteral("Sort Cubes by &Pattern Name"),
-      QStringLiteral("Sort the list by the names of the cubes"),
-      [&list] { SortCubes(list, SortOrder::ByPatternName); });
-  add(edit, QStringLiteral("Sort Cubes by &Maneuver Length"),
-      QStringLiteral("Sort the list by the length of the maneuvers"),
-      [&list] { SortCubes(list, SortOrder::ByManeuverLength); });
+  i.sorts.push_back(add(edit, QStringLiteral("Sort Cubes by &Pattern Name"),
+                        QStringLiteral("Sort the list by the names of the cubes"),
+                        [&list] { SortCubes(list, SortOrder::ByPatternName); }));
+  i.sorts.push_back(add(edit, QStringLiteral("Sort Cubes by &Maneuver Length"),
+                        QStringLiteral("Sort the list by the length of the maneuvers"),
+                        [&list] { SortCubes(list, SortOrder::ByManeuverLength); }));
   edit->addSeparator();
   i.arrangeSymmetric = add(edit, QStringLiteral("Arrange Selected Symmetric Cubes"),
                            QStringLiteral("Turn the selected cubes so that equal symmetries look "
@@ -427,9 +429,10 @@ void MainWindowView::buildMenus() {
                        QStringLiteral("Append the name of the symmetry type to the selected "
                                       "cubes' names"),
                        [&list] { AddSymmetryInfoforSelectedClick(list); });
-  add(edit, QStringLiteral("Add all Nonisomorphic Inverse Cubes"),
-      QStringLiteral("Add the inverse of every cube unless the list has an isomorphic one"),
-      [&list] { AddAllInversesClick(list); });
+  i.addInverses =
+      add(edit, QStringLiteral("Add all Nonisomorphic Inverse Cubes"),
+          QStringLiteral("Add the inverse of every cube unless the list has an isomorphic one"),
+          [&list] { AddAllInversesClick(list); });
   edit->addSeparator();
   i.clear =
       add(edit, QStringLiteral("&Clear Main Window"),
@@ -461,7 +464,7 @@ void MainWindowView::buildMenus() {
                           [&c] { c.autorun.StartAutorunforTFSClick(); });
   i.optimalAutorun = add(runMenu, QString::fromUtf8(Autorun::kStartOptimal),
                          QStringLiteral("Switch the optimal solver's autorun on or off"),
-                         [&c] { c.autorun.StartAutomodusforOptimalSolver1Click(); });
+                         [&c] { c.autorun.OptimalAutorunItemClick(); });
 
   QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
   add(options, QStringLiteral("&Two-Phase-Algorithm..."),
@@ -638,7 +641,7 @@ void MainWindowView::updateMenus() {
   const Actions& i = items_;
   // While tables are made the file commands are off, their keys included (a shortcut works
   // even when its menu is disabled).
-  fileMenu_->setEnabled(control_->startUp.fileMenuEnabled);
+  fileMenu_->setEnabled(control_->startUp.fileMenuEnabled && !control_->list.busy());
   i.load->setEnabled(m.loadManeuvers);
   i.save->setEnabled(m.saveManeuvers);
   i.saveHtml->setEnabled(m.saveHtml);
@@ -652,6 +655,8 @@ void MainWindowView::updateMenus() {
   i.addRandom->setEnabled(m.addRandomCubes);
   i.wcaScramble->setEnabled(m.generateWcaScramble);
   i.clear->setEnabled(m.clearMainWindow);
+  for (QAction* a : i.sorts) a->setEnabled(m.sortCubes);
+  i.addInverses->setEnabled(m.addAllInverses);
   i.arrangeSymmetric->setEnabled(m.symmetryCommands);
   i.symmetryInfo->setEnabled(m.symmetryCommands);
   for (QAction* a : i.popupSymmetry) a->setEnabled(m.symmetryCommands);
@@ -687,6 +692,24 @@ void MainWindowView::updateAutorunStatus() {
   const QString status = QString::fromStdString(control_->autorunStatus());
   autoRunIdx_->setVisible(control_->autorun.autoRunIdxVisible && !status.isEmpty());
   autoRunIdx_->setText(status);
+}
+
+void MainWindowView::showBusy() {
+  if (control_->closed) return;
+  const bool busy = control_->list.busy();
+  if (busy != showsBusy_) {
+    showsBusy_ = busy;
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+    updateMenus();
+    editorView_->updateControls();
+  }
+  if (busy)
+    statusBar()->showMessage(QString::fromStdString(control_->list.busyText()));
+  else
+    statusBar()->clearMessage();
 }
 
 void MainWindowView::afterStartUp() {

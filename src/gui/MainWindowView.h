@@ -74,6 +74,8 @@ class MainWindowView : public QMainWindow {
   // The line under the editor that says why the searches are off (hidden while they are on).
   QLabel* tablesHint() const { return tablesHint_; }
   QLabel* autorunStatus() const { return autoRunIdx_; }
+  // Whether the window shows the list's long operation (wait cursor, text in the status bar).
+  bool showsBusy() const { return showsBusy_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -101,6 +103,9 @@ class MainWindowView : public QMainWindow {
   // Applies MainControl::menuState() to the actions.
   void updateMenus();
   void updateAutorunStatus();
+  // The list's long operation: the wait cursor and its text while it runs, and the commands
+  // that cannot run meanwhile off.
+  void showBusy();
   void afterStartUp();
   void listChanged();
   void updateTitle();
@@ -112,6 +117,7 @@ class MainWindowView : public QMainWindow {
   QWidget* editorPage_ = nullptr;
   QScrollArea* editorScroll_ = nullptr;
   int knownCount_ = 0;
+  bool showsBusy_ = false;
   FaceletEditorView* editorView_ = nullptr;
   PatternEditorView* patternView_ = nullptr;
   SymmetryEditorView* symmetryView_ = nullptr;
@@ -146,6 +152,8 @@ class MainWindowView : public QMainWindow {
     QAction* addRandom = nullptr;
     QAction* wcaScramble = nullptr;
     QAction* clear = nullptr;
+    std::vector<QAction*> sorts;
+    QAction* addInverses = nullptr;
     QAction* arrangeSymmetric = nullptr;
     QAction* symmetryInfo = nullptr;
     QAction* startSelected = nullptr;

@@ -136,7 +136,15 @@ bool CubeList::AddCube(const ListEntry& source, bool showSolver, bool startSearc
     display_->repaint();
   }
 
-  if (startSearch) startEntrySearch(*this, count() - 1, Solver::TwoPhase);
+  if (startSearch) {
+    try {
+      startEntrySearch(*this, count() - 1, Solver::TwoPhase);
+    } catch (...) {
+      // The cube stays, but nothing searches it: it must not look running for ever.
+      entries_.back()->running = false;
+      throw;
+    }
+  }
   return true;
 }
 
@@ -298,6 +306,28 @@ void CubeList::reorder(const std::vector<int>& order) {
   }
   entries_ = std::move(sorted);
   display_->repaint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Long operations
+
+CubeList::LongOperation::LongOperation(CubeList& list, std::string text)
+    : list_(list), outer_(list.busyDepth_ == 0) {
+  ++list_.busyDepth_;
+  if (outer_) setText(std::move(text));
+}
+
+CubeList::LongOperation::~LongOperation() {
+  --list_.busyDepth_;
+  if (!outer_) return;
+  list_.busyText_.clear();
+  list_.display_->busyChanged();
+}
+
+void CubeList::LongOperation::setText(std::string text) {
+  if (!outer_) return;
+  list_.busyText_ = std::move(text);
+  list_.display_->busyChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

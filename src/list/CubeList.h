@@ -117,6 +117,28 @@ class CubeList {
   // place on the bitmap, so entries move with the slots. A new order marks the list modified.
   void reorder(const std::vector<int>& order);
 
+  // ---- long operations ----
+  // An operation that adds or loads many cubes hands control to the message loop as it goes.
+  // While one runs, the list is busy: the commands that would change the list under it (or read
+  // it half made) are off, closing is refused, and the window shows that it is busy with the
+  // operation's text. The first of nested operations keeps its text.
+  class LongOperation {
+   public:
+    LongOperation(CubeList& list, std::string text);
+    ~LongOperation();
+    LongOperation(const LongOperation&) = delete;
+    LongOperation& operator=(const LongOperation&) = delete;
+    // The text of how far the operation has come; ignored for a nested one.
+    void setText(std::string text);
+
+   private:
+    CubeList& list_;
+    const bool outer_;
+  };
+  bool busy() const { return busyDepth_ > 0; }
+  // What the running long operation is doing; empty while none runs.
+  const std::string& busyText() const { return busyText_; }
+
   // ---- selection ----
   void ClickEntry(int index, bool shift, bool ctrl);
   void ClickOutside();
@@ -173,6 +195,8 @@ class CubeList {
   bool selectionCommandsEnabled_ = false;
   bool cubeMenuTransformsEnabled_ = false;
   int displayHolds_ = 0;
+  int busyDepth_ = 0;
+  std::string busyText_;
 };
 
 }  // namespace qd

@@ -32,6 +32,17 @@ class IsomorphismCheckOff {
   const bool saved_;
 };
 
+class DisplayHold {
+ public:
+  explicit DisplayHold(CubeList& list) : list_(list) { list.holdDisplay(); }
+  ~DisplayHold() { list_.releaseDisplay(); }
+  DisplayHold(const DisplayHold&) = delete;
+  DisplayHold& operator=(const DisplayHold&) = delete;
+
+ private:
+  CubeList& list_;
+};
+
 // White, red, green, yellow, orange, blue on U, R, F, D, L, B, as 0x00BBGGRR.
 constexpr uint32_t kWcaColors[6] = {0xFFFFFF, 0x0000FF, 0x008000, 0x00FFFF, 0x0080FF, 0xFF0000};
 constexpr int kWcaStopAt = 21;
@@ -70,11 +81,28 @@ int AddRandomCubes(CubeList& list) {
 
   IsomorphismCheckOff off(list);
   FaceletCube& editor = list.editorCube();
+  const auto progress = [n](int done) {
+    return "Adding random cubes: " + std::to_string(done) + " of " + std::to_string(n) +
+           ". Press ESC to stop.";
+  };
+  CubeList::LongOperation busy(list, progress(0));
   int added = 0;
-  for (int i = 0; i < n; ++i) {
-    makeRandomCube(editor, list.random());
-    if (list.AddCube(editor, true, false, false, 0, list.options.useCenterFaceletTwists)) ++added;
-    if ((i + 1) % 1000 == 0) list.loop().processPendingMessages();
+  {
+    // One redraw per thousand cubes rather than one per cube.
+    const DisplayHold hold(list);
+    list.cancelRequested = false;
+    for (int i = 0; i < n; ++i) {
+      makeRandomCube(editor, list.random());
+      if (list.AddCube(editor, true, false, false, 0, list.options.useCenterFaceletTwists)) ++added;
+      if ((i + 1) % 1000 == 0 && i + 1 < n) {
+        busy.setText(progress(i + 1));
+        list.display().updateGeometry();
+        list.display().repaint();
+        list.loop().processPendingMessages();
+        if (list.cancelRequested) break;
+      }
+    }
+    list.cancelRequested = false;
   }
   if (n > 0) list.display().faceletEditorChanged(false);
   return added;
@@ -96,6 +124,45 @@ bool GenerateWcaScramble(CubeList& list, Options& options) {
   }
   list.display().faceletEditorChanged(false);
   return true;
+}
+
+bool WcaScramble::GenerateWcaScramble1Click() {
+  // A second scramble while the first is searched keeps the stop length of before the first.
+  const bool wasPending = pending();
+  if (!wasPending) userStopAt_ = options_.stopAt.load();
+  bool made = false;
+  try {
+    made = GenerateWcaScramble(list_, options_);
+  } catch (...) {
+    // A search that failed to start: the cubes added before it still get their stop length
+    // back when they are done, or at once.
+    watchScrambles();
+    throw;
+  }
+  if (!made) {
+    if (!wasPending) userStopAt_.reset();
+    return false;
+  }
+  watchScrambles();
+  return true;
+}
+
+void WcaScramble::watchScrambles() {
+  scrambles_.clear();
+  for (int i = 0; i < list_.count(); ++i) scrambles_.insert(&list_.entry(i));
+  searchEnded();  // nothing may be left to wait for
+}
+
+void WcaScramble::searchEnded() {
+  if (!userStopAt_) return;
+  // Only addresses are compared: an entry that was removed is not touched.
+  for (int i = 0; i < list_.count(); ++i) {
+    const ListEntry& e = list_.entry(i);
+    if (e.running && scrambles_.count(&e) > 0) return;
+  }
+  if (options_.stopAt.load() == kWcaStopAt) options_.stopAt = *userStopAt_;
+  userStopAt_.reset();
+  scrambles_.clear();
 }
 
 bool ExpandFirstCube(CubeList& list) {

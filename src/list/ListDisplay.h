@@ -22,6 +22,8 @@ class ListDisplay {
   virtual void captionChanged(const std::string& /*caption*/) {}
   // The facelet editor's cube was changed by the list; with showPage, bring its page up too.
   virtual void faceletEditorChanged(bool /*showPage*/) {}
+  // A long operation began or ended, or its busy text changed (CubeList::busy()).
+  virtual void busyChanged() {}
 };
 
 }  // namespace qd

@@ -65,6 +65,13 @@ std::string ListEntry::inverseOptimalManeuver() const {
 
 bool isStatusText(std::string_view text) { return text.starts_with("Status"); }
 
+bool isNotRunningStatus(std::string_view text) {
+  constexpr std::string_view kNot = "Status: Not ";
+  if (!text.starts_with(kNot)) return false;
+  text.remove_prefix(kNot.size());
+  return text == "running" || text == "Running";
+}
+
 bool isProvenOptimal(const ListEntry& entry) {
   return entry.optimalManeuver.find("*)") != std::string::npos;
 }

@@ -62,6 +62,9 @@ class ListEntry : public FaceletCube, public ManeuverTexts {
 
 // The optimal solver puts its progress in optimalManeuver as a text beginning with "Status".
 bool isStatusText(std::string_view text);
+// The status of an optimal search that does not run: "Status: Not running" after a stop, the
+// "Status: Not Running" of a new cube.
+bool isNotRunningStatus(std::string_view text);
 // The optimal maneuver is proven optimal: its comment is closed by "*)".
 bool isProvenOptimal(const ListEntry& entry);
 // Some sticker has no plain colour (undefined, hatched or a marker): the cube cannot be solved

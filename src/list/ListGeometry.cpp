@@ -80,8 +80,22 @@ int entryAt(int x, int y, int scrollX, int scrollY, int count, bool rightButton)
   return i;
 }
 
+namespace {
+
+// An optimal entry shows the optimal maneuver, or while its search works, the search's status.
+// A status with no search behind it ("Status: Not running" after a stop) says nothing about the
+// cube; the two-phase maneuver found before stands in its place, so a stopped search of hours
+// does not hide what is known. Without a two-phase maneuver the status is all there is.
+bool showsOptimalText(const ListEntry& entry, bool whileRunning) {
+  if (!entry.optimal) return false;
+  if (!isStatusText(entry.optimalManeuver) || entry.solverManeuver.empty()) return true;
+  return whileRunning && entry.running && !isNotRunningStatus(entry.optimalManeuver);
+}
+
+}  // namespace
+
 std::string rowManeuverText(const ListEntry& entry) {
-  if (entry.optimal)
+  if (showsOptimalText(entry, true))
     return entry.showSolver ? entry.optimalManeuver : entry.inverseOptimalManeuver();
   return entry.showSolver ? entry.solverManeuver : entry.inverseSolverManeuver();
 }
@@ -110,7 +124,9 @@ PrintLayout printLayout(int dpi, int pageHeight) {
 }
 
 std::string printedGenerator(const ListEntry& entry) {
-  return entry.optimal ? entry.inverseOptimalManeuver() : entry.inverseSolverManeuver();
+  // A page keeps no status: it prints the best generator known.
+  return showsOptimalText(entry, false) ? entry.inverseOptimalManeuver()
+                                        : entry.inverseSolverManeuver();
 }
 
 int printCubes(CubeList& list, bool selectedOnly, const PrintLayout& layout, PrintTarget target,

@@ -54,7 +54,8 @@ int scrollXForPosition(int position, int maximum, int paintWidth,
 int entryAt(int x, int y, int scrollX, int scrollY, int count, bool rightButton);
 
 // The maneuver line of a row: the optimal or two-phase maneuver, inverted when the row shows
-// the generator (a status text stays as it is).
+// the generator (a status text stays as it is). An optimal entry whose search is not running
+// and that has no optimal maneuver shows its two-phase maneuver.
 std::string rowManeuverText(const ListEntry& entry);
 // The optimal search log as its hint shows it: one line per finished depth. The log keeps its
 // lines apart with carriage returns, which a hint would not break at.
@@ -67,8 +68,8 @@ struct PrintLayout {
 };
 // std::invalid_argument for a page too small to hold six cubes.
 PrintLayout printLayout(int dpi, int pageHeight);
-// The printed generator: the inverted optimal maneuver of an optimal entry, else the inverted
-// two-phase maneuver.
+// The printed generator: the inverted optimal maneuver of an optimal entry, else (and for an
+// optimal entry that has only a status) the inverted two-phase maneuver.
 std::string printedGenerator(const ListEntry& entry);
 
 struct PrintTarget {

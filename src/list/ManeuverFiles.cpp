@@ -254,6 +254,7 @@ LoadResult loadManeuverFile(CubeList& list, const std::filesystem::path& file) {
   list.cancelRequested = false;
   list.setCaption("loading, press ESC to cancel... " + captionFor(file));
   {
+    const CubeList::LongOperation busy(list, "Loading cubes. Press ESC to cancel.");
     LineLoader loader(list, file);
     for (const std::string& line : contents.lines) {
       if (holdsNoCube(line)) result.noCubeLines.push_back(loader.lines() + 1);

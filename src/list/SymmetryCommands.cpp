@@ -137,6 +137,7 @@ void AddSymmetryInfoforSelectedClick(CubeList& list) {
 
 void AddAllInversesClick(CubeList& list) {
   list.setCaption(kAddingInverses + captionFor(list.currentFileName));
+  const CubeList::LongOperation busy(list, "Adding the inverse cubes. Press ESC to cancel.");
   list.cancelRequested = false;
   const int n = list.count();
   for (int i = 0; i < n && i < list.count(); ++i) {

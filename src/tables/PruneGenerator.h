@@ -2,9 +2,9 @@
 // tables: forward from the frontier while it is small, backward from the unfilled entries once
 // most are filled. Entries hold distance mod 3.
 //
-// Each pass runs on every core. The words of the table are handed out in chunks; the calling
-// thread takes chunks too and, between them, keeps the progress display and its message
-// processing alive, so only the calling thread ever touches the ProgressSink. Within a pass
+// Each pass runs on every core. The words of the table are handed out in chunks to worker
+// threads; the calling thread keeps the progress display and its message processing alive
+// meanwhile, so only the calling thread ever touches the ProgressSink. Within a pass
 // every entry that is set gets the same value (depth + 1 mod 3), never the value the pass reads
 // for the current depth, so the outcome does not depend on which thread gets to an entry first:
 // the table comes out byte for byte the same with any number of threads.
@@ -67,8 +67,10 @@ inline unsigned generationThreadCount(unsigned requested) {
 }
 
 // Runs work(firstWord, endWord) over [0, words) in chunks of 16384 words (262,144 entries) on
-// `threads` threads, the calling one included; it processes pending messages after each of its
-// chunks and while it waits for the others. Returns the sum of what work returned.
+// `threads` threads of its own, while the calling thread processes pending messages every few
+// milliseconds until they are done. The calling thread does no chunk itself: one chunk can take
+// a second or more on a slow machine, and the window would not answer for as long. Returns the
+// sum of what work returned.
 template <typename Work>
 uint64_t runChunked(uint32_t words, unsigned threads, ProgressSink& progress, Work work) {
   constexpr uint32_t kChunk = 16384;
@@ -83,16 +85,15 @@ uint64_t runChunked(uint32_t words, unsigned threads, ProgressSink& progress, Wo
     total += work(begin, std::min(words, begin + kChunk));
     return true;
   };
+  const unsigned workers = std::max(1u, std::min(threads, std::max(chunks, 1u)));
+  running = workers;
   std::vector<std::thread> helpers;
-  const unsigned extra = std::min(threads, std::max(chunks, 1u)) - 1;
-  running = extra;
-  for (unsigned h = 0; h < extra; ++h)
+  for (unsigned h = 0; h < workers; ++h)
     helpers.emplace_back([&] {
       while (takeChunk()) {
       }
       --running;
     });
-  while (takeChunk()) progress.processPendingMessages();
   while (running.load() > 0) {
     progress.processPendingMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "list/EntrySearch.h"
 #include "list/ListTestSupport.h"
 #include "list/RowCommands.h"
 #include "settings/Options.h"
@@ -281,6 +282,51 @@ TEST_F(AutorunTest, TheRowButtonStopsTheSolverTheAutorunStarted) {
   EXPECT_FALSE(list.entry(0).optimal);
   ToggleSearch(list, 0);
   EXPECT_EQ(drivers.log.back(), "stopTwoPhase a");
+}
+
+// Switching the optimal autorun off from its menu item asks about the searches it started
+// (hours each for random cubes) that still run; Yes stops them, No leaves them running, to be
+// asked about again at the next switch-off. A search the user started is not the autorun's.
+TEST_F(AutorunTest, SwitchingTheOptimalAutorunOffAsksWhetherItsSearchesStopToo) {
+  const std::vector<std::string> question{
+      "The optimal solver still works on 2 cubes that the autorun started. Stop these searches "
+      "too?"};
+  addEntries({"a", "b", "mine", "done"});
+  list.entry(3).optimalManeuver = "R  (1f*)";
+  startEntrySearch(list, 2, Solver::Optimal);  // the user's own
+  autorun.OptimalAutorunItemClick();           // on: starts a
+  autorun.BatchTimerTimer();                   // b
+  ASSERT_EQ(starts(), (std::vector<std::string>{"mine", "a", "b"}));
+  EXPECT_EQ(autorun.runningOptimalStarts(), (std::vector<int>{0, 1}));
+  EXPECT_TRUE(ui.messages().empty());
+
+  drivers.log.clear();
+  ui.queueAnswer(MsgAnswer::No);
+  autorun.OptimalAutorunItemClick();  // off
+  EXPECT_EQ(ui.messages(), question);
+  EXPECT_FALSE(autorun.optimalOn());
+  EXPECT_EQ(autorun.optimalItem.caption, Autorun::kStartOptimal);
+  EXPECT_TRUE(drivers.log.empty());
+
+  autorun.OptimalAutorunItemClick();  // on again: everything runs or is proven
+  EXPECT_TRUE(autorun.optimalOn());
+  ui.clearCalls();
+  ui.queueAnswer(MsgAnswer::Yes);
+  autorun.OptimalAutorunItemClick();
+  EXPECT_EQ(ui.messages(), question);
+  EXPECT_EQ(drivers.log, (std::vector<std::string>{"stopOptimal a", "stopOptimal b"}));
+  EXPECT_FALSE(autorun.optimalOn());
+
+  // Nothing of the autorun's still running: no question.
+  finishAll();
+  list.entry(0).optimalManeuver = list.entry(1).optimalManeuver = "R  (1f*)";
+  startEntrySearch(list, 2, Solver::Optimal);
+  ui.clearCalls();
+  autorun.OptimalAutorunItemClick();
+  ASSERT_TRUE(autorun.optimalOn());  // waits for "mine"
+  autorun.OptimalAutorunItemClick();
+  EXPECT_TRUE(ui.messages().empty());
+  EXPECT_FALSE(autorun.optimalOn());
 }
 
 // The window shows the autorun's items and label when told, never by asking on a timer: every

@@ -447,6 +447,46 @@ TEST_F(MainControlTest, MenuStateFollowsTheListTheSelectionAndTheTables) {
   EXPECT_TRUE(c.menuState().editCenterTwists);
 }
 
+// While the list is busy with a long operation (it hands control to the message loop as it
+// goes) or tables are made, nothing may change the list under it, start a search, or save or
+// print a list half made; closing is refused.
+TEST_F(MainControlTest, ALongOperationTurnsOffWhatCannotRunMeanwhile) {
+  touch("RawFlipSlice");  // not a first run: no question
+  MainControl& c = create();
+  runStartUp();
+  c.list.AddCube(FaceletCube("R U"), false, false, false, 0, false);
+  c.list.ClickEntry(0, false, false);
+  const auto listCommands = [](const MenuState& m) {
+    return std::vector<bool>{
+        m.loadManeuvers,       m.saveManeuvers,           m.printAll,
+        m.printSelected,       m.deleteSelected,          m.addRandomCubes,
+        m.generateWcaScramble, m.clearMainWindow,         m.listPopupClear,
+        m.sortCubes,           m.addAllInverses,          m.startSearchForSelected,
+        m.listPopupSelection,  m.twoPhaseAutorun.enabled, m.optimalAutorun.enabled};
+  };
+  const std::vector<bool> allOn(15, true);
+  ASSERT_EQ(listCommands(c.menuState()), allOn);
+  EXPECT_TRUE(c.addButtonEnabled(true));
+  {
+    const CubeList::LongOperation busy(c.list, "Adding random cubes");
+    EXPECT_EQ(listCommands(c.menuState()), std::vector<bool>(15, false));
+    EXPECT_TRUE(c.menuState().stopSearchForSelected);
+    EXPECT_FALSE(c.addButtonEnabled(true) || c.addButtonEnabled(false));
+    ui.clearCalls();
+    EXPECT_FALSE(c.Close());
+    EXPECT_EQ(ui.messages(), std::vector<std::string>{"Quadrelle is busy. Please wait."});
+  }
+  EXPECT_EQ(listCommands(c.menuState()), allOn);
+
+  // Making the centre-twist table: the file menu is off already; the list commands too.
+  c.startUp.busy = true;
+  const MenuState m = c.menuState();
+  EXPECT_FALSE(m.addRandomCubes || m.generateWcaScramble || m.clearMainWindow || m.listPopupClear ||
+               m.deleteSelected || m.startSearchForSelected || m.optimalAutorun.enabled ||
+               m.addAllInverses);
+  c.startUp.busy = false;
+}
+
 TEST_F(MainControlTest, MenuStateOffersToCreateTablesAfterAFailedStart) {
   touch("RawFlipSlice");
   MainControl& c = create();

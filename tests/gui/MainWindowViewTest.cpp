@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +30,7 @@
 #include "gui/FaceletEditorView.h"
 #include "gui/WindowFixture.h"
 #include "list/ListEntry.h"
+#include "list/ListGeometry.h"
 #include "support/CubeSetup.h"
 
 namespace qd {
@@ -212,6 +214,110 @@ TEST_F(MainWindowViewTest, TheOptimalAutorunStartsTheNextCubeWhenASearchEnds) {
   EXPECT_EQ(window->action("Start Autorun for Optimal Solver")->text().remove('&'),
             QStringLiteral("Start Autorun for Optimal Solver"));
   EXPECT_TRUE(window->action("Start Autorun for Two-Phase-Solver")->isEnabled());
+}
+
+// "Stop Autorun for Optimal Solver" asks about the optimal search it left running on a random
+// cube (hours of work); the answer Yes stops it, and the row goes back to the two-phase
+// maneuver known before instead of "Status: Not running".
+TEST_F(MainWindowViewTest, StoppingTheOptimalAutorunCanStopItsSearchAndKeepsTheKnownManeuver) {
+  ASSERT_TRUE(ready());
+  MainControl& c = window->control();
+  std::mt19937 rng(31);
+  FaceletCube cube;
+  cube.fromCubieCube(test::randomCube(rng));
+  ASSERT_TRUE(c.list.AddCube(cube, true, true, false, 0, false));
+  ListEntry& e = c.list.entry(0);
+  ASSERT_TRUE(runUntil([&] { return !e.running; }));
+  const std::string twoPhase = e.solverManeuver;
+  ASSERT_FALSE(twoPhase.empty());
+
+  c.options.maxAutorunThreads = 32;  // whatever threads the platform runs besides
+  QAction* item = window->action("Start Autorun for Optimal Solver");
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  ASSERT_TRUE(e.running && e.optimal);
+  QString question;
+  whenBoxOpens([&](QMessageBox& box) {
+    question = box.text();
+    box.button(QMessageBox::Yes)->click();
+  });
+  item->trigger();
+  EXPECT_EQ(question.toStdString(),
+            "The optimal solver still works on 1 cube that the autorun started. Stop these "
+            "searches too?");
+  EXPECT_FALSE(c.autorun.optimalOn());
+  ASSERT_TRUE(runUntil([&] { return !e.running; }));
+  EXPECT_EQ(e.optimalManeuver, "Status: Not running");
+  EXPECT_EQ(rowManeuverText(e), twoPhase);
+}
+
+// "Generate WCA Scramble" finds the five generators with the stop length 21 and then gives
+// the user's stop length back, so that later solves are not cut short at 21 moves.
+TEST_F(MainWindowViewTest, AWcaScrambleLeavesTheUsersStopLength) {
+  ASSERT_TRUE(ready());
+  MainControl& c = window->control();
+  c.twoPhaseOptions.StopAtButtonClick(19);
+  QAction* item = window->action("Generate WCA Scramble");
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  ASSERT_EQ(c.list.count(), 5);
+  EXPECT_EQ(c.options.stopAt.load(), 21);
+  ASSERT_TRUE(runUntil([&] {
+    for (int i = 0; i < c.list.count(); ++i)
+      if (c.list.entry(i).running) return false;
+    return true;
+  }));
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_LE(c.list.entry(i).twoPhaseLength, 21);
+    EXPECT_FALSE(c.list.entry(i).solverManeuver.empty());
+  }
+  EXPECT_EQ(c.options.stopAt.load(), 19);
+}
+
+// While thousands of random cubes are added the window says so (wait cursor, the progress in
+// the status bar) and what cannot run meanwhile is off, Ctrl+S ("Save Maneuvers...") included:
+// a save from inside the adding would write half the cubes and call the list saved.
+TEST_F(MainWindowViewTest, AddingRandomCubesShowsTheBusyWindow) {
+  ASSERT_TRUE(ready());
+  MainControl& c = window->control();
+  addCubes(1);
+  QAction* save = window->action("Save Maneuvers...");
+  QAction* clear = window->action("Clear Main Window");
+  ASSERT_TRUE(save && clear);
+  // The menus follow the list when they open.
+  for (QAction* a : {save, clear}) emit qobject_cast<QMenu*>(a->parent())->aboutToShow();
+  ASSERT_TRUE(save->isEnabled() && clear->isEnabled());
+  struct Seen {
+    bool busy = false, cursor = false, save = true, clear = true, addButton = true;
+    QString status;
+  } seen;
+  test::whenDialogOpens<QInputDialog>([&](QInputDialog& dialog) {
+    dialog.setTextValue(QStringLiteral("5000"));
+    // Runs at the first moment the adding hands control to the event loop.
+    QTimer::singleShot(0, [&] {
+      seen.busy = window->showsBusy();
+      seen.cursor = QApplication::overrideCursor() &&
+                    QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+      seen.save = save->isEnabled();
+      seen.clear = clear->isEnabled();
+      seen.addButton = c.addButtonEnabled(true);
+      seen.status = window->statusBar()->currentMessage();
+    });
+    dialog.accept();
+  });
+  window->action("Add Random Cubes...")->trigger();
+  EXPECT_EQ(c.list.count(), 5001);
+  EXPECT_TRUE(seen.busy);
+  EXPECT_TRUE(seen.cursor);
+  EXPECT_FALSE(seen.save);
+  EXPECT_FALSE(seen.clear);
+  EXPECT_FALSE(seen.addButton);
+  EXPECT_EQ(seen.status.toStdString(), "Adding random cubes: 1000 of 5000. Press ESC to stop.");
+  // Done: all back.
+  EXPECT_FALSE(window->showsBusy());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(save->isEnabled() && clear->isEnabled());
+  EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(MainWindowViewTest, ASearchResultMarksTheTitleWithoutAUserAction) {

@@ -110,6 +110,41 @@ TEST_F(ListTest, AddRandomCubes) {
   EXPECT_TRUE(list.entry(0).showSolver);
 }
 
+// Thousands of random cubes take a while: the list says it is busy and how far it has come
+// whenever it hands control to the message loop, redraws then rather than per cube, and stops
+// at ESC.
+TEST_F(ListTest, AddingManyRandomCubesShowsTheBusyStateAndStopsAtEscape) {
+  std::vector<std::string> seen;
+  int repaintsAtPump = -1;
+  loop.post([&] {
+    if (list.busy()) seen.push_back(list.busyText());
+    repaintsAtPump = display.repaints;
+    list.cancelRequested = true;  // ESC
+  });
+  list.cancelRequested = true;  // an old ESC does not stop the next operation
+  ui.queueInput("5000");
+  EXPECT_EQ(AddRandomCubes(list), 1000);
+  EXPECT_EQ(list.count(), 1000);
+  EXPECT_EQ(seen, Strings{"Adding random cubes: 1000 of 5000. Press ESC to stop."});
+  EXPECT_LE(repaintsAtPump, 1);
+  EXPECT_FALSE(list.busy());
+  EXPECT_EQ(list.busyText(), "");
+  EXPECT_FALSE(list.cancelRequested);
+  EXPECT_GE(display.busyChanges, 3);  // on, progress, off
+
+  // A nested long operation keeps the outer one's text.
+  {
+    CubeList::LongOperation outer(list, "outer");
+    {
+      CubeList::LongOperation inner(list, "inner");
+      inner.setText("inner 2");
+      EXPECT_EQ(list.busyText(), "outer");
+    }
+    EXPECT_TRUE(list.busy());
+  }
+  EXPECT_FALSE(list.busy());
+}
+
 TEST_F(ListTest, RandomCubesAreValidAndVaried) {
   list.options.useCenterFaceletTwists = true;
   ui.queueInput("600");
@@ -187,6 +222,78 @@ TEST_F(ListTest, GenerateWcaScramble) {
   EXPECT_TRUE(ui.messages().empty());
   EXPECT_EQ(list.count(), 5);
   list.CloseList();
+}
+
+// The scrambles are searched to 21 moves; the user's stop length is back once the last of
+// their searches is over, however it ended, unless the user has chosen another one meanwhile.
+TEST_F(ListTest, AWcaScrambleGivesTheStopLengthBackWhenItsSearchesAreOver) {
+  list.setSearchDrivers(&drivers);
+  Options options;
+  options.stopAt = 18;
+  WcaScramble wca(list, options);
+  const auto end = [&](int i) {
+    list.entry(i).running = false;
+    wca.searchEnded();
+  };
+
+  ASSERT_TRUE(wca.GenerateWcaScramble1Click());
+  EXPECT_EQ(options.stopAt.load(), 21);
+  EXPECT_TRUE(wca.pending());
+  for (int i = 0; i < 4; ++i) end(i);
+  EXPECT_EQ(options.stopAt.load(), 21);
+  // A second scramble before the first is done keeps the stop length of before the first.
+  list.modified = false;
+  ASSERT_TRUE(wca.GenerateWcaScramble1Click());
+  EXPECT_EQ(options.stopAt.load(), 21);
+  for (int i = 0; i < 5; ++i) end(i);
+  EXPECT_EQ(options.stopAt.load(), 18);
+  EXPECT_FALSE(wca.pending());
+
+  // Scrambles removed while they are searched count as over.
+  list.modified = false;
+  ASSERT_TRUE(wca.GenerateWcaScramble1Click());
+  list.ClearList(false);
+  wca.searchEnded();
+  EXPECT_EQ(options.stopAt.load(), 18);
+
+  // The user's choice meanwhile stays.
+  ASSERT_TRUE(wca.GenerateWcaScramble1Click());
+  options.stopAt = 19;
+  for (int i = 0; i < 5; ++i) end(i);
+  EXPECT_EQ(options.stopAt.load(), 19);
+  EXPECT_FALSE(wca.pending());
+
+  // A No to the question changes nothing and leaves nothing pending.
+  add(cubeOf("R", "unsaved"));
+  ui.queueAnswer(MsgAnswer::No);
+  EXPECT_FALSE(wca.GenerateWcaScramble1Click());
+  EXPECT_FALSE(wca.pending());
+  EXPECT_EQ(options.stopAt.load(), 19);
+  list.CloseList();
+
+  // A search that cannot start (tables missing): no stop length of 21 is left behind.
+  class Refusing final : public SearchDrivers {
+   public:
+    bool hasTwoPhase(const ListEntry&) const override { return false; }
+    void createTwoPhase(ListEntry&) override { throw std::runtime_error("no tables"); }
+    bool twoPhaseExhausted(const ListEntry&) const override { return false; }
+    void startTwoPhasePass(ListEntry&) override {}
+    void stopTwoPhase(ListEntry&) override {}
+    bool hasOptimal(const ListEntry&) const override { return false; }
+    void createOptimal(ListEntry&) override {}
+    void startOrResumeOptimal(ListEntry&) override {}
+    void stopOptimal(ListEntry&) override {}
+    void freeSearches(ListEntry&) override {}
+  } refusing;
+  list.setSearchDrivers(&refusing);
+  EXPECT_THROW(wca.GenerateWcaScramble1Click(), std::runtime_error);
+  // The cube added before the failure stays, not marked running with nothing behind it.
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_FALSE(list.entry(0).running);
+  EXPECT_EQ(options.stopAt.load(), 19);
+  EXPECT_FALSE(wca.pending());
+  list.CloseList();
+  list.setSearchDrivers(nullptr);
 }
 
 TEST_F(ListTest, ExpandFirstCubeAddsTheFortyEightSymmetricForms) {

@@ -79,6 +79,51 @@ TEST(ListGeometry, PrintLayoutKeepsACentimetreMarginAndRefusesTinyPages) {
   EXPECT_THROW(printLayout(0, 3508), std::invalid_argument);
 }
 
+// What a row shows and a page prints of an entry, whichever solver it is set to.
+TEST(ListGeometry, AStoppedOptimalSearchLeavesTheTwoPhaseManeuverInView) {
+  const std::string twoPhase = "R U F  (3f)", twoPhaseInverse = "F' U' R'  (3f)";
+  const std::string proven = "F U  (2f*)", provenInverse = "U' F'  (2f*)";
+  const std::string searching = "Status: Searching depth 15...";
+  struct Case {
+    const char* what;
+    bool optimal;
+    bool running;
+    std::string optimalManeuver;
+    std::string solverManeuver;
+    std::string row;         // showSolver
+    std::string rowInverse;  // the generator shown
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"two-phase entry", false, false, proven, twoPhase, twoPhase, twoPhaseInverse,
+       twoPhaseInverse},
+      {"proven optimal", true, false, proven, twoPhase, proven, provenInverse, provenInverse},
+      {"stopped optimal search", true, false, "Status: Not running", twoPhase, twoPhase,
+       twoPhaseInverse, twoPhaseInverse},
+      {"optimal never started", true, false, "Status: Not Running", twoPhase, twoPhase,
+       twoPhaseInverse, twoPhaseInverse},
+      {"search still in its first depths", true, true, "Status: Not running", twoPhase, twoPhase,
+       twoPhaseInverse, twoPhaseInverse},
+      {"search running", true, true, searching, twoPhase, searching, searching, twoPhaseInverse},
+      {"stale progress text", true, false, searching, twoPhase, twoPhase, twoPhaseInverse,
+       twoPhaseInverse},
+      {"nothing known but the status", true, false, "Status: Not running", "",
+       "Status: Not running", "Status: Not running", "Status: Not running"},
+  };
+  for (const Case& c : cases) {
+    ListEntry e;
+    e.optimal = c.optimal;
+    e.running = c.running;
+    e.optimalManeuver = c.optimalManeuver;
+    e.solverManeuver = c.solverManeuver;
+    e.showSolver = true;
+    EXPECT_EQ(rowManeuverText(e), c.row) << c.what;
+    e.showSolver = false;
+    EXPECT_EQ(rowManeuverText(e), c.rowInverse) << c.what;
+    EXPECT_EQ(printedGenerator(e), c.printed) << c.what;
+  }
+}
+
 class TextRecorder final : public Canvas {
  public:
   void setPenColor(uint32_t) override {}

@@ -68,8 +68,10 @@ class RecordingDisplay final : public ListDisplay {
   void setRunGlyph(int index, bool running) override { glyphs.push_back({index, running}); }
   void captionChanged(const std::string& caption) override { captions.push_back(caption); }
   void faceletEditorChanged(bool showPage) override { editorShown += showPage ? 1 : 0; }
+  void repaint() override { ++repaints; }
+  void busyChanged() override { ++busyChanges; }
 
-  int scrolls = 0, hides = 0, editorShown = 0;
+  int scrolls = 0, hides = 0, editorShown = 0, repaints = 0, busyChanges = 0;
   std::vector<std::pair<int, bool>> glyphs;
   std::vector<std::string> captions;
 };

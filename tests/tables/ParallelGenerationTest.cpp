@@ -2,12 +2,15 @@
 // the calling thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
 #include "support/TableSetup.h"
 #include "support/TestDir.h"
 #include "tables/CoordCube.h"
+#include "tables/PruneGenerator.h"
 #include "tables/TableFile.h"
 
 namespace qd {
@@ -36,6 +39,39 @@ class ThreadCheckingProgress final : public ProgressSink {
   int foreignCalls = 0;
   int pending = 0;
 };
+
+// One chunk of a large table can take a second or more: the window's messages are handled
+// while chunks are worked on, not only between two of them, and the calling thread (the
+// window's) does none of the work, even when one thread is asked for.
+TEST(ParallelGeneration, MessagesAreHandledWhileAChunkIsWorkedOn) {
+  std::atomic<int> pumps{0};
+  class Counting final : public ProgressSink {
+   public:
+    explicit Counting(std::atomic<int>& pumps) : pumps_(pumps) {}
+    void showProgress(int, int, const std::string&) override {}
+    void setPosition(int) override {}
+    void processPendingMessages() override { ++pumps_; }
+
+   private:
+    std::atomic<int>& pumps_;
+  } sink(pumps);
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> onCaller{0}, chunksThatSawMessages{0};
+  constexpr uint32_t kChunkWords = 16384;
+  const uint64_t sum =
+      runChunked(2 * kChunkWords, 1, sink, [&](uint32_t first, uint32_t end) -> uint64_t {
+        if (std::this_thread::get_id() == caller) ++onCaller;
+        // A long chunk: it waits (5 s at most) until messages have been handled meanwhile.
+        const int before = pumps.load();
+        for (int i = 0; i < 5000 && pumps.load() == before; ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (pumps.load() != before) ++chunksThatSawMessages;
+        return end - first;
+      });
+  EXPECT_EQ(sum, 2 * kChunkWords);
+  EXPECT_EQ(onCaller.load(), 0);
+  EXPECT_EQ(chunksThatSawMessages.load(), 2);
+}
 
 TEST(ParallelGeneration, TablesAreByteIdenticalWithAnyThreadCount) {
   test::ensureStandardTables();
