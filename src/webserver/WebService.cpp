@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <stdexcept>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <thread>
 
 #include "cube/CubeCheck.h"
@@ -13,6 +16,7 @@
 #include "platform/MainLoop.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
+#include "webserver/RequestOrigin.h"
 #include "webserver/WebFiles.h"
 
 namespace qd {
@@ -46,6 +50,15 @@ void waitProcessing(MainLoop& loop, int ms) {
     loop.processPendingMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
+
+// The list's entries and their searches were freed on many threads, into many of the
+// allocator's arenas, which keep the pages for themselves: hand them back to the system, so
+// a long-running service does not keep the peak of its busiest hour.
+void giveBackFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace
@@ -85,6 +98,8 @@ WebServerSettings WebService::settings() const {
 void WebService::open() {
   const WebServerSettings s = settings();
   server_.open(s.port, s.allInterfaces);
+  std::lock_guard lock(settingsMutex_);
+  own_ = ownAddress(server_.port(), s.allInterfaces);
 }
 
 void WebService::close() {
@@ -115,6 +130,16 @@ std::optional<std::string> WebService::respond(const std::string& request,
     if (!path.empty() && !cleanupRunning_ && !server_.stopping())
       loop_.invokeBlocking([&] { enabled = addAndSolveEnabled(); });
     command = chooseCommand(path, enabled);
+    bool foreign = false;
+    if (changesState(command)) {
+      std::lock_guard lock(settingsMutex_);
+      foreign = fromAnotherSite(request, own_);
+    }
+    if (foreign) {
+      // A page of another site must not clear the list or add cubes behind the user's back.
+      command = WebCommand::Refuse;
+      outcome = "cross-site, ";
+    }
     response = respondTo(command, path);
   } catch (const std::exception& e) {
     writeLog(peer + " \"" + logRequestLine(request) + "\" " + std::string(webCommandName(command)) +
@@ -124,9 +149,9 @@ std::optional<std::string> WebService::respond(const std::string& request,
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
   if (response)
-    outcome = std::to_string(response->size()) + " bytes";
+    outcome += std::to_string(response->size()) + " bytes";
   else
-    outcome = "closed without a response";
+    outcome += "closed without a response";
   writeLog(peer + " \"" + logRequestLine(request) + "\" " + std::string(webCommandName(command)) +
            " -> " + outcome + " in " + std::to_string(ms) + " ms");
   return response;
@@ -170,6 +195,7 @@ std::optional<std::string> WebService::respondTo(WebCommand command, const std::
         list_.ClearList(false);
         if (hooks_.listChanged) hooks_.listChanged();
       });
+      giveBackFreedMemory();
       return donePage();
     case WebCommand::Scan: {
       const size_t at = path.find("?scan") + 5;
@@ -316,10 +342,9 @@ std::optional<std::string> WebService::solveRequestedCube(const std::string& pat
   loop_.invokeBlocking([&] {
     ListEntry* e = gone ? nullptr : findEntry(added);
     if (!e) return;
-    if (e->running)
-      list_.drivers().stopTwoPhase(*e);
-    else
-      text = e->solverManeuver;
+    if (!e->running) text = e->solverManeuver;
+    // The request is over: the entry keeps its maneuver, not the search's buffers.
+    if (list_.drivers().hasTwoPhase(*e)) list_.drivers().finishTwoPhase(*e);
   });
   if (server_.stopping()) return std::nullopt;
   return withoutLengthComment(text);
@@ -366,6 +391,7 @@ void WebService::cleanup(CubeList& list) {
   list.selectAll();
   list.DeleteSelected();
   if (hooks_.listChanged) hooks_.listChanged();
+  giveBackFreedMemory();
   waitProcessing(loop_, kCleanupAfterMs);
 }
 

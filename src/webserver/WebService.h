@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "webserver/RequestOrigin.h"
 #include "webserver/TcpServer.h"
 #include "webserver/WebServerSettings.h"
 #include "webserver/WebText.h"
@@ -116,6 +117,8 @@ class WebService {
   WebServiceHooks hooks_;
   mutable std::mutex settingsMutex_;
   WebServerSettings settings_;
+  // The addresses and port of the open server, for telling a page of another site.
+  OwnAddress own_;
   std::mutex logMutex_;
   std::atomic<bool> cleanupRunning_{false};
   TcpServer server_;

@@ -17,6 +17,7 @@
 #include "platform/Messages.h"
 #include "platform/ScriptedUi.h"
 #include "search/SolutionCheck.h"
+#include "search/TripSearch.h"
 #include "settings/Options.h"
 #include "support/TableSetup.h"
 #include "support/TestDir.h"
@@ -313,6 +314,78 @@ TEST_F(WebServiceTest, AFullListIsEmptiedBeforeTheNextCubeWhileTheServerIsOpen) 
   service_->close();
   list_.AddCube(FaceletCube(), true, false, false, 0, false);
   EXPECT_EQ(list_.count(), 102);
+}
+
+TEST_F(WebServiceTest, APageOfAnotherSiteCannotClearTheListOrAddCubes) {
+  const std::string own = "http://127.0.0.1:" + std::to_string(service_->port());
+  const std::string otherPort = "http://127.0.0.1:" + std::to_string(service_->port() + 1);
+  const struct {
+    std::string headers;
+    bool served;
+  } cases[] = {
+      {"", true},                          // a program: curl, a peer
+      {"Sec-Fetch-Site: none\r\n", true},  // typed into the address bar
+      {"Sec-Fetch-Site: same-origin\r\nOrigin: " + own + "\r\n", true},
+      {"Referer: " + own + "/page.html\r\n", true},
+      {"referer: http://localhost:" + std::to_string(service_->port()) + "/\r\n", true},
+      {"Sec-Fetch-Site: cross-site\r\n", false},
+      {"sec-fetch-site: Same-Site\r\n", false},
+      {"Origin: http://evil.example\r\n", false},
+      {"Origin: null\r\n", false},
+      {"Origin: " + otherPort + "\r\n", false},
+      {"Referer: http://evil.example/" + own + "\r\n", false},
+      {"Referer: http://127.0.0.1:" + std::to_string(service_->port()) + "@evil.example/\r\n",
+       false},
+      {"Origin: " + own + "\r\nReferer: https://evil.example/x\r\n", false},
+  };
+  list_.isomorphismCheck = false;
+  for (const auto& c : cases) {
+    list_.AddCube(FaceletCube(), true, false, false, 0, false);
+    ASSERT_FALSE(list_.empty());
+    const std::string clear =
+        exchange("GET /?clear HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.headers + "\r\n");
+    EXPECT_EQ(clear, c.served ? donePage() : invalidRequestPage()) << c.headers;
+    EXPECT_EQ(list_.empty(), c.served) << c.headers;
+  }
+  list_.ClearList(false);
+  // Solve requests, face pages and the scanner's commands are refused alike; reading is not.
+  const std::string foreign = "Sec-Fetch-Site: cross-site\r\nOrigin: http://evil.example\r\n";
+  for (const std::string& path :
+       {"?" + letters("R U"), "?m=012345" + letters("R U", true), std::string("?transfer"),
+        std::string("?scanU"), std::string("?connect3")})
+    EXPECT_EQ(exchange("GET /" + path + " HTTP/1.1\r\n" + foreign + "\r\n"), invalidRequestPage())
+        << path;
+  EXPECT_TRUE(list_.empty());
+  loop_.processPendingMessages();
+  EXPECT_TRUE(devices_.empty());
+  EXPECT_EQ(exchange("GET /?getLast HTTP/1.1\r\n" + foreign + "\r\n"),
+            pageForm("Buffer is empty!"));
+}
+
+TEST_F(WebServiceTest, AnAnsweredRequestLeavesItsEntryNoSearchBuffers) {
+  const std::string scramble = "R U F' L2 D B' R2 U' F D2 L B U2 R'";
+  for (const bool fast : {true, false}) {
+    options_.useFastSearch = fast;
+    list_.ClearList(false);
+    const std::string text = pageText(fetch("?" + letters(scramble)));
+    EXPECT_TRUE(maneuverSolves(facelets(scramble), text)) << text;
+    settle();
+    ASSERT_EQ(list_.count(), 1);
+    ListEntry& e = list_.entry(0);
+    ASSERT_NE(e.tripleSearch, nullptr);
+    EXPECT_EQ(e.tripleSearch->fastSearch(), nullptr) << "fast " << fast;
+    EXPECT_EQ(e.tripleSearch->enumeration, nullptr) << "fast " << fast;
+    EXPECT_EQ(e.tripleSearch->passWorker(), nullptr) << "fast " << fast;
+    // The user can still look for a shorter solution: it starts again from the cube.
+    const int length = e.twoPhaseLength;
+    if (!list_.drivers().twoPhaseExhausted(e)) {
+      e.running = true;
+      list_.drivers().startTwoPhasePass(e);
+      loop_.runUntil([&] { return !e.running; }, 60s);
+      EXPECT_LE(e.twoPhaseLength, length);
+      EXPECT_TRUE(maneuverSolves(facelets(scramble), e.solverManeuver)) << e.solverManeuver;
+    }
+  }
 }
 
 }  // namespace
