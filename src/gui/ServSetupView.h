@@ -24,6 +24,7 @@ class ServSetupView final : public QDialog {
   QLineEdit* maxCubesEdit() const { return maxCubes_; }
   QCheckBox* enableBox() const { return enable_; }
   QCheckBox* allInterfacesBox() const { return allInterfaces_; }
+  QLineEdit* allowOriginsEdit() const { return allowOrigins_; }
   // "OK", as the button does it.
   void OKClick();
 
@@ -39,6 +40,7 @@ class ServSetupView final : public QDialog {
   QLineEdit* maxCubes_;
   QCheckBox* enable_;
   QCheckBox* allInterfaces_;
+  QLineEdit* allowOrigins_;
 };
 
 }  // namespace qd

@@ -1,8 +1,8 @@
 #include "webserver/RequestOrigin.h"
 
+#include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
-#include <arpa/inet.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -97,9 +97,8 @@ bool isOwnOrigin(std::string_view origin, const OwnAddress& own) {
   }
   int number = protocol == "https" ? 443 : 80;
   if (!port.empty()) {
-    if (port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) {
-          return c >= '0' && c <= '9';
-        }))
+    if (port.size() > 5 ||
+        !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
       return false;
     number = std::stoi(std::string(port));
   }

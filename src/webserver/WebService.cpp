@@ -16,7 +16,9 @@
 #include "platform/MainLoop.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
+#include "tables/StandardTables.h"
 #include "webserver/RequestOrigin.h"
+#include "webserver/RequestSolve.h"
 #include "webserver/WebFiles.h"
 
 namespace qd {
@@ -70,6 +72,17 @@ WebService::WebService(MainLoop& loop, CubeList& list, Ui& ui,
       ui_(ui),
       webFolders_(std::move(webFolders)),
       hooks_(std::move(hooks)),
+      json_(JsonApiHooks{[] { return standardTablesReady(); },
+                         [this] { return server_.stopping(); },
+                         [this] {
+                           int n = 0;
+                           loop_.invokeBlocking([&] { n = list_.count(); });
+                           return n;
+                         },
+                         [this] { return server_.connections(); },
+                         [this](const FaceletCube& cube, const RequestSolution& solution) {
+                           return addSolvedCube(cube, solution);
+                         }}),
       server_([this](const std::string& request, const std::string& peer) {
         return respond(request, peer);
       }) {
@@ -121,6 +134,23 @@ void WebService::reportError(const std::string& message) {
 std::optional<std::string> WebService::respond(const std::string& request,
                                                const std::string& peer) {
   const auto start = Clock::now();
+  if (isJsonApiRequest(request)) {
+    JsonApiLimits limits;
+    OwnAddress own;
+    {
+      std::lock_guard lock(settingsMutex_);
+      limits.allowedOrigins = settings_.allowedOrigins;
+      limits.maxOptimal = settings_.maxOptimal;
+      own = own_;
+    }
+    std::string answer = json_.respond(request, own, limits);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    writeLog(peer + " \"" + logRequestLine(request) + "\" json -> " +
+             answer.substr(9, answer.find('\r') - 9) + ", " + std::to_string(answer.size()) +
+             " bytes in " + std::to_string(ms) + " ms");
+    return answer;
+  }
   const std::string path = requestPath(request);
   WebCommand command = WebCommand::Refuse;
   std::string outcome;
@@ -268,6 +298,36 @@ WebService::Added WebService::AddRequestedCube(const std::string& path) {
   added.entry = &list_.entry(list_.count() - 1);
   added.facelets = added.entry->facelets;
   return added;
+}
+
+std::optional<int> WebService::addSolvedCube(const FaceletCube& cube,
+                                             const RequestSolution& solution) {
+  std::optional<int> index;
+  loop_.invokeBlocking([&] {
+    if (!addAndSolveEnabled() || server_.stopping()) return;
+    ListEntry entry(cube);
+    if (solution.optimal) {
+      entry.optimalManeuver = solution.listText;
+      entry.optimalLength = solution.length;
+      entry.optimal = true;
+    } else {
+      entry.solverManeuver = solution.listText;
+      entry.twoPhaseLength = solution.length;
+    }
+    const bool check = list_.isomorphismCheck;
+    list_.isomorphismCheck = false;
+    const int before = list_.count();
+    try {
+      list_.AddCube(entry, true, false, false, 0, false);
+    } catch (...) {
+      list_.isomorphismCheck = check;
+      throw;
+    }
+    list_.isomorphismCheck = check;
+    if (hooks_.listChanged) hooks_.listChanged();
+    if (list_.count() > before) index = list_.count() - 1;
+  });
+  return index;
 }
 
 ListEntry* WebService::findEntry(const Added& added) const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "webserver/JsonApi.h"
 #include "webserver/RequestOrigin.h"
 #include "webserver/TcpServer.h"
 #include "webserver/WebServerSettings.h"
@@ -71,6 +72,8 @@ class WebService {
   bool active() const { return server_.active(); }
   int port() const { return server_.port(); }
   int connections() const { return server_.connections(); }
+  // JSON optimal solves running now.
+  int optimalRunning() const { return json_.optimalRunning(); }
 
   // The response to one request, on a connection's thread; nullopt closes without one. The
   // exceptions of a face page that cannot be made (a missing template or image) reach the caller.
@@ -95,6 +98,8 @@ class WebService {
   };
 
   std::optional<std::string> respondTo(WebCommand command, const std::string& path);
+  // A JSON request's cube and solution into the list (main thread); its index.
+  std::optional<int> addSolvedCube(const FaceletCube& cube, const RequestSolution& solution);
   // Main thread.
   bool addAndSolveEnabled() const;
   Added AddRequestedCube(const std::string& path);
@@ -121,6 +126,7 @@ class WebService {
   OwnAddress own_;
   std::mutex logMutex_;
   std::atomic<bool> cleanupRunning_{false};
+  JsonApi json_;
   TcpServer server_;
 };
 

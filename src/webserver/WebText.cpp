@@ -147,7 +147,8 @@ bool requestComplete(std::string_view bytes) {
       if (c < '0' || c > '9') return true;
       digits = true;
       length = length * 10 + static_cast<size_t>(c - '0');
-      if (length > kMaxRequestBytes) return false;  // more than can be read: read up to the limit
+      // More than may be read: waiting for it would only hold the connection.
+      if (length > kMaxRequestBytes) return true;
     }
     return !digits || bytes.size() - bodyAt >= length;
   }
