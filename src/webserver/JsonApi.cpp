@@ -61,8 +61,8 @@ struct ApiError {
 };
 
 std::string response(int status, const std::string& headers, const std::string& body) {
-  std::string out = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason(status)) +
-                    "\r\n";
+  std::string out =
+      "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason(status)) + "\r\n";
   if (!body.empty()) out += "Content-Type: application/json\r\n";
   out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
   out += "Cache-Control: no-store\r\nConnection: close\r\n";
@@ -93,8 +93,8 @@ std::string urlDecoded(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '+') {
       out += ' ';
-    } else if (text[i] == '%' && i + 2 < text.size() &&
-               hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+    } else if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
+               hexDigit(text[i + 2]) >= 0) {
       out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
       i += 2;
     } else {
@@ -306,8 +306,8 @@ std::string JsonApi::respond(const std::string& request, const OwnAddress& own,
     }
     if (http->path != kSolvePath)
       throw ApiError{404, "not_found",
-                     "no such API path: " + http->path + " (there are " +
-                         std::string(kSolvePath) + " and " + std::string(kStatusPath) + ")"};
+                     "no such API path: " + http->path + " (there are " + std::string(kSolvePath) +
+                         " and " + std::string(kStatusPath) + ")"};
     SolveRequest solve;
     if (http->method == "POST") {
       if (const auto length = headerValue(request, "Content-Length")) {
@@ -318,7 +318,8 @@ std::string JsonApi::respond(const std::string& request, const OwnAddress& own,
           throw badRequest("Content-Length is not a number");
         }
         if (n > http->body.size())
-          throw ApiError{413, "too_large", "a request may have at most 5001 bytes with its headers"};
+          throw ApiError{413, "too_large",
+                         "a request may have at most 5001 bytes with its headers"};
         http->body.resize(n);
       }
       solve = fromJson(http->body, limits);
@@ -336,10 +337,10 @@ std::string JsonApi::respond(const std::string& request, const OwnAddress& own,
     if (solve.optimal) {
       OptimalSlot slot(optimalRunning_, limits.maxOptimal);
       if (!slot.taken())
-        throw ApiError{503, "busy",
-                       std::to_string(limits.maxOptimal) +
-                           " optimal solves run already; try again later",
-                       "Retry-After: 5\r\n"};
+        throw ApiError{
+            503, "busy",
+            std::to_string(limits.maxOptimal) + " optimal solves run already; try again later",
+            "Retry-After: 5\r\n"};
       found = solveRequestOptimal(*input.cube, solve.timeLimit, stopping);
     } else {
       found = solveRequestFast(*input.cube, solve.stopAt, solve.timeLimit, stopping);
@@ -347,9 +348,9 @@ std::string JsonApi::respond(const std::string& request, const OwnAddress& own,
     if (found.outcome == RequestSolution::Outcome::Stopped)
       throw ApiError{503, "stopping", "the service is closing"};
     if (found.outcome == RequestSolution::Outcome::TimedOut)
-      throw ApiError{503, "timed_out",
-                     "no solution within the time limit of " + json(solve.timeLimit).dump() +
-                         " seconds"};
+      throw ApiError{
+          503, "timed_out",
+          "no solution within the time limit of " + json(solve.timeLimit).dump() + " seconds"};
     json answer{{"maneuver", found.maneuver},
                 {"length", found.length},
                 {"optimal", found.optimal},

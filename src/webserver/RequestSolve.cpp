@@ -23,7 +23,8 @@ double secondsSince(Clock::time_point start) {
 }
 
 Clock::time_point deadlineAfter(Clock::time_point start, double seconds) {
-  return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  return start +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 }  // namespace

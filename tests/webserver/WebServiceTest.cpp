@@ -451,7 +451,9 @@ TEST_F(WebServiceTest, TheJsonApiSolvesWithoutTouchingTheList) {
     EXPECT_GE(a.json.at("seconds").get<double>(), 0);
     const bool optimal = c.request.find("optimal") != std::string::npos;
     EXPECT_EQ(a.json.at("optimal"), optimal);
-    if (optimal) EXPECT_EQ(a.json.at("length"), 2);
+    if (optimal) {
+      EXPECT_EQ(a.json.at("length"), 2);
+    }
   }
   EXPECT_TRUE(list_.empty());
   const JsonAnswer solved = jsonAnswer(exchange(post("/api/v1/solve", R"({"cube": ""})")));
@@ -562,7 +564,7 @@ TEST_F(WebServiceTest, CorsOnlyForTheAllowedOrigins) {
   EXPECT_NE(a.headers["access-control-allow-methods"].find("POST"), std::string::npos);
   EXPECT_EQ(a.headers["content-length"], "0");
   // Any other is refused, and its answers carry no CORS headers.
-  for (const std::string& origin : {"https://evil.example", "https://app.example.evil", "null"}) {
+  for (const std::string origin : {"https://evil.example", "https://app.example.evil", "null"}) {
     for (const std::string& request :
          {post("/api/v1/solve", solve, crossSite + "Origin: " + origin + "\r\n"),
           "OPTIONS /api/v1/solve HTTP/1.1\r\nOrigin: " + origin + "\r\n" + crossSite + "\r\n",
