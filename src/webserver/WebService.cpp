@@ -444,8 +444,11 @@ void WebService::cleanup(CubeList& list) {
     ~Running() {
       service.cleanupRunning_ = false;
       if (service.hooks_.addAndSolveChanged) service.hooks_.addAndSolveChanged();
+      service.writeLog("list clean-up over");
     }
   } running(*this);
+  writeLog("list clean-up: " + std::to_string(list.count()) +
+           " cubes; requests are refused until it is over");
   // The solves in flight keep being served meanwhile, so they can finish before their entries go.
   waitProcessing(loop_, s.minTime * 1000 + kCleanupMarginMs);
   list.selectAll();
