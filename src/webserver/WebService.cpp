@@ -249,8 +249,8 @@ bool WebService::addAndSolveEnabled() const {
   return !hooks_.addAndSolveEnabled || hooks_.addAndSolveEnabled();
 }
 
-void WebService::startRequestedSolve(CubeList& list, const FaceletCube& cube) {
-  list.AddCube(cube, true, true, false, 0, false);
+bool WebService::startRequestedSolve(CubeList& list, const FaceletCube& cube) {
+  return list.AddCube(cube, true, true, false, 0, false);
 }
 
 WebService::Added WebService::AddRequestedCube(const std::string& path) {
@@ -279,8 +279,9 @@ WebService::Added WebService::AddRequestedCube(const std::string& path) {
   const bool check = list_.isomorphismCheck;
   const int before = list_.count();
   list_.isomorphismCheck = false;
+  bool inList = false;
   try {
-    startRequestedSolve(list_, cube);
+    inList = startRequestedSolve(list_, cube);
   } catch (...) {
     list_.isomorphismCheck = check;
     // The search could not start: an entry already added stays, idle.
@@ -293,7 +294,8 @@ WebService::Added WebService::AddRequestedCube(const std::string& path) {
   }
   list_.isomorphismCheck = check;
   if (hooks_.listChanged) hooks_.listChanged();
-  if (list_.count() <= before) return added;
+  // The count says nothing here: adding to a full list empties it first.
+  if (!inList || list_.empty()) return added;
   added.outcome = AddOutcome::Added;
   added.entry = &list_.entry(list_.count() - 1);
   added.facelets = added.entry->facelets;
@@ -316,16 +318,16 @@ std::optional<int> WebService::addSolvedCube(const FaceletCube& cube,
     }
     const bool check = list_.isomorphismCheck;
     list_.isomorphismCheck = false;
-    const int before = list_.count();
+    bool inList = false;
     try {
-      list_.AddCube(entry, true, false, false, 0, false);
+      inList = list_.AddCube(entry, true, false, false, 0, false);
     } catch (...) {
       list_.isomorphismCheck = check;
       throw;
     }
     list_.isomorphismCheck = check;
     if (hooks_.listChanged) hooks_.listChanged();
-    if (list_.count() > before) index = list_.count() - 1;
+    if (inList && !list_.empty()) index = list_.count() - 1;
   });
   return index;
 }

@@ -86,8 +86,8 @@ class WebService {
   bool cleanupRunning() const { return cleanupRunning_.load(); }
 
   // The one place where a requested cube is handed to the solver: the list entry is added with
-  // its two-phase search started.
-  static void startRequestedSolve(CubeList& list, const FaceletCube& cube);
+  // its two-phase search started. False when nothing was added.
+  static bool startRequestedSolve(CubeList& list, const FaceletCube& cube);
 
  private:
   enum class AddOutcome { Refused, NotSolvable, Added };

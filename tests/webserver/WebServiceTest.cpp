@@ -583,5 +583,18 @@ TEST_F(WebServiceTest, CorsOnlyForTheAllowedOrigins) {
   EXPECT_TRUE(list_.entry(0).solverManeuver.empty());
 }
 
+TEST_F(WebServiceTest, TheRequestWhoseCubeEmptiesTheFullListIsSolved) {
+  WebServerSettings s = service_->settings();
+  s.maxCubes = 100;
+  service_->setSettings(s);
+  list_.isomorphismCheck = false;
+  for (int i = 0; i < 101; ++i) list_.AddCube(FaceletCube(), true, false, false, 0, false);
+  const std::string scramble = "R U F' L2 D B'";
+  const std::string text = pageText(fetch("?" + letters(scramble)));
+  EXPECT_TRUE(maneuverSolves(facelets(scramble), text)) << text;
+  ASSERT_EQ(list_.count(), 1);
+  EXPECT_EQ(list_.entry(0).facelets, facelets(scramble));
+}
+
 }  // namespace
 }  // namespace qd
