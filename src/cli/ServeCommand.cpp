@@ -37,6 +37,15 @@ WebServerSettings settingsFrom(const ParsedArgs& args, const std::filesystem::pa
   s.minTime = args.intValue("min-time", s.minTime, kMinMinTime, kMaxMinTime);
   s.maxCubes = args.intValue("max-cubes", s.maxCubes, kMinMaxCubes, kMaxMaxCubes);
   if (args.has("all-interfaces")) s.allInterfaces = true;
+  const std::vector<std::string> origins = args.values("allow-origin");
+  if (!origins.empty()) s.allowedOrigins.clear();
+  for (const std::string& value : origins)
+    for (const std::string& origin : splitOrigins(value)) {
+      if (const std::string fault = originFault(origin); !fault.empty())
+        throw UsageError("--allow-origin: " + fault);
+      s.allowedOrigins.push_back(origin);
+    }
+  s.maxOptimal = args.intValue("max-optimal", s.maxOptimal, kMinMaxOptimal, kMaxMaxOptimal);
   s.enabled = true;
   return s;
 }
@@ -112,7 +121,10 @@ Command serveCommand() {
       "\n"
       "  The web solving service without a window: GET /?<54 facelet letters> answers a\n"
       "  maneuver that solves the cube, GET /?m=<6 digits><54 letters> a page that draws it,\n"
-      "  GET /?getLast the last solution, GET /?clear empties the list. It listens on\n"
+      "  GET /?getLast the last solution, GET /?clear empties the list. POST /api/v1/solve\n"
+      "  with {\"cube\": \"R U F'\", \"mode\": \"fast\"} (or \"optimal\") answers JSON and leaves\n"
+      "  the list alone; GET /api/v1/status tells the state. Requests that browsers send for\n"
+      "  pages of other sites are refused, except JSON ones from --allow-origin. It listens on\n"
       "  127.0.0.1 unless --all-interfaces is given: any client can clear the list. The\n"
       "  defaults come from the section \"WebServer\" of cube.ini. One line per request goes\n"
       "  to stderr; Ctrl-C or SIGTERM stops the service";
@@ -122,6 +134,9 @@ Command serveCommand() {
       {"max-cubes", 0, "N",
        "List length above which a new cube first empties the list, 100 to 5000 (default 100)"},
       {"all-interfaces", 0, "", "Listen on every network interface, not only 127.0.0.1"},
+      {"allow-origin", 0, "ORIGIN",
+       "A web origin (https://host[:port]) whose pages may use the JSON API; repeatable"},
+      {"max-optimal", 0, "N", "JSON optimal solves at once, 1 to 16 (default 1); more get 503"},
       classicOption(),
       tripleOption(),
       dataDirOption(),

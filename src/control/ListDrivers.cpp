@@ -94,6 +94,13 @@ void ListSearchDrivers::stopTwoPhase(ListEntry& entry) {
   if (!search->passRunning() && entry.running) stopBetweenPasses_.insert(search);
 }
 
+void ListSearchDrivers::finishTwoPhase(ListEntry& entry) {
+  TripleSearch* search = entry.tripleSearch;
+  if (!search) return;
+  search->Finish();
+  if (!search->passRunning() && entry.running) stopBetweenPasses_.insert(search);
+}
+
 bool ListSearchDrivers::NextPass(intptr_t lParam) {
   const auto* key = reinterpret_cast<const TripleSearch*>(lParam);
   const auto it = twoPhase_.find(key);

@@ -38,6 +38,7 @@ class ListSearchDrivers final : public SearchDrivers, public OptimalThreads {
   // Exceptions of the search (a cube it does not handle) reach the caller; nothing runs then.
   void startTwoPhasePass(ListEntry& entry) override;
   void stopTwoPhase(ListEntry& entry) override;
+  void finishTwoPhase(ListEntry& entry) override;
 
   // Whether this build has the optimal solver; without it createOptimal refuses.
   static bool optimalAvailable();

@@ -25,6 +25,11 @@ ServSetupView::ServSetupView(ServSetupForm& form, std::function<bool()> addAndSo
   fields->addRow(QStringLiteral("Port"), port_);
   fields->addRow(QStringLiteral("MinTime"), minTime_);
   fields->addRow(QStringLiteral("MaxCubes"), maxCubes_);
+  allowOrigins_ = new QLineEdit(this);
+  allowOrigins_->setToolTip(
+      QStringLiteral("Web pages that may use the JSON API (/api/v1/), e.g. https://example.org; "
+                     "separate several with blanks. Pages of other sites are refused."));
+  fields->addRow(QStringLiteral("Allowed origins"), allowOrigins_);
   layout->addLayout(fields);
   enable_ = new QCheckBox(QStringLiteral("Enable Web Server"), this);
   layout->addWidget(enable_);
@@ -59,6 +64,7 @@ void ServSetupView::showForm() {
   maxCubes_->setText(QString::fromStdString(form_.maxCubesText));
   enable_->setChecked(form_.enableChecked);
   allInterfaces_->setChecked(form_.allInterfacesChecked);
+  allowOrigins_->setText(QString::fromStdString(form_.allowOriginsText));
 }
 
 void ServSetupView::showEvent(QShowEvent* event) {
@@ -80,7 +86,9 @@ void ServSetupView::OKClick() {
   form_.maxCubesText = maxCubes_->text().toStdString();
   form_.enableChecked = enable_->isChecked();
   form_.allInterfacesChecked = allInterfaces_->isChecked();
+  form_.allowOriginsText = allowOrigins_->text().toStdString();
   const bool valid = form_.OKClick();
+  allowOrigins_->setText(QString::fromStdString(form_.allowOriginsText));
   // Bad numbers come back reset.
   port_->setText(QString::fromStdString(form_.portText));
   minTime_->setText(QString::fromStdString(form_.minTimeText));

@@ -24,6 +24,7 @@ class ServSetupView final : public QDialog {
   QLineEdit* maxCubesEdit() const { return maxCubes_; }
   QCheckBox* enableBox() const { return enable_; }
   QCheckBox* allInterfacesBox() const { return allInterfaces_; }
+  QLineEdit* allowOriginsEdit() const { return allowOrigins_; }
   // "OK", as the button does it.
   void OKClick();
   // "Cancel" and Escape: the dialog hides and the settings stay as they were.
@@ -41,6 +42,7 @@ class ServSetupView final : public QDialog {
   QLineEdit* maxCubes_;
   QCheckBox* enable_;
   QCheckBox* allInterfaces_;
+  QLineEdit* allowOrigins_;
 };
 
 }  // namespace qd

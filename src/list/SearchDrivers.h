@@ -22,6 +22,9 @@ class SearchDrivers {
   virtual void startTwoPhasePass(ListEntry& entry) = 0;
   // A request: the threads stop at their next poll and report through the main loop.
   virtual void stopTwoPhase(ListEntry& entry) = 0;
+  // The same, and the solve is over for good: its search buffers are freed once its threads
+  // have ended, instead of being kept to go on where it stopped.
+  virtual void finishTwoPhase(ListEntry& entry) { stopTwoPhase(entry); }
 
   // ---- optimal solver ----
   virtual bool hasOptimal(const ListEntry& entry) const = 0;

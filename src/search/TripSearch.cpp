@@ -91,18 +91,43 @@ TripleSearch::TripleSearch(ListEntry& entry, MainLoop& loop, const Options& opti
       options_(options),
       start_(static_cast<const FaceletCube&>(entry)),
       self_(std::make_shared<TripleSearch*>(this)) {
-  CubiCube cube(entry);
   if (mode == TwoPhaseMode::kFast) {
+    CubiCube cube(entry);
     fastCube_ = std::make_unique<CubiCube>(cube);
     fast_ = std::make_unique<FastSearch>(cube, loop);
     return;
   }
+  makeCoordCubes();
+}
+
+void TripleSearch::makeCoordCubes() {
+  CubiCube cube(entry);
   coord[0] = std::make_unique<CoordCube>(cube);
   if (triple) {
     conjugateCube(cube, kUrf3);
     coord[1] = std::make_unique<CoordCube>(cube);
     conjugateCube(cube, kUrf3);
     coord[2] = std::make_unique<CoordCube>(cube);
+  }
+}
+
+void TripleSearch::Finish() {
+  finishing_ = true;
+  StopThreads();
+  if (!passRunning_) releaseSearch();
+}
+
+void TripleSearch::releaseSearch() {
+  finishing_ = false;
+  worker_.reset();
+  fast_.reset();
+  if (fastCube_) return;
+  if (passWorker_) passWorker_->release();
+  passWorker_.reset();
+  if (enumeration) {
+    enumeration.reset();
+    // The enumeration had them; the next pass starts again from the cube.
+    if (!coord[0]) makeCoordCubes();
   }
 }
 
@@ -193,6 +218,8 @@ void TripleSearch::fastWorkerDone(FastWorker& worker) {
   if (found.outcome != SearchOutcome::kStopped) fast_.reset();
   passRunning_ = false;
   entry.running = false;
+  // The handler may free the worker it is called for.
+  if (finishing_) releaseSearch();
   if (showRunGlyph) showRunGlyph(entry);
 }
 
@@ -233,6 +260,12 @@ void TripleSearch::endPass() {
   // The worker waits for the next pass and touches the enumeration no more meanwhile.
   if (passFreesThreads_) enumeration.reset();
   passRunning_ = false;
+  if (finishing_) {
+    releaseSearch();
+    entry.running = false;
+    if (showRunGlyph) showRunGlyph(entry);
+    return;
+  }
   if (found.solved() && options_.stopAt.load() < found.length) {
     loop_.postMessage(MsgNextPass, 0, reinterpret_cast<intptr_t>(this));
   } else {

@@ -60,6 +60,12 @@ class TripleSearch {
   // there is none.
   void StopThreads();
 
+  // Ends the solve for good (the web service's request is over): asks a running pass to stop,
+  // and frees the enumeration and the worker once it has ended (at once when none runs), so a
+  // finished entry keeps no search buffers. A later pass starts afresh from the cube, looking
+  // for a solution shorter than the entry's.
+  void Finish();
+
   // True from StartPass until the pass has ended.
   bool passRunning() const { return passRunning_; }
   // The worker of the classic and triple passes; none before the first pass.
@@ -103,6 +109,10 @@ class TripleSearch {
   // On the main thread: a better solution from the fast worker.
   void storeFastSolution(const std::string& text, int length);
   void fastWorkerDone(FastWorker& worker);
+  // The coordinate cubes of the classic and triple passes, from the entry's cube.
+  void makeCoordCubes();
+  // With no pass running: the enumeration and the worker go.
+  void releaseSearch();
 
   MainLoop& loop_;
   const Options& options_;
@@ -112,6 +122,8 @@ class TripleSearch {
   std::shared_ptr<TripleSearch*> self_;
   bool passRunning_ = false;
   bool passFreesThreads_ = false;
+  // Finish() was asked while a pass ran: its end frees the search.
+  bool finishing_ = false;
   std::unique_ptr<PassWorker> passWorker_;
   // The fast mode's cube, its enumeration (kept across stop and restart) and its worker.
   std::unique_ptr<CubiCube> fastCube_;

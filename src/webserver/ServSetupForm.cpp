@@ -37,6 +37,7 @@ void ServSetupForm::reload() {
   maxCubesText = std::to_string(s.maxCubes);
   enableChecked = s.enabled;
   allInterfacesChecked = s.allInterfaces;
+  allowOriginsText = joinOrigins(s.allowedOrigins);
 }
 
 void ServSetupForm::CBEnableClick(bool checked, bool addAndSolveEnabled) {
@@ -81,6 +82,18 @@ bool ServSetupForm::OKClick() {
         "Use a Number between 100 and 5000");
   s.enabled = enableChecked;
   s.allInterfaces = allInterfacesChecked;
+  // A page's origin is compared as it stands: anything else would never match, unnoticed.
+  s.allowedOrigins.clear();
+  for (const std::string& origin : splitOrigins(allowOriginsText)) {
+    const std::string fault = originFault(origin);
+    if (fault.empty()) {
+      s.allowedOrigins.push_back(origin);
+      continue;
+    }
+    ui_.messageBox(fault, kWebServerSetupTitle, MsgIcon::Warning, MsgButtons::Ok);
+    valid = false;
+  }
+  allowOriginsText = joinOrigins(s.allowedOrigins);
   service_.setSettings(s);
   if (enableChecked && !openServer()) valid = false;
   try {

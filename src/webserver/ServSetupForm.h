@@ -39,6 +39,7 @@ class ServSetupForm {
   std::string maxCubesText;           // EMaxCubes
   bool enableChecked = false;         // CBEnable
   bool allInterfacesChecked = false;  // "Listen on all network interfaces"
+  std::string allowOriginsText;       // "Allowed origins": web pages that may use the JSON API
 
  private:
   // Opens the server; reports failure in a box and returns false.

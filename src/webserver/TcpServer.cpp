@@ -7,16 +7,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <system_error>
-#include <vector>
 
 #include "webserver/WebText.h"
 
 namespace qd {
 
 namespace {
+
+using namespace std::chrono_literals;
 
 std::system_error socketError(const char* what) {
   return std::system_error(errno, std::generic_category(), what);
@@ -62,6 +63,12 @@ void drain(int fd) {
   }
 }
 
+int millisecondsUntil(std::chrono::steady_clock::time_point t) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(t - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<long long>(0, left.count()));
+}
+
 }  // namespace
 
 TcpServer::TcpServer(Handler handler) : handler_(std::move(handler)) {}
@@ -70,7 +77,7 @@ TcpServer::~TcpServer() { close(); }
 
 void TcpServer::open(int port, bool allInterfaces) {
   if (active()) close();
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) throw socketError("socket");
   const int yes = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -98,106 +105,199 @@ void TcpServer::open(int port, bool allInterfaces) {
   port_ = ntohs(addr.sin_port);
   stopping_ = false;
   listenFd_ = fd;
-  acceptThread_ = std::thread([this] { acceptLoop(); });
+  readThread_ = std::thread([this] { readLoop(); });
 }
 
 int TcpServer::connections() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  int n = 0;
+  int n = readingCount_.load();
   for (const Connection& c : connections_) n += c.done ? 0 : 1;
   return n;
 }
 
-void TcpServer::reapLocked(std::unique_lock<std::mutex>& lock) {
-  std::list<Connection> finished;
-  for (auto it = connections_.begin(); it != connections_.end();) {
-    auto next = std::next(it);
-    if (it->done) finished.splice(finished.end(), connections_, it);
-    it = next;
-  }
-  if (finished.empty()) return;
-  lock.unlock();
-  for (Connection& c : finished)
-    if (c.thread.joinable()) c.thread.join();
-  lock.lock();
+void TcpServer::wake() {
+  if (wakeFds_[1] < 0) return;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(wakeFds_[1], &byte, 1);
 }
 
-void TcpServer::acceptLoop() {
-  while (!stopping_) {
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      reapLocked(lock);
-      // A full house: the next client waits in the listen queue until a connection ends.
-      changed_.wait(lock, [this] {
-        if (stopping_) return true;
-        int open = 0;
-        for (const Connection& c : connections_) open += c.done ? 0 : 1;
-        return open < kMaxConnections;
-      });
-      if (stopping_) break;
+void TcpServer::startAndReap() {
+  std::list<Connection> finished;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    int serving = 0;
+    for (auto it = connections_.begin(); it != connections_.end();) {
+      auto next = std::next(it);
+      if (it->done)
+        finished.splice(finished.end(), connections_, it);
+      else if (it->thread.joinable())
+        ++serving;
+      it = next;
     }
-    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
-    const int r = ::poll(fds, 2, 500);
-    if (r <= 0) continue;
-    if (fds[1].revents & POLLIN) {
-      // A connection ended (its thread is reaped above) or close() wants us to stop.
+    while (serving < kMaxConnections && !waiting_.empty()) {
+      Connection* c = waiting_.front();
+      waiting_.pop_front();
+      try {
+        c->thread = std::thread([this, c] { serve(*c); });
+        ++serving;
+      } catch (const std::system_error&) {
+        // No thread to be had: this client is not served.
+        ::close(c->fd);
+        c->fd = -1;
+        c->done = true;
+      }
+    }
+  }
+  for (Connection& c : finished)
+    if (c.thread.joinable()) c.thread.join();
+}
+
+void TcpServer::dropUnanswered(Reading& r, const std::string& why) {
+  ::close(r.fd);
+  r.fd = -1;
+  --readingCount_;
+  if (onNoRequest) onNoRequest(r.peer, why);
+}
+
+void TcpServer::handOn(Reading& r) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Connection& c = connections_.emplace_back();
+  c.fd = r.fd;
+  c.peer = std::move(r.peer);
+  c.request = requestTextOf(r.bytes);
+  r.fd = -1;
+  --readingCount_;
+  waiting_.push_back(&c);
+}
+
+bool TcpServer::readSome(Reading& r) {
+  char buffer[kMaxRequestBytes];
+  while (true) {
+    const size_t room = kMaxRequestBytes - r.bytes.size();
+    const ssize_t n = ::recv(r.fd, buffer, room, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    if (n < 0) {
+      // A reset: nobody is left to answer.
+      dropUnanswered(r, "connection failed before a request");
+      return true;
+    }
+    if (n == 0) {
+      // The client has sent all it will; what came is the request.
+      if (r.bytes.empty())
+        dropUnanswered(r, "closed without a request");
+      else
+        handOn(r);
+      return true;
+    }
+    r.bytes.append(buffer, static_cast<size_t>(n));
+    if (requestComplete(r.bytes)) {
+      handOn(r);
+      return true;
+    }
+  }
+}
+
+void TcpServer::readLoop() {
+  const auto timeout = std::chrono::milliseconds(kRequestTimeoutMs);
+  const auto idleLimit = std::chrono::milliseconds(kIdleWhileOthersWaitMs);
+  std::vector<pollfd> fds;
+  bool outOfDescriptors = false;
+  while (!stopping_) {
+    startAndReap();
+    const bool full = reading_.size() >= static_cast<size_t>(maxReading);
+    // Others wait when clients queue behind a full house, or when no descriptor was left for
+    // the next one.
+    const bool othersWait = outOfDescriptors || (full && pollFor(listenFd_, POLLIN, 0) > 0);
+    outOfDescriptors = false;
+    const auto now = Clock::now();
+    for (size_t i = 0; i < reading_.size();) {
+      Reading& r = reading_[i];
+      bool gone = true;
+      if (now - r.since >= timeout) {
+        // Part of a request is answered as it stands, as a single read of it would have been.
+        if (r.bytes.empty())
+          dropUnanswered(r, "no request within 10 s");
+        else
+          handOn(r);
+      } else if (othersWait && r.bytes.empty() && now - r.since >= idleLimit) {
+        dropUnanswered(r, "nothing sent within 2 s while others waited");
+      } else {
+        gone = false;
+      }
+      if (gone) {
+        reading_[i] = std::move(reading_.back());
+        reading_.pop_back();
+      } else {
+        ++i;
+      }
+    }
+    startAndReap();
+
+    const bool room = reading_.size() < static_cast<size_t>(maxReading);
+    fds.clear();
+    fds.push_back({wakeFds_[0], POLLIN, 0});
+    fds.push_back({room ? listenFd_ : -1, POLLIN, 0});
+    // A full house looks at the listen queue again soon, to make room for those waiting.
+    int waitMs = room ? 500 : 100;
+    for (const Reading& r : reading_) {
+      fds.push_back({r.fd, POLLIN, 0});
+      waitMs = std::min(waitMs, millisecondsUntil(r.since + timeout));
+      if (!room && r.bytes.empty())
+        waitMs = std::min(waitMs, millisecondsUntil(r.since + idleLimit));
+    }
+    const int ready = ::poll(fds.data(), fds.size(), std::max(waitMs, 1));
+    if (ready < 0) continue;  // a signal
+    if (fds[0].revents & POLLIN) {
+      // A request was served (its thread is reaped above) or close() wants us to stop.
       char bytes[64];
       while (::read(wakeFds_[0], bytes, sizeof bytes) > 0) {
       }
     }
-    if (!(fds[0].revents & POLLIN)) continue;
-    sockaddr_in addr{};
-    socklen_t len = sizeof addr;
-    const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_CLOEXEC);
-    if (fd < 0) {
-      // Out of descriptors or a client that gave up: wait a moment and go on listening.
-      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      continue;
+    // Backwards, so that the entry moved into a finished one's place was looked at already.
+    for (size_t i = reading_.size(); i-- > 0;) {
+      if (!fds[2 + i].revents) continue;
+      if (readSome(reading_[i])) {
+        reading_[i] = std::move(reading_.back());
+        reading_.pop_back();
+      }
     }
-    const timeval sendTimeout{kRequestTimeoutMs / 1000, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
-    std::lock_guard<std::mutex> lock(mutex_);
-    Connection& c = connections_.emplace_back();
-    c.fd = fd;
-    c.peer = peerName(addr);
-    try {
-      c.thread = std::thread([this, &c] { serve(c); });
-    } catch (const std::system_error&) {
-      // No thread to be had: this client is not served.
-      ::close(fd);
-      c.fd = -1;
-      c.done = true;
+    if (!(fds[1].revents & POLLIN)) continue;
+    while (reading_.size() < static_cast<size_t>(maxReading)) {
+      sockaddr_in addr{};
+      socklen_t len = sizeof addr;
+      const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len,
+                               SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (fd < 0) {
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+          // Out of descriptors: the silent clients make room for the next one.
+          outOfDescriptors = true;
+          std::this_thread::sleep_for(50ms);
+        }
+        break;
+      }
+      Reading& r = reading_.emplace_back();
+      r.fd = fd;
+      r.peer = peerName(addr);
+      r.since = Clock::now();
+      ++readingCount_;
+      // The client may have sent its request with the connection.
+      if (readSome(r)) reading_.pop_back();
     }
   }
+  for (Reading& r : reading_) dropUnanswered(r, "the server closed");
+  reading_.clear();
 }
 
 void TcpServer::serve(Connection& c) {
-  int fd;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    fd = c.fd;
-  }
-  if (fd < 0 || pollFor(fd, POLLIN, kRequestTimeoutMs) <= 0) {
-    if (onNoRequest) onNoRequest(c.peer, "no request within 10 s");
-    finish(c);
-    return;
-  }
-  std::vector<char> buffer(kMaxRequestBytes, '\0');
-  ssize_t n;
-  do {
-    n = ::recv(fd, buffer.data(), buffer.size(), 0);
-  } while (n < 0 && errno == EINTR);
-  if (n <= 0) {
-    if (onNoRequest) onNoRequest(c.peer, "closed without a request");
-    finish(c);
-    return;
-  }
-  const std::string request =
-      requestTextOf(std::string_view(buffer.data(), static_cast<size_t>(n)));
+  const int fd = c.fd;
+  // The reading thread polled it; the answer is sent the plain way, with a time limit.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const timeval sendTimeout{kRequestTimeoutMs / 1000, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
   std::optional<std::string> response;
   try {
-    response = handler_(request, c.peer);
+    response = handler_(c.request, c.peer);
   } catch (const std::exception& e) {
     if (!stopping_ && onError) onError(e.what());
   } catch (...) {
@@ -217,26 +317,25 @@ void TcpServer::finish(Connection& c) {
   c.fd = -1;
   c.done = true;
   changed_.notify_all();
-  if (wakeFds_[1] >= 0) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(wakeFds_[1], &byte, 1);
-  }
+  wake();
 }
 
 void TcpServer::close(const std::function<void()>& whileWaiting) {
   if (!active()) return;
   stopping_ = true;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    changed_.notify_all();
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(wakeFds_[1], &byte, 1);
-  }
-  if (acceptThread_.joinable()) acceptThread_.join();
+  wake();
+  if (readThread_.joinable()) readThread_.join();
   ::close(listenFd_);
   listenFd_ = -1;
   std::unique_lock<std::mutex> lock(mutex_);
-  // Wake every connection from its read or send; a handler waiting for a solve sees stopping().
+  // Requests not yet begun are dropped; the others are woken from their send, and a handler
+  // waiting for a solve sees stopping().
+  for (Connection* c : waiting_) {
+    ::close(c->fd);
+    c->fd = -1;
+    c->done = true;
+  }
+  waiting_.clear();
   for (Connection& c : connections_)
     if (c.fd >= 0) ::shutdown(c.fd, SHUT_RDWR);
   while (true) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace qd {
 
@@ -17,7 +19,20 @@ struct WebServerSettings {
   bool allInterfaces = false;
   // The prefix of the face images' addresses on the face page; "/" is this server.
   std::string faceImageBaseUrl = "/";
+  // The JSON API: the web origins ("https://example.org") whose pages may call it and read its
+  // answers, and the optimal solves it runs at once.
+  std::vector<std::string> allowedOrigins;
+  int maxOptimal = 1;
 };
+
+inline constexpr int kMinMaxOptimal = 1;
+inline constexpr int kMaxMaxOptimal = 16;
+
+// Origins as the dialog and cube.ini hold them: separated by blanks or commas.
+std::vector<std::string> splitOrigins(std::string_view text);
+std::string joinOrigins(const std::vector<std::string>& origins);
+// What is wrong with an origin ("scheme://host[:port]", nothing after), or empty.
+std::string originFault(std::string_view origin);
 
 inline constexpr int kMinPort = 100;
 inline constexpr int kMaxPort = 64000;
@@ -28,7 +43,8 @@ inline constexpr int kMaxMaxCubes = 5000;
 
 // The stored settings, each with its default when missing.
 WebServerSettings readWebServerSettings(const IniFile& ini);
-// Writes "port", "enabled", "minTime", "maxCubes" and "allInterfaces". IniError on failure.
+// Writes "port", "enabled", "minTime", "maxCubes", "allInterfaces", "allowOrigins" and
+// "maxOptimal". IniError on failure.
 void writeWebServerSettings(IniFile& ini, const WebServerSettings& settings);
 
 }  // namespace qd

@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <stdexcept>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <thread>
 
 #include "cube/CubeCheck.h"
@@ -13,6 +16,9 @@
 #include "platform/MainLoop.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
+#include "tables/StandardTables.h"
+#include "webserver/RequestOrigin.h"
+#include "webserver/RequestSolve.h"
 #include "webserver/WebFiles.h"
 
 namespace qd {
@@ -48,6 +54,15 @@ void waitProcessing(MainLoop& loop, int ms) {
   }
 }
 
+// The list's entries and their searches were freed on many threads, into many of the
+// allocator's arenas, which keep the pages for themselves: hand them back to the system, so
+// a long-running service does not keep the peak of its busiest hour.
+void giveBackFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 WebService::WebService(MainLoop& loop, CubeList& list, Ui& ui,
@@ -57,6 +72,17 @@ WebService::WebService(MainLoop& loop, CubeList& list, Ui& ui,
       ui_(ui),
       webFolders_(std::move(webFolders)),
       hooks_(std::move(hooks)),
+      json_(JsonApiHooks{[] { return standardTablesReady(); },
+                         [this] { return server_.stopping(); },
+                         [this] {
+                           int n = 0;
+                           loop_.invokeBlocking([&] { n = list_.count(); });
+                           return n;
+                         },
+                         [this] { return server_.connections(); },
+                         [this](const FaceletCube& cube, const RequestSolution& solution) {
+                           return addSolvedCube(cube, solution);
+                         }}),
       server_([this](const std::string& request, const std::string& peer) {
         return respond(request, peer);
       }) {
@@ -85,6 +111,8 @@ WebServerSettings WebService::settings() const {
 void WebService::open() {
   const WebServerSettings s = settings();
   server_.open(s.port, s.allInterfaces);
+  std::lock_guard lock(settingsMutex_);
+  own_ = ownAddress(server_.port(), s.allInterfaces);
 }
 
 void WebService::close() {
@@ -106,6 +134,23 @@ void WebService::reportError(const std::string& message) {
 std::optional<std::string> WebService::respond(const std::string& request,
                                                const std::string& peer) {
   const auto start = Clock::now();
+  if (isJsonApiRequest(request)) {
+    JsonApiLimits limits;
+    OwnAddress own;
+    {
+      std::lock_guard lock(settingsMutex_);
+      limits.allowedOrigins = settings_.allowedOrigins;
+      limits.maxOptimal = settings_.maxOptimal;
+      own = own_;
+    }
+    std::string answer = json_.respond(request, own, limits);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    writeLog(peer + " \"" + logRequestLine(request) + "\" json -> " +
+             answer.substr(9, answer.find('\r') - 9) + ", " + std::to_string(answer.size()) +
+             " bytes in " + std::to_string(ms) + " ms");
+    return answer;
+  }
   const std::string path = requestPath(request);
   WebCommand command = WebCommand::Refuse;
   std::string outcome;
@@ -115,6 +160,16 @@ std::optional<std::string> WebService::respond(const std::string& request,
     if (!path.empty() && !cleanupRunning_ && !server_.stopping())
       loop_.invokeBlocking([&] { enabled = addAndSolveEnabled(); });
     command = chooseCommand(path, enabled);
+    bool foreign = false;
+    if (changesState(command)) {
+      std::lock_guard lock(settingsMutex_);
+      foreign = fromAnotherSite(request, own_);
+    }
+    if (foreign) {
+      // A page of another site must not clear the list or add cubes behind the user's back.
+      command = WebCommand::Refuse;
+      outcome = "cross-site, ";
+    }
     response = respondTo(command, path);
   } catch (const std::exception& e) {
     writeLog(peer + " \"" + logRequestLine(request) + "\" " + std::string(webCommandName(command)) +
@@ -124,9 +179,9 @@ std::optional<std::string> WebService::respond(const std::string& request,
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
   if (response)
-    outcome = std::to_string(response->size()) + " bytes";
+    outcome += std::to_string(response->size()) + " bytes";
   else
-    outcome = "closed without a response";
+    outcome += "closed without a response";
   writeLog(peer + " \"" + logRequestLine(request) + "\" " + std::string(webCommandName(command)) +
            " -> " + outcome + " in " + std::to_string(ms) + " ms");
   return response;
@@ -170,6 +225,7 @@ std::optional<std::string> WebService::respondTo(WebCommand command, const std::
         list_.ClearList(false);
         if (hooks_.listChanged) hooks_.listChanged();
       });
+      giveBackFreedMemory();
       return donePage();
     case WebCommand::Scan: {
       const size_t at = path.find("?scan") + 5;
@@ -193,8 +249,8 @@ bool WebService::addAndSolveEnabled() const {
   return !hooks_.addAndSolveEnabled || hooks_.addAndSolveEnabled();
 }
 
-void WebService::startRequestedSolve(CubeList& list, const FaceletCube& cube) {
-  list.AddCube(cube, true, true, false, 0, false);
+bool WebService::startRequestedSolve(CubeList& list, const FaceletCube& cube) {
+  return list.AddCube(cube, true, true, false, 0, false);
 }
 
 WebService::Added WebService::AddRequestedCube(const std::string& path) {
@@ -223,8 +279,9 @@ WebService::Added WebService::AddRequestedCube(const std::string& path) {
   const bool check = list_.isomorphismCheck;
   const int before = list_.count();
   list_.isomorphismCheck = false;
+  bool inList = false;
   try {
-    startRequestedSolve(list_, cube);
+    inList = startRequestedSolve(list_, cube);
   } catch (...) {
     list_.isomorphismCheck = check;
     // The search could not start: an entry already added stays, idle.
@@ -237,11 +294,42 @@ WebService::Added WebService::AddRequestedCube(const std::string& path) {
   }
   list_.isomorphismCheck = check;
   if (hooks_.listChanged) hooks_.listChanged();
-  if (list_.count() <= before) return added;
+  // The count says nothing here: adding to a full list empties it first.
+  if (!inList || list_.empty()) return added;
   added.outcome = AddOutcome::Added;
   added.entry = &list_.entry(list_.count() - 1);
   added.facelets = added.entry->facelets;
   return added;
+}
+
+std::optional<int> WebService::addSolvedCube(const FaceletCube& cube,
+                                             const RequestSolution& solution) {
+  std::optional<int> index;
+  loop_.invokeBlocking([&] {
+    if (!addAndSolveEnabled() || server_.stopping()) return;
+    ListEntry entry(cube);
+    if (solution.optimal) {
+      entry.optimalManeuver = solution.listText;
+      entry.optimalLength = solution.length;
+      entry.optimal = true;
+    } else {
+      entry.solverManeuver = solution.listText;
+      entry.twoPhaseLength = solution.length;
+    }
+    const bool check = list_.isomorphismCheck;
+    list_.isomorphismCheck = false;
+    bool inList = false;
+    try {
+      inList = list_.AddCube(entry, true, false, false, 0, false);
+    } catch (...) {
+      list_.isomorphismCheck = check;
+      throw;
+    }
+    list_.isomorphismCheck = check;
+    if (hooks_.listChanged) hooks_.listChanged();
+    if (inList && !list_.empty()) index = list_.count() - 1;
+  });
+  return index;
 }
 
 ListEntry* WebService::findEntry(const Added& added) const {
@@ -316,10 +404,9 @@ std::optional<std::string> WebService::solveRequestedCube(const std::string& pat
   loop_.invokeBlocking([&] {
     ListEntry* e = gone ? nullptr : findEntry(added);
     if (!e) return;
-    if (e->running)
-      list_.drivers().stopTwoPhase(*e);
-    else
-      text = e->solverManeuver;
+    if (!e->running) text = e->solverManeuver;
+    // The request is over: the entry keeps its maneuver, not the search's buffers.
+    if (list_.drivers().hasTwoPhase(*e)) list_.drivers().finishTwoPhase(*e);
   });
   if (server_.stopping()) return std::nullopt;
   return withoutLengthComment(text);
@@ -359,13 +446,17 @@ void WebService::cleanup(CubeList& list) {
     ~Running() {
       service.cleanupRunning_ = false;
       if (service.hooks_.addAndSolveChanged) service.hooks_.addAndSolveChanged();
+      service.writeLog("list clean-up over");
     }
   } running(*this);
+  writeLog("list clean-up: " + std::to_string(list.count()) +
+           " cubes; requests are refused until it is over");
   // The solves in flight keep being served meanwhile, so they can finish before their entries go.
   waitProcessing(loop_, s.minTime * 1000 + kCleanupMarginMs);
   list.selectAll();
   list.DeleteSelected();
   if (hooks_.listChanged) hooks_.listChanged();
+  giveBackFreedMemory();
   waitProcessing(loop_, kCleanupAfterMs);
 }
 

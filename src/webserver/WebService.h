@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "webserver/JsonApi.h"
+#include "webserver/RequestOrigin.h"
 #include "webserver/TcpServer.h"
 #include "webserver/WebServerSettings.h"
 #include "webserver/WebText.h"
@@ -70,6 +72,8 @@ class WebService {
   bool active() const { return server_.active(); }
   int port() const { return server_.port(); }
   int connections() const { return server_.connections(); }
+  // JSON optimal solves running now.
+  int optimalRunning() const { return json_.optimalRunning(); }
 
   // The response to one request, on a connection's thread; nullopt closes without one. The
   // exceptions of a face page that cannot be made (a missing template or image) reach the caller.
@@ -82,8 +86,8 @@ class WebService {
   bool cleanupRunning() const { return cleanupRunning_.load(); }
 
   // The one place where a requested cube is handed to the solver: the list entry is added with
-  // its two-phase search started.
-  static void startRequestedSolve(CubeList& list, const FaceletCube& cube);
+  // its two-phase search started. False when nothing was added.
+  static bool startRequestedSolve(CubeList& list, const FaceletCube& cube);
 
  private:
   enum class AddOutcome { Refused, NotSolvable, Added };
@@ -94,6 +98,8 @@ class WebService {
   };
 
   std::optional<std::string> respondTo(WebCommand command, const std::string& path);
+  // A JSON request's cube and solution into the list (main thread); its index.
+  std::optional<int> addSolvedCube(const FaceletCube& cube, const RequestSolution& solution);
   // Main thread.
   bool addAndSolveEnabled() const;
   Added AddRequestedCube(const std::string& path);
@@ -116,8 +122,11 @@ class WebService {
   WebServiceHooks hooks_;
   mutable std::mutex settingsMutex_;
   WebServerSettings settings_;
+  // The addresses and port of the open server, for telling a page of another site.
+  OwnAddress own_;
   std::mutex logMutex_;
   std::atomic<bool> cleanupRunning_{false};
+  JsonApi json_;
   TcpServer server_;
 };
 

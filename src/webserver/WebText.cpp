@@ -1,5 +1,6 @@
 #include "webserver/WebText.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace qd {
@@ -104,6 +105,54 @@ std::string_view webCommandName(WebCommand command) {
 std::string requestTextOf(std::string_view bytes) {
   const size_t end = bytes.find('\0');
   return std::string(bytes.substr(0, end));
+}
+
+bool requestComplete(std::string_view bytes) {
+  if (bytes.size() >= kMaxRequestBytes) return true;
+  for (const char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 && c != '\r' && c != '\n' && c != '\t') return true;
+  }
+  // A request line starts with a method in capitals and a blank (empty lines before it may
+  // come); bytes that cannot begin one will not become a request by waiting.
+  const size_t first = bytes.find_first_not_of("\r\n");
+  if (first != std::string_view::npos) {
+    size_t i = first;
+    while (i < bytes.size() && bytes[i] >= 'A' && bytes[i] <= 'Z') ++i;
+    if (i < bytes.size() && (i == first || bytes[i] != ' ')) return true;
+  }
+  size_t end = bytes.find("\r\n\r\n");
+  size_t bodyAt = end == std::string_view::npos ? end : end + 4;
+  const size_t bare = bytes.find("\n\n");
+  if (bare != std::string_view::npos && (end == std::string_view::npos || bare < end)) {
+    end = bare;
+    bodyAt = bare + 2;
+  }
+  if (end == std::string_view::npos) return false;
+  if (bytes.substr(0, 5) != "POST ") return true;
+  // The body a POST announces; without a readable length there is none to wait for.
+  const std::string_view head = bytes.substr(0, end);
+  size_t at = 0;
+  while ((at = head.find('\n', at)) != std::string_view::npos) {
+    ++at;
+    std::string_view line = head.substr(at, head.find('\n', at) - at);
+    if (line.size() < 15) continue;
+    std::string name(line.substr(0, 15));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name != "content-length:") continue;
+    size_t length = 0;
+    bool digits = false;
+    for (const char c : line.substr(15)) {
+      if (c == ' ' || c == '\t' || c == '\r') continue;
+      if (c < '0' || c > '9') return true;
+      digits = true;
+      length = length * 10 + static_cast<size_t>(c - '0');
+      // More than may be read: waiting for it would only hold the connection.
+      if (length > kMaxRequestBytes) return true;
+    }
+    return !digits || bytes.size() - bodyAt >= length;
+  }
+  return true;
 }
 
 std::string requestPath(std::string_view request) {

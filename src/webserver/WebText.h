@@ -29,10 +29,20 @@ int faceOfRequestLetter(char c);
 // A short lower-case name for the request log ("file", "face-page", ...).
 std::string_view webCommandName(WebCommand command);
 
-// The service reads at most this many bytes of a request, once.
+// The service reads at most this many bytes of a request.
 constexpr size_t kMaxRequestBytes = 5001;
-// A connection that sends nothing for this long is closed without a response.
+// A connection that sends nothing for this long is closed without a response; one that sent
+// part of a request is answered with what came.
 constexpr int kRequestTimeoutMs = 10000;
+// While other clients wait for their turn, a connection that has sent nothing for this long
+// is closed without a response.
+constexpr int kIdleWhileOthersWaitMs = 2000;
+
+// The bytes read so far are the whole request: the headers have ended (with the body a
+// Content-Length announces, for a POST), kMaxRequestBytes have come, a zero or control byte
+// came (the text ends there), or the bytes cannot begin a request line (a method in capitals
+// and a blank): waiting will not make a request of them.
+bool requestComplete(std::string_view bytes);
 
 // The request text as read: everything up to the first zero byte.
 std::string requestTextOf(std::string_view bytes);

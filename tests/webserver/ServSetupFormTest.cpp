@@ -187,5 +187,29 @@ TEST_F(ServSetupFormTest, EnablingWhileAddAndSolveIsEnabledWarns) {
   EXPECT_TRUE(form.enableChecked);
 }
 
+TEST_F(ServSetupFormTest, AllowedOriginsAreCheckedStoredAndGivenToTheService) {
+  {
+    IniFile ini(iniFile());
+    WebService service(loop_, list_, ui_, {}, {});
+    ServSetupForm form(ini, ui_, service);
+    form.FormCreate();
+    EXPECT_EQ(form.allowOriginsText, "");
+    form.allowOriginsText = "https://app.example, http://localhost:3000 app.example/x";
+    const size_t before = ui_.messages().size();
+    EXPECT_FALSE(form.OKClick()) << "a bad origin keeps the dialog open";
+    ASSERT_EQ(ui_.messages().size(), before + 1);
+    EXPECT_NE(ui_.messages().back().find("app.example/x"), std::string::npos);
+    EXPECT_EQ(form.allowOriginsText, "https://app.example http://localhost:3000");
+    EXPECT_EQ(service.settings().allowedOrigins,
+              (std::vector<std::string>{"https://app.example", "http://localhost:3000"}));
+  }
+  IniFile ini(iniFile());
+  WebService service(loop_, list_, ui_, {}, {});
+  ServSetupForm form(ini, ui_, service);
+  form.FormCreate();
+  EXPECT_EQ(form.allowOriginsText, "https://app.example http://localhost:3000");
+  EXPECT_EQ(service.settings().maxOptimal, 1);
+}
+
 }  // namespace
 }  // namespace qd

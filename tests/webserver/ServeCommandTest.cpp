@@ -120,6 +120,17 @@ TEST(ServeCommandTest, BadOptionsAreUsageErrors) {
   EXPECT_EQ(serve.stop(0), 2) << serve.err();
   EXPECT_NE(serve.err().find("--classic and --triple exclude each other"), std::string::npos)
       << serve.err();
+  // An origin the browser would never send would never match: said at once.
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--allow-origin", "app.example"},
+        std::vector<std::string>{"--allow-origin", "https://app.example/page"},
+        std::vector<std::string>{"--max-optimal", "0"}}) {
+    std::vector<std::string> args{"serve", "--port", "0", "--data-dir",
+                                  test::testDataDir().string()};
+    args.insert(args.end(), bad.begin(), bad.end());
+    ServeProcess s(args);
+    EXPECT_EQ(s.stop(0), 2) << bad[1] << ": " << s.err();
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
@@ -101,6 +102,83 @@ TEST(TcpServerTest, APortInUseIsReportedAndTheServerStaysClosed) {
   EXPECT_THROW(second.open(first.port(), false), std::system_error);
   EXPECT_FALSE(second.active());
   EXPECT_EQ(test::exchange(first.port(), "x"), "ok");
+}
+
+// Whether the server has closed the connection (without waiting for anything).
+bool closedByServer(int fd) {
+  char byte;
+  const ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+TEST(TcpServerTest, ARequestThatComesInPiecesIsReadWhole) {
+  TcpServer server([](const std::string& request, const std::string&) {
+    return std::optional<std::string>("got " + request);
+  });
+  server.open(0, false);
+  const struct {
+    std::vector<std::string> pieces;
+    std::string request;
+  } cases[] = {
+      {{"GET /?getLast", " HTTP/1.0\r\n", "Host: x\r\n\r\n"},
+       "GET /?getLast HTTP/1.0\r\nHost: x\r\n\r\n"},
+      {{"GET / HTTP/1.0\n", "\n"}, "GET / HTTP/1.0\n\n"},
+      // A POST's body, as its Content-Length announces it.
+      {{"POST /api HTTP/1.1\r\nContent-Length: 7\r\n\r\n", "{\"a\"", ":1}"},
+       "POST /api HTTP/1.1\r\nContent-Length: 7\r\n\r\n{\"a\":1}"},
+  };
+  for (const auto& c : cases) {
+    test::WebConnection client(server.port());
+    for (const std::string& piece : c.pieces) {
+      client.send(piece);
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    EXPECT_EQ(client.readAll(), "got " + c.request);
+  }
+  server.close();
+}
+
+TEST(TcpServerTest, SilentClientsHoldNoThreadsFromTheOthers) {
+  std::atomic<int> unanswered{0};
+  TcpServer server(
+      [](const std::string&, const std::string&) { return std::optional<std::string>("ok"); });
+  server.onNoRequest = [&](const std::string&, const std::string&) { ++unanswered; };
+  server.open(0, false);
+  // More silent clients than requests are served at once.
+  std::vector<std::unique_ptr<test::WebConnection>> silent;
+  for (int i = 0; i < TcpServer::kMaxConnections + 16; ++i)
+    silent.push_back(std::make_unique<test::WebConnection>(server.port()));
+  ASSERT_TRUE(eventually([&] { return server.connections() == TcpServer::kMaxConnections + 16; }));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(test::exchange(server.port(), "GET / HTTP/1.0\r\n\r\n"), "ok");
+  // Answered while every silent client still had its connection.
+  for (const auto& s : silent) EXPECT_FALSE(closedByServer(s->fd()));
+  EXPECT_EQ(unanswered, 0);
+  server.close();
+}
+
+TEST(TcpServerTest, WhileOthersWaitASilentClientIsClosedAfterTwoSeconds) {
+  std::mutex mutex;
+  std::vector<std::string> why;
+  TcpServer server(
+      [](const std::string&, const std::string&) { return std::optional<std::string>("ok"); });
+  server.onNoRequest = [&](const std::string&, const std::string& reason) {
+    std::lock_guard lock(mutex);
+    why.push_back(reason);
+  };
+  server.maxReading = 3;
+  server.open(0, false);
+  std::vector<std::unique_ptr<test::WebConnection>> silent;
+  for (int i = 0; i < 3; ++i)
+    silent.push_back(std::make_unique<test::WebConnection>(server.port()));
+  ASSERT_TRUE(eventually([&] { return server.connections() == 3; }));
+  // The house is full: this one waits in the listen queue until the silent ones make room.
+  EXPECT_EQ(test::exchange(server.port(), "GET / HTTP/1.0\r\n\r\n"), "ok");
+  for (const auto& s : silent) EXPECT_EQ(s->readAll(), "");
+  std::lock_guard lock(mutex);
+  ASSERT_FALSE(why.empty());
+  EXPECT_EQ(why[0], "nothing sent within 2 s while others waited");
+  server.close();
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ class WebConnection {
   WebConnection(const WebConnection&) = delete;
   WebConnection& operator=(const WebConnection&) = delete;
 
+  int fd() const { return fd_; }
+
   void send(const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {

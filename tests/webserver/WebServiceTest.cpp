@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/Messages.h"
 #include "platform/ScriptedUi.h"
 #include "search/SolutionCheck.h"
+#include "search/TripSearch.h"
 #include "settings/Options.h"
 #include "support/TableSetup.h"
 #include "support/TestDir.h"
@@ -313,6 +316,284 @@ TEST_F(WebServiceTest, AFullListIsEmptiedBeforeTheNextCubeWhileTheServerIsOpen) 
   service_->close();
   list_.AddCube(FaceletCube(), true, false, false, 0, false);
   EXPECT_EQ(list_.count(), 102);
+}
+
+TEST_F(WebServiceTest, APageOfAnotherSiteCannotClearTheListOrAddCubes) {
+  const std::string own = "http://127.0.0.1:" + std::to_string(service_->port());
+  const std::string otherPort = "http://127.0.0.1:" + std::to_string(service_->port() + 1);
+  const struct {
+    std::string headers;
+    bool served;
+  } cases[] = {
+      {"", true},                          // a program: curl, a peer
+      {"Sec-Fetch-Site: none\r\n", true},  // typed into the address bar
+      {"Sec-Fetch-Site: same-origin\r\nOrigin: " + own + "\r\n", true},
+      {"Referer: " + own + "/page.html\r\n", true},
+      {"referer: http://localhost:" + std::to_string(service_->port()) + "/\r\n", true},
+      {"Sec-Fetch-Site: cross-site\r\n", false},
+      {"sec-fetch-site: Same-Site\r\n", false},
+      {"Origin: http://evil.example\r\n", false},
+      {"Origin: null\r\n", false},
+      {"Origin: " + otherPort + "\r\n", false},
+      {"Referer: http://evil.example/" + own + "\r\n", false},
+      {"Referer: http://127.0.0.1:" + std::to_string(service_->port()) + "@evil.example/\r\n",
+       false},
+      {"Origin: " + own + "\r\nReferer: https://evil.example/x\r\n", false},
+  };
+  list_.isomorphismCheck = false;
+  for (const auto& c : cases) {
+    list_.AddCube(FaceletCube(), true, false, false, 0, false);
+    ASSERT_FALSE(list_.empty());
+    const std::string clear =
+        exchange("GET /?clear HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.headers + "\r\n");
+    EXPECT_EQ(clear, c.served ? donePage() : invalidRequestPage()) << c.headers;
+    EXPECT_EQ(list_.empty(), c.served) << c.headers;
+  }
+  list_.ClearList(false);
+  // Solve requests, face pages and the scanner's commands are refused alike; reading is not.
+  const std::string foreign = "Sec-Fetch-Site: cross-site\r\nOrigin: http://evil.example\r\n";
+  for (const std::string& path :
+       {"?" + letters("R U"), "?m=012345" + letters("R U", true), std::string("?transfer"),
+        std::string("?scanU"), std::string("?connect3")})
+    EXPECT_EQ(exchange("GET /" + path + " HTTP/1.1\r\n" + foreign + "\r\n"), invalidRequestPage())
+        << path;
+  EXPECT_TRUE(list_.empty());
+  loop_.processPendingMessages();
+  EXPECT_TRUE(devices_.empty());
+  EXPECT_EQ(exchange("GET /?getLast HTTP/1.1\r\n" + foreign + "\r\n"),
+            pageForm("Buffer is empty!"));
+}
+
+TEST_F(WebServiceTest, AnAnsweredRequestLeavesItsEntryNoSearchBuffers) {
+  const std::string scramble = "R U F' L2 D B' R2 U' F D2 L B U2 R'";
+  for (const bool fast : {true, false}) {
+    options_.useFastSearch = fast;
+    list_.ClearList(false);
+    const std::string text = pageText(fetch("?" + letters(scramble)));
+    EXPECT_TRUE(maneuverSolves(facelets(scramble), text)) << text;
+    settle();
+    ASSERT_EQ(list_.count(), 1);
+    ListEntry& e = list_.entry(0);
+    ASSERT_NE(e.tripleSearch, nullptr);
+    EXPECT_EQ(e.tripleSearch->fastSearch(), nullptr) << "fast " << fast;
+    EXPECT_EQ(e.tripleSearch->enumeration, nullptr) << "fast " << fast;
+    EXPECT_EQ(e.tripleSearch->passWorker(), nullptr) << "fast " << fast;
+    // The user can still look for a shorter solution: it starts again from the cube.
+    const int length = e.twoPhaseLength;
+    if (!list_.drivers().twoPhaseExhausted(e)) {
+      e.running = true;
+      list_.drivers().startTwoPhasePass(e);
+      loop_.runUntil([&] { return !e.running; }, 60s);
+      EXPECT_LE(e.twoPhaseLength, length);
+      EXPECT_TRUE(maneuverSolves(facelets(scramble), e.solverManeuver)) << e.solverManeuver;
+    }
+  }
+}
+
+// A response of the JSON API taken apart.
+struct JsonAnswer {
+  int status = 0;
+  std::map<std::string, std::string> headers;  // names in lower case
+  std::string body;
+  nlohmann::json json;
+};
+
+JsonAnswer jsonAnswer(const std::string& response) {
+  JsonAnswer a;
+  const size_t end = response.find("\r\n\r\n");
+  if (response.rfind("HTTP/1.1 ", 0) != 0 || end == std::string::npos) {
+    a.body = "<not HTTP: " + response + ">";
+    return a;
+  }
+  a.status = std::stoi(response.substr(9, 3));
+  size_t at = response.find("\r\n") + 2;
+  while (at < end) {
+    const size_t next = response.find("\r\n", at);
+    const std::string line = response.substr(at, next - at);
+    std::string name = line.substr(0, line.find(':'));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    a.headers[name] = line.substr(line.find(':') + 2);
+    at = next + 2;
+  }
+  a.body = response.substr(end + 4);
+  a.json = nlohmann::json::parse(a.body, nullptr, false);
+  return a;
+}
+
+std::string post(const std::string& path, const std::string& body,
+                 const std::string& headers = "") {
+  return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+         headers + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+TEST_F(WebServiceTest, TheJsonApiSolvesWithoutTouchingTheList) {
+  const std::string scramble = "R U F' L2 D B' R2 U' F D2 L B";
+  const struct {
+    std::string request;
+    std::string cube;  // the maneuver that makes the requested cube
+  } cases[] = {
+      {post("/api/v1/solve", R"({"cube": ")" + letters(scramble) + R"(", "stop_at": 20})"),
+       scramble},
+      {post("/api/v1/solve", R"({"cube": "R U' F2", "mode": "fast", "time_limit": 5})"), "R U' F2"},
+      {"GET /api/v1/solve?cube=R+U%27+F2&stop_at=18 HTTP/1.1\r\n\r\n", "R U' F2"},
+      {post("/api/v1/solve", R"({"cube": "F U", "mode": "optimal"})"), "F U"},
+  };
+  for (const auto& c : cases) {
+    const JsonAnswer a = jsonAnswer(exchange(c.request));
+    ASSERT_EQ(a.status, 200) << c.request << "\n" << a.body;
+    EXPECT_EQ(a.headers.at("content-type"), "application/json");
+    EXPECT_EQ(a.headers.at("content-length"), std::to_string(a.body.size()));
+    EXPECT_EQ(a.headers.count("access-control-allow-origin"), 0u);
+    ASSERT_TRUE(a.json.is_object()) << a.body;
+    const std::string maneuver = a.json.at("maneuver");
+    EXPECT_TRUE(maneuverSolves(facelets(c.cube), maneuver)) << maneuver;
+    EXPECT_EQ(a.json.at("length"), FaceletCube().applyManeuver(maneuver)) << a.body;
+    EXPECT_GE(a.json.at("seconds").get<double>(), 0);
+    const bool optimal = c.request.find("optimal") != std::string::npos;
+    EXPECT_EQ(a.json.at("optimal"), optimal);
+    if (optimal) {
+      EXPECT_EQ(a.json.at("length"), 2);
+    }
+  }
+  EXPECT_TRUE(list_.empty());
+  const JsonAnswer solved = jsonAnswer(exchange(post("/api/v1/solve", R"({"cube": ""})")));
+  EXPECT_EQ(solved.status, 422) << solved.body;
+
+  // Only when asked, the cube and its solution go into the list.
+  const JsonAnswer added =
+      jsonAnswer(exchange(post("/api/v1/solve", R"({"cube": "R U' F2", "add_to_list": true})")));
+  ASSERT_EQ(added.status, 200) << added.body;
+  EXPECT_EQ(added.json.at("list_index"), 0);
+  ASSERT_EQ(list_.count(), 1);
+  EXPECT_EQ(list_.entry(0).facelets, facelets("R U' F2"));
+  EXPECT_EQ(withoutLengthComment(list_.entry(0).solverManeuver), added.json.at("maneuver"));
+  EXPECT_FALSE(list_.entry(0).running);
+
+  const JsonAnswer status = jsonAnswer(exchange("GET /api/v1/status HTTP/1.1\r\n\r\n"));
+  ASSERT_EQ(status.status, 200) << status.body;
+  EXPECT_EQ(status.json.at("ready"), true);
+  EXPECT_EQ(status.json.at("list_length"), 1);
+  EXPECT_EQ(status.json.at("optimal").at("max"), 1);
+}
+
+TEST_F(WebServiceTest, EveryJsonErrorHasItsStatusAndAnErrorObject) {
+  const std::string impossible = [] {
+    std::string t = letters("");
+    std::swap(t[8], t[9]);  // two stickers of the URF corner: it is mirrored
+    return t;
+  }();
+  const struct {
+    std::string request;
+    int status;
+    std::string code;
+  } cases[] = {
+      {post("/api/v1/solve", "{\"cube\": "), 400, "bad_request"},
+      {post("/api/v1/solve", "[1, 2]"), 400, "bad_request"},
+      {post("/api/v1/solve", "{}"), 400, "bad_request"},
+      {post("/api/v1/solve", R"({"cube": 5})"), 400, "bad_request"},
+      {post("/api/v1/solve", R"({"cube": "R", "mode": "slow"})"), 400, "bad_request"},
+      {post("/api/v1/solve", R"({"cube": "R", "stop_at": 0})"), 400, "bad_request"},
+      {post("/api/v1/solve", R"({"cube": "R", "stop_at": 2.5})"), 400, "bad_request"},
+      {post("/api/v1/solve", R"({"cube": "R", "time_limit": -1})"), 400, "bad_request"},
+      {post("/api/v1/solve", R"({"cube": "R", "time_limit": 61})"), 400, "bad_request"},
+      {post("/api/v1/solve", R"({"cube": "R", "stopAt": 18})"), 400, "bad_request"},
+      {post("/api/v1/solve", R"({"cube": "R", "add_to_list": "yes"})"), 400, "bad_request"},
+      {"GET /api/v1/solve HTTP/1.1\r\n\r\n", 400, "bad_request"},
+      {"GET /api/v1/solve?cube=R&stop_at=x HTTP/1.1\r\n\r\n", 400, "bad_request"},
+      {post("/api/v1/solve", R"({"cube": "R X Q"})"), 422, "invalid_cube"},
+      {post("/api/v1/solve", R"({"cube": ")" + impossible + R"("})"), 422, "invalid_cube"},
+      {"GET /api/v1/solve?cube=R%20Q HTTP/1.1\r\n\r\n", 422, "invalid_cube"},
+      {post("/api/v1/solve",
+            R"({"cube": "R U2 F' D L2 B R' U F2 D' L B2 U' R2 F D2 L' B U", "mode": "optimal",
+                "time_limit": 0.05})"),
+       503, "timed_out"},
+      {"GET /api/v1/nothing HTTP/1.1\r\n\r\n", 404, "not_found"},
+      {"DELETE /api/v1/solve HTTP/1.1\r\n\r\n", 405, "method_not_allowed"},
+      {"POST /api/v1/status HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 405, "method_not_allowed"},
+      {"POST /api/v1/solve HTTP/1.1\r\nContent-Length: 9000\r\n\r\n{\"cube\":", 413, "too_large"},
+      {post("/api/v1/solve", R"({"cube": "R"})", "Sec-Fetch-Site: cross-site\r\n"), 403,
+       "forbidden_origin"},
+  };
+  for (const auto& c : cases) {
+    JsonAnswer a = jsonAnswer(exchange(c.request));
+    EXPECT_EQ(a.status, c.status) << c.request << "\n" << a.body;
+    EXPECT_EQ(a.headers["content-type"], "application/json") << c.request;
+    EXPECT_EQ(a.headers["content-length"], std::to_string(a.body.size())) << c.request;
+    ASSERT_TRUE(a.json.is_object()) << c.request << "\n" << a.body;
+    EXPECT_EQ(a.json["error"]["code"], c.code) << c.request << "\n" << a.body;
+    EXPECT_TRUE(a.json["error"]["message"].is_string()) << a.body;
+  }
+  EXPECT_TRUE(list_.empty());
+}
+
+TEST_F(WebServiceTest, OptimalSolvesBeyondTheLimitGet503) {
+  const std::string hard =
+      post("/api/v1/solve", R"({"cube": "R U2 F' D L2 B R' U F2 D' L B2 U' R2 F D2 L' B U",
+                                "mode": "optimal", "time_limit": 30})");
+  auto first = std::async(std::launch::async,
+                          [port = service_->port(), hard] { return test::exchange(port, hard); });
+  loop_.runUntil([&] { return service_->optimalRunning() == 1; }, 30s);
+  ASSERT_EQ(service_->optimalRunning(), 1);
+  const JsonAnswer busy = jsonAnswer(exchange(hard));
+  EXPECT_EQ(busy.status, 503) << busy.body;
+  EXPECT_EQ(busy.json["error"]["code"], "busy");
+  EXPECT_EQ(busy.headers.count("retry-after"), 1u);
+  // A fast solve is never held up by them.
+  EXPECT_EQ(jsonAnswer(exchange(post("/api/v1/solve", R"({"cube": "R U"})"))).status, 200);
+  service_->close();  // the running one gives up
+  loop_.runUntil([&] { return first.wait_for(0s) == std::future_status::ready; }, 60s);
+  first.get();
+  EXPECT_EQ(service_->optimalRunning(), 0);
+}
+
+TEST_F(WebServiceTest, CorsOnlyForTheAllowedOrigins) {
+  WebServerSettings s = service_->settings();
+  s.allowedOrigins = {"https://app.example"};
+  service_->setSettings(s);
+  const std::string solve = R"({"cube": "R U"})";
+  const std::string crossSite = "Sec-Fetch-Site: cross-site\r\n";
+  // The allowed page may call and read.
+  JsonAnswer a = jsonAnswer(
+      exchange(post("/api/v1/solve", solve, crossSite + "Origin: https://app.example\r\n")));
+  EXPECT_EQ(a.status, 200) << a.body;
+  EXPECT_EQ(a.headers["access-control-allow-origin"], "https://app.example");
+  a = jsonAnswer(exchange("OPTIONS /api/v1/solve HTTP/1.1\r\nOrigin: https://app.example\r\n" +
+                          crossSite + "Access-Control-Request-Method: POST\r\n\r\n"));
+  EXPECT_EQ(a.status, 204);
+  EXPECT_EQ(a.headers["access-control-allow-origin"], "https://app.example");
+  EXPECT_NE(a.headers["access-control-allow-methods"].find("POST"), std::string::npos);
+  EXPECT_EQ(a.headers["content-length"], "0");
+  // Any other is refused, and its answers carry no CORS headers.
+  for (const std::string origin : {"https://evil.example", "https://app.example.evil", "null"}) {
+    for (const std::string& request :
+         {post("/api/v1/solve", solve, crossSite + "Origin: " + origin + "\r\n"),
+          "OPTIONS /api/v1/solve HTTP/1.1\r\nOrigin: " + origin + "\r\n" + crossSite + "\r\n",
+          "GET /api/v1/status HTTP/1.1\r\nOrigin: " + origin + "\r\n\r\n"}) {
+      a = jsonAnswer(exchange(request));
+      EXPECT_EQ(a.status, 403) << request;
+      EXPECT_EQ(a.headers.count("access-control-allow-origin"), 0u) << request;
+    }
+  }
+  // The allowed origin gets no way past the refusal on the page service's own paths.
+  list_.AddCube(FaceletCube(), true, false, false, 0, false);
+  EXPECT_EQ(
+      exchange("GET /?clear HTTP/1.1\r\nOrigin: https://app.example\r\n" + crossSite + "\r\n"),
+      invalidRequestPage());
+  EXPECT_EQ(list_.count(), 1);
+  EXPECT_TRUE(list_.entry(0).solverManeuver.empty());
+}
+
+TEST_F(WebServiceTest, TheRequestWhoseCubeEmptiesTheFullListIsSolved) {
+  WebServerSettings s = service_->settings();
+  s.maxCubes = 100;
+  service_->setSettings(s);
+  list_.isomorphismCheck = false;
+  for (int i = 0; i < 101; ++i) list_.AddCube(FaceletCube(), true, false, false, 0, false);
+  const std::string scramble = "R U F' L2 D B'";
+  const std::string text = pageText(fetch("?" + letters(scramble)));
+  EXPECT_TRUE(maneuverSolves(facelets(scramble), text)) << text;
+  ASSERT_EQ(list_.count(), 1);
+  EXPECT_EQ(list_.entry(0).facelets, facelets(scramble));
 }
 
 }  // namespace

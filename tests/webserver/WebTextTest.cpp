@@ -30,6 +30,34 @@ TEST(WebTextTest, RequestTextEndsAtTheFirstZeroByte) {
   EXPECT_EQ(requestTextOf(bytes), "GET /a HTTP");
 }
 
+TEST(WebTextTest, ARequestIsWholeAtTheEndOfItsHeadersOrWhenNoneCanCome) {
+  struct Case {
+    std::string bytes;
+    bool whole;
+  } cases[] = {
+      {"", false},
+      {"G", false},
+      {"GET /?getLast", false},
+      {"GET /?getLast HTTP/1.0\r\n", false},
+      {"GET /?getLast HTTP/1.0\r\nHost: x\r\n", false},
+      {"GET /?getLast HTTP/1.0\r\n\r\n", true},
+      {"GET / HTTP/1.0\n\n", true},
+      {"\r\nGET / HTTP/1.0\r\n\r\n", true},
+      {"POST /api HTTP/1.1\r\nContent-Length: 4\r\n\r\n{}", false},
+      {"POST /api HTTP/1.1\r\ncontent-length: 4\r\n\r\n{\"\"}", true},
+      {"POST /api HTTP/1.1\r\n\r\n", true},                          // no body announced
+      {"POST /api HTTP/1.1\r\nContent-Length: 9000\r\n\r\n", true},  // too large to wait for
+      {"POST /api HTTP/1.1\r\nContent-Length: x\r\n\r\n", true},
+      {std::string(kMaxRequestBytes, 'A'), true},
+      {std::string("GET /\0", 6), true},
+      {"\x16\x03\x01", true},  // a TLS hello
+      {"hello", true},         // no method in capitals
+      {"get / HTTP/1.0", true},
+      {"GET/", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(requestComplete(c.bytes), c.whole) << c.bytes;
+}
+
 TEST(WebTextTest, CommandsAreMatchedInTableOrder) {
   struct Case {
     std::string path;
