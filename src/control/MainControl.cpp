@@ -123,6 +123,8 @@ void MainControl::handleMessage(int msg, intptr_t wParam, intptr_t lParam) {
       handleOptimalProgress(list, drivers, wParam, static_cast<int>(lParam));
       break;
     case MsgLoadTables:
+      // The window is on the screen now: what went wrong while it was made can be said.
+      webServerSetup.showStartMessage();
       startUp.MsgLoadTables();
       break;
     case MsgSelectCaptureDevice:
