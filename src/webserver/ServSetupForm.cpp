@@ -47,8 +47,10 @@ void ServSetupForm::showStartMessage() {
 }
 
 std::string ServSetupForm::listenFailure(const std::exception& e) const {
+  // The socket's own text names the port already.
+  const auto* system = dynamic_cast<const std::system_error*>(&e);
   return "The web server could not listen on port " + std::to_string(service_.settings().port) +
-         ": " + e.what();
+         ": " + (system ? system->code().message() : std::string(e.what())) + ".";
 }
 
 void ServSetupForm::reload() {

@@ -190,9 +190,10 @@ TEST_F(ServSetupFormTest, APortInUseAtTheStartLeavesTheServerOffAndSaysSoOnceThe
   EXPECT_EQ(ui_.calls()[0].title, "Web Server Setup");
   EXPECT_EQ(ui_.calls()[0].icon, MsgIcon::Error);
   const std::string& text = ui_.calls()[0].text;
-  EXPECT_NE(text.find("could not listen on port " + std::to_string(other.port())),
-            std::string::npos);
-  EXPECT_NE(text.find("The web server is off."), std::string::npos);
+  EXPECT_EQ(text.find("The web server could not listen on port " + std::to_string(other.port()) +
+                      ": Address already in use.\nThe web server is off."),
+            0u)
+      << text;
   form.showStartMessage();
   EXPECT_EQ(ui_.calls().size(), 1u) << "said once";
   EXPECT_EQ(IniFile(iniFile()).readString("WebServer", "enabled"), "1");
