@@ -67,7 +67,9 @@ class OutsideCubesTest : public testing::Test {
     control->editor.cube.centerTwists = {1, 0, 3, 0, 2, 0};
     return *control;
   }
-  bool solveEnds(const ListEntry& e) { return loop.runUntil([&] { return !e.running; }, 120s); }
+  bool solveEnds(const ListEntry& e) {
+    return loop.runUntil([&] { return !e.running; }, 120s);
+  }
 
   fs::path root;
   HeadlessMainLoop loop;
@@ -112,8 +114,7 @@ TEST_F(OutsideCubesTest, AWebRequestGetsItsAnswerWithCentreTwistsOn) {
   std::string letters;
   for (const uint8_t f : scrambled().facelets) letters += "URFDLB"[f];
   auto answer = std::async(std::launch::async, [&] { return test::get(port, "?" + letters); });
-  ASSERT_TRUE(
-      loop.runUntil([&] { return answer.wait_for(0s) == std::future_status::ready; }, 120s))
+  ASSERT_TRUE(loop.runUntil([&] { return answer.wait_for(0s) == std::future_status::ready; }, 120s))
       << "the request was never answered";
   const std::string response = answer.get();
   const std::string head = "HTTP/1.0 200 OK\r\n\r\n<HTML><BODY>\r\n";
