@@ -43,6 +43,16 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
   // A finished search frees a thread: the autorun hands out the next cube at once.
   drivers.onSolveOver = [this](ListEntry&) { autorun.searchEnded(); };
+  // Not a box: the autorun may end thousands of such solves.
+  drivers.onStopAtMissed = [this](ListEntry& e, int index) {
+    if (!onNotice || closed || index < 0) return;
+    const bool exhausted = drivers.twoPhaseExhausted(e);
+    onNotice("Cube " + std::to_string(index + 1) + ": the stop length " +
+             std::to_string(options.stopAt.load()) + " could not be met; the search ended with " +
+             std::to_string(e.twoPhaseLength) + " moves" +
+             (exhausted ? ", and it holds no shorter solution."
+                        : ". Its run button searches on for a shorter one."));
+  };
   list.isomorphismCheck = true;
   list.modified = false;
   list.currentFileName = kUntitledFile;
@@ -58,6 +68,7 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
 MainControl::~MainControl() {
   // The autorun goes before the drivers; a search ending meanwhile must not reach it.
   drivers.onSolveOver = nullptr;
+  drivers.onStopAtMissed = nullptr;
   loop.removeMessageHandler(handler_);
 }
 

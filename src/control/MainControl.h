@@ -116,6 +116,10 @@ class MainControl {
   std::function<void()> showEditorPage;
   std::function<void()> onScanTransfer;
 
+  // One line for the window's status bar: something worth knowing that needs no answer, such as a
+  // solve that could not meet its stop length.
+  std::function<void(const std::string&)> onNotice;
+
   // ---- web server ----
   // Told on the main thread when a request changed the list or the editor cube, or when the
   // list clean-up switched "Add and Solve" off or on.

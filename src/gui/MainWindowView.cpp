@@ -282,6 +282,9 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
     if (count > knownCount_) listView_->scrollToRow(count - 1);
     listChanged();
   };
+  control_->onNotice = [this](const std::string& text) {
+    if (!control_->closed) statusBar()->showMessage(QString::fromStdString(text));
+  };
   // Searches mark the list modified without a user action.
   control_->drivers.onListModified = [this] {
     if (!control_->closed) updateTitle();
@@ -308,6 +311,7 @@ MainWindowView::~MainWindowView() {
   control_->closeHooks.closeWebCam = nullptr;
   control_->showEditorPage = nullptr;
   control_->onScanTransfer = nullptr;
+  control_->onNotice = nullptr;
   control_->virtualSolver.changed = nullptr;
   control_->virtualSolver.stop();
   control_->virtualSolver.setKeyboard(nullptr);

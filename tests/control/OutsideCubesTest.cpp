@@ -1,7 +1,8 @@
-// Cubes that come from outside the facelet editor's painting, a scan and a web request, while
-// "Use Center Facelet Twists" is on: they are added without centre twists, so their solves end
-// as any other (with centres most of them have no solution within stopAt + 2, and the row, the
-// request and a search thread would wait for ever).
+// Solves in the window that must end with a clear result. Cubes that come from outside the
+// facelet editor's painting, a scan and a web request, while "Use Center Facelet Twists" is on:
+// they are added without centre twists, so their solves end as any other (with centres most of
+// them have no solution within stopAt + 2, and the row, the request and a search thread would
+// wait for ever). And a solve that cannot meet its stop length says so in the status bar.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -126,6 +127,24 @@ TEST_F(OutsideCubesTest, AWebRequestGetsItsAnswerWithCentreTwistsOn) {
   const ListEntry& e = c.list.entry(0);
   EXPECT_EQ(e.centerTwistMode, 0);
   EXPECT_TRUE(solveEnds(e));
+  EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(OutsideCubesTest, ASolveThatCannotMeetItsStopLengthSaysSo) {
+  MainControl& c = start();
+  std::vector<std::string> notices;
+  c.onNotice = [&](const std::string& text) { notices.push_back(text); };
+  c.list.AddCube(FaceletCube("R2 D"), false, true, false, 0, false);
+  ASSERT_TRUE(solveEnds(c.list.entry(0)));
+  EXPECT_TRUE(notices.empty()) << "stop length 20 met";
+
+  c.options.stopAt = 2;
+  c.list.AddCube(FaceletCube("R U F D L B"), false, true, false, 0, false);
+  ASSERT_TRUE(solveEnds(c.list.entry(1)));
+  EXPECT_EQ(c.list.entry(1).twoPhaseLength, 6);
+  EXPECT_EQ(notices, (std::vector<std::string>{
+                         "Cube 2: the stop length 2 could not be met; the search ended with 6 "
+                         "moves, and it holds no shorter solution."}));
   EXPECT_TRUE(ui.messages().empty());
 }
 
