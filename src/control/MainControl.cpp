@@ -1,6 +1,7 @@
 #include "control/MainControl.h"
 
 #include <exception>
+#include <utility>
 
 #include "control/OptimalProgress.h"
 #include "control/Statistics.h"
@@ -38,7 +39,8 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       incomplete(list, ui, loop),
       scanner(&loop),
       virtualSolver(loop, ui, virtualSolverHooks()),
-      coset(list, ui, loop, options, progress, setup.dataDir) {
+      coset(list, ui, loop, options, progress, setup.dataDir),
+      windowBeingMade_(setup.windowBeingMade) {
   startIncompleteSearch = [this](FaceletCube& cube) { incomplete.StartIncompleteSearch(cube); };
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
   // A finished search frees a thread: the autorun hands out the next cube at once.
@@ -70,6 +72,11 @@ MainControl::~MainControl() {
   drivers.onSolveOver = nullptr;
   drivers.onStopAtMissed = nullptr;
   loop.removeMessageHandler(handler_);
+}
+
+void MainControl::windowComplete() {
+  windowBeingMade_ = false;
+  if (std::exchange(startUpWaiting_, false)) loop.postMessage(MsgLoadTables);
 }
 
 WebServiceHooks MainControl::webServiceHooks() {
@@ -134,6 +141,12 @@ void MainControl::handleMessage(int msg, intptr_t wParam, intptr_t lParam) {
       handleOptimalProgress(list, drivers, wParam, static_cast<int>(lParam));
       break;
     case MsgLoadTables:
+      if (windowBeingMade_) {
+        // A box opened while the window is made runs an event loop; the tables are loaded
+        // behind the window's progress bar, which may not be there yet.
+        startUpWaiting_ = true;
+        break;
+      }
       // The window is on the screen now: what went wrong while it was made can be said.
       webServerSetup.showStartMessage();
       startUp.MsgLoadTables();

@@ -126,6 +126,8 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
 
+  // The start-up step uses the progress bar and this window's handler, which come later.
+  setup.windowBeingMade = true;
   control_ = std::make_unique<MainControl>(ui_, loop, progress_, std::move(setup));
   keySender_ = std::make_unique<X11KeySender>();
   waitClock_ = std::make_unique<SteadyWaitClock>();
@@ -297,6 +299,7 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   // The status bar shows the menu items' tips.
   resize(width, kClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
   updateMenus();
+  control_->windowComplete();
 }
 
 MainWindowView::~MainWindowView() {

@@ -120,6 +120,33 @@ TEST_F(MainControlTest, APortInUseIsToldOnceTheWindowIsUpAndTheStartGoesOn) {
   EXPECT_TRUE(c.webServerSetup.enableChecked);
 }
 
+// Whatever runs the event loop while the window is being made, the start-up step waits for
+// the complete window: its progress bar and its handler of the step come after the control.
+TEST_F(MainControlTest, TheStartUpStepWaitsUntilTheWindowIsComplete) {
+  touch("RawFlipSlice");
+  MainControlSetup setup{root / "data", root / "config", {}};
+  setup.startUpHooks.loadTables = [this](const fs::path&, ProgressSink&) { ++tableLoads; };
+  setup.windowBeingMade = true;
+  control = std::make_unique<MainControl>(ui, loop, progress, std::move(setup));
+  int seen = 0;
+  const MainLoop::HandlerId window = loop.addMessageHandler([&](int msg, intptr_t, intptr_t) {
+    if (msg == MsgLoadTables) ++seen;
+  });
+  runStartUp();  // as a box's event loop would, inside the window's constructor
+  EXPECT_EQ(tableLoads, 0);
+  EXPECT_EQ(control->startUp.state, TablesState::NotLoaded);
+
+  control->windowComplete();
+  runStartUp();
+  EXPECT_EQ(tableLoads, 1);
+  EXPECT_EQ(control->startUp.state, TablesState::Ready);
+  EXPECT_EQ(seen, 2) << "the window's own handler sees the step again";
+  control->windowComplete();
+  runStartUp();
+  EXPECT_EQ(tableLoads, 1) << "once only";
+  loop.removeMessageHandler(window);
+}
+
 TEST_F(MainControlTest, DecliningTheFirstRunAsksToQuitAndLoadsNothing) {
   for (const bool quit : {true, false}) {
     ui.clearCalls();
