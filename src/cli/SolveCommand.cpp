@@ -67,12 +67,14 @@ class Solver {
     const TwoPhaseOutcome r = solver_->solve(entry);
     if (r.maneuver.empty()) throw std::runtime_error("the search found no solution");
     checkSolution(cube, r.maneuver);
+    if (r.stopAtMissed) reportStopAtMissed(number, r);
     if (json_) {
       char ms[32];
       std::snprintf(ms, sizeof ms, "%.3f", r.milliseconds);
       ctx_.out << "{\"input\":" << jsonString(trimmed(text))
                << ",\"maneuver\":" << jsonString(r.maneuver) << ",\"length\":" << r.length
-               << ",\"passes\":" << r.passes << ",\"milliseconds\":" << ms << "}\n";
+               << ",\"passes\":" << r.passes << ",\"milliseconds\":" << ms
+               << (r.stopAtMissed ? ",\"stopAtMet\":false" : "") << "}\n";
     } else {
       ctx_.out << r.maneuver << '\n';
     }
@@ -81,6 +83,17 @@ class Solver {
   }
 
  private:
+  // The solve ended longer than asked: say why, beside the maneuver.
+  void reportStopAtMissed(int number, const TwoPhaseOutcome& r) {
+    const int stopAt = options_.stopAt.load();
+    ctx_.err << kWho << ": cube " << number << ": the stop length " << stopAt
+             << " could not be met: "
+             << (r.bound < 0 ? "the search holds no shorter solution than this one of "
+                             : "no solution of at most " + std::to_string(stopAt + 2) +
+                                   " moves turned up, so the search ended with this one of ")
+             << r.length << " moves\n";
+  }
+
   void loadTables() {
     if (solver_) return;
     ensureTablesLoaded(ctx_, kWho);

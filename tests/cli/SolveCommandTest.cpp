@@ -280,6 +280,28 @@ TEST_F(SolveCommandTest, JsonLines) {
             R"re((moves are U R F D L B, each optionally followed by 2, ' or 3)"})re");
 }
 
+// A stop length that the cube cannot meet ends with the best solution, and the command says so
+// (before, the classic and triple searches held back every solution and never ended).
+TEST_F(SolveCommandTest, AStopLengthThatCannotBeMetIsSaidBesideTheSolution) {
+  for (const char* mode : {"--classic", "--triple"}) {
+    ASSERT_EQ(run({mode, "--stop-at", "2", "--json", "R U F D L B"}), ExitOk) << err_.str();
+    const std::vector<std::string> lines = outLines();
+    ASSERT_EQ(lines.size(), 1u) << out_.str();
+    EXPECT_NE(lines[0].find(R"x("maneuver":"B' L' D' F' U' R'  (6f)","length":6,)x"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(R"(,"stopAtMet":false})")) << lines[0];
+    EXPECT_NE(err_.str().find("quadrelle solve: cube 1: the stop length 2 could not be met: the "
+                              "search holds no shorter solution than this one of 6 moves\n"),
+              std::string::npos)
+        << err_.str();
+  }
+  // A stop length met says nothing.
+  ASSERT_EQ(run({"--stop-at", "20", "--json", "R U F D L B"}), ExitOk);
+  EXPECT_EQ(outLines()[0].find("stopAtMet"), std::string::npos);
+  EXPECT_EQ(err_.str().find("could not be met"), std::string::npos) << err_.str();
+}
+
 // Damaged tables make the search return maneuvers that do not solve the cube: nothing is
 // printed, the command fails and says what to do.
 TEST_F(SolveCommandTest, AManeuverThatDoesNotSolveIsAnErrorNotAResult) {
