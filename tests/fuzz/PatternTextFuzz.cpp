@@ -1,7 +1,7 @@
 // Pattern texts of `quadrelle patterns`: one pattern per line after a first byte whose bit 0
 // is the "Continuous" rule and whose bit 1 runs a bounded piece of the search (slow beside the
-// parsing, so only for the inputs that ask). Any text is a pattern set or a stated fault; the first cubes the search
-// finds for a set are real positions that show an allowed pattern on every face.
+// parsing, so only for the inputs that ask). Any text is a pattern set or a stated fault; the first
+// cubes the search finds for a set are real positions that show an allowed pattern on every face.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // The anti-symmetric cubes of the pair: the other coset closes with the subgroup.
       qd::SymSet a = h & ~sub, s = sub;
       qd::closeSymmetries(s, a);
-      if (s != sub || a != (h & ~sub)) qd::fuzz::broken("the coset does not close:", std::to_string(entry));
+      if (s != sub || a != (h & ~sub))
+        qd::fuzz::broken("the coset does not close:", std::to_string(entry));
     }
   }
   return 0;
