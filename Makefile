@@ -105,7 +105,15 @@ bench-mpi: build
 # The table-dependent tests reuse the tables of the normal build when it has made them;
 # otherwise the test fixture builds them (slowly, under the sanitizers). The program then makes
 # its own tables in real-tables/ (once) and uses them as a user would.
+# Three kinds of tests need otherwise: the MPI tests run without the leak check (OpenMPI's
+# components leave memory behind and are unloaded before the check could name them); the
+# library's consumer program and the Python module load the instrumented library into a program
+# that is not, so the sanitizers' runtimes are preloaded; the tests that limit the address space
+# to fake a small machine are left out (the sanitizer reserves far more than any such limit).
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+SANITIZE_NO_LEAK_CHECK = ^mpi_|^MpiCoset
+SANITIZE_PRELOADED = ^library_consumer$$|^library_python$$
+SANITIZE_SKIPPED = TooLittleMemory
 sanitize: deps
 	@if [ ! -f $(SANITIZE_DIR)/CMakeCache.txt ]; then \
 	  cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -115,7 +123,13 @@ sanitize: deps
 	@if [ -d $(BUILD_DIR)/testdata ] && [ ! -d $(SANITIZE_DIR)/testdata ]; then \
 	  mkdir -p $(SANITIZE_DIR)/testdata && cp $(BUILD_DIR)/testdata/* $(SANITIZE_DIR)/testdata/; \
 	fi
-	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS) \
+	  -E "$(SANITIZE_NO_LEAK_CHECK)|$(SANITIZE_PRELOADED)|$(SANITIZE_SKIPPED)"
+	$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS) -R "$(SANITIZE_NO_LEAK_CHECK)"
+	$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+	  LD_PRELOAD="$$(gcc -print-file-name=libasan.so) $$(gcc -print-file-name=libubsan.so)" \
+	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -R "$(SANITIZE_PRELOADED)"
 	$(SANITIZER_ENV) scripts/run-on-real-tables $(SANITIZE_DIR)/quadrelle $(SANITIZE_DIR)/real-tables
 
 # Each harness runs FUZZ_SECONDS from its seeds (tests/fuzz/seeds) and the corpus of earlier
@@ -145,9 +159,10 @@ fuzz: deps
 
 # The tests labelled "threads" in their CMakeLists.txt (qd_add_test ... THREADS: the main loop
 # and worker threads, the list's search drivers and autoruns, the pattern and incomplete-cube
-# searches, the batch command, the web service) under ThreadSanitizer; a report fails the test.
-# The search and table tests are left out: hours under the sanitizer, and the huge tables do
-# not fit its memory. The tables come from the normal build when it has made them.
+# searches, the batch command, the web service in-process) under ThreadSanitizer; a report fails
+# the test. The search and table tests are left out (hours under the sanitizer, and the huge
+# tables do not fit its memory), and so are the tests that start the program and wait for it.
+# The tables come from the normal build when it has made them.
 TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 tsan: deps
 	@if [ ! -f $(TSAN_DIR)/CMakeCache.txt ]; then \
