@@ -4,8 +4,9 @@
 # and runs the benchmarks, `make sanitize` runs the core tests under AddressSanitizer and UBSan,
 # `make fuzz` runs each fuzz harness for a while, `make tsan` runs the tests of the threaded parts
 # (ctest label "threads") under ThreadSanitizer; the first two also run the instrumented program
-# once on real tables (scripts/run-on-real-tables). `make install` installs into PREFIX, `make package`
-# makes the Debian package build/quadrelle_VERSION_ARCH.deb (checked by scripts/check-package).
+# once on real tables (scripts/run-on-real-tables). `make install` installs into PREFIX,
+# `make package` makes the Debian package build/quadrelle_VERSION_ARCH.deb (checked by
+# scripts/check-package).
 # Each installs missing Debian packages first and configures the build tree only when it has no
 # CMake cache yet, so repeat runs go straight to the (incremental) build.
 
