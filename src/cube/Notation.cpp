@@ -11,6 +11,7 @@
 #include "cube/CubiCube.h"
 #include "cube/ManeuverText.h"
 #include "cube/MessageQuote.h"
+#include "cube/NotationReader.h"
 
 namespace qd {
 
@@ -78,51 +79,7 @@ std::string countFault(const std::string& letters, int each) {
 
 }  // namespace
 
-std::string maneuverFault(std::string_view text) {
-  if (const size_t slash = text.find("//"); slash != std::string_view::npos) {
-    text = text.substr(0, slash);
-  }
-  if (const size_t open = text.find('('); open != std::string_view::npos) {
-    const size_t close = text.find(')', open);
-    if (close == std::string_view::npos) return "the comment \"(\" is not closed";
-    if (!trimmed(text.substr(close + 1)).empty()) {
-      return "unexpected text after the comment: \"" +
-             messageQuote(trimmed(text.substr(close + 1))) + "\"";
-    }
-    text = text.substr(0, open);
-  }
-  bool afterLetter = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (isFaceLetter(c)) {
-      afterLetter = true;
-      continue;
-    }
-    if (isBlank(c)) {
-      afterLetter = false;
-      continue;
-    }
-    const auto byte = static_cast<unsigned char>(c);
-    if (afterLetter && (c == '2' || c == '\'' || c == '3' || c == '-' || byte == 178)) {
-      afterLetter = false;
-      continue;
-    }
-    if (afterLetter && byte == 0xC2 && i + 1 < text.size() &&
-        static_cast<unsigned char>(text[i + 1]) == 178) {
-      afterLetter = false;
-      ++i;
-      continue;
-    }
-    std::string shown = byte >= 0x20 && byte < 0x7F ? std::string(1, c) : "\\x" + [&] {
-      char buf[3];
-      std::snprintf(buf, sizeof buf, "%02X", byte);
-      return std::string(buf);
-    }();
-    return "unexpected character '" + shown + "' at position " + std::to_string(i + 1) +
-           " of the maneuver (moves are U R F D L B, each optionally followed by 2, ' or 3)";
-  }
-  return {};
-}
+std::string maneuverFault(std::string_view text) { return readManeuver(text).fault; }
 
 CubeInput readCubeInput(std::string_view text) {
   CubeInput r;
@@ -151,15 +108,15 @@ CubeInput readCubeInput(std::string_view text) {
     r.cube = std::move(cube);
     return r;
   }
-  if (std::string f = maneuverFault(t); !f.empty()) {
-    r.fault = f;
+  const ReadManeuver maneuver = readManeuver(t);
+  if (!maneuver.fault.empty()) {
+    r.fault = maneuver.fault;
     return r;
   }
   // The kind was decided above: the moves are turned as they are, even when they happen to
   // hold eight of each face letter. Only the position counts: the list fields of a maneuver
   // line (its inverse as a solution, its length as the bound) must not narrow the search.
-  FaceletCube cube;
-  cube.applyManeuver(t.substr(0, t.find("//")));
+  FaceletCube cube = maneuver.cube();
   if (auto f = cubeFault(cube)) {
     r.fault = *f;  // cannot happen for a maneuver; kept so that no bad cube reaches a search
     return r;

@@ -116,10 +116,13 @@ TEST(SolveInputTest, NamesTheFault) {
       {with(solved, {{8, 'F'}, {9, 'U'}, {20, 'R'}}), "twist error"},
       {with(solved, {{7, 'F'}, {19, 'U'}}), "flip error"},
       {with(solved, {{19, 'R'}, {10, 'F'}}), "parity error"},
-      {"R U x", "unexpected character 'x' at position 5"},
-      {"R2' U", "unexpected character ''' at position 3"},
-      {"R U \xE2\x80\x99", "unexpected character '\\xE2' at position 5"},
-      {"r U", "unexpected character 'r' at position 1"},
+      {"R U Q", "unexpected character 'Q' at position 5"},
+      {"R2'' U", "unexpected character ''' at position 4"},
+      {"R U \xE2\x80\x9C", "unexpected character '\xE2\x80\x9C' at position 5"},
+      {"q U", "unexpected character 'q' at position 1"},
+      {"R4 U", "\"R4\" at position 1 is no move"},
+      {"[R U]", "needs \",\" (a commutator [A, B]) or \":\""},
+      {"(R U", "the \"(\" at position 1 is not closed"},
       {"R U (2f", "the comment \"(\" is not closed"},
       {"R U (2f) F", "unexpected text after the comment"},
   };
@@ -268,7 +271,7 @@ TEST_F(SolveCommandTest, ClassicPrintsItsRecordedManeuvers) {
 }
 
 TEST_F(SolveCommandTest, JsonLines) {
-  EXPECT_EQ(run({"--json", "U R", "U x"}), ExitUsage);
+  EXPECT_EQ(run({"--json", "U R", "U Q"}), ExitUsage);
   const std::vector<std::string> lines = outLines();
   ASSERT_EQ(lines.size(), 2u) << out_.str();
   EXPECT_TRUE(std::regex_match(
@@ -276,8 +279,9 @@ TEST_F(SolveCommandTest, JsonLines) {
                            R"re("passes":1,"milliseconds":[0-9]+\.[0-9]{3}\})re")))
       << lines[0];
   EXPECT_EQ(lines[1],
-            R"re({"input":"U x","error":"unexpected character 'x' at position 3 of the maneuver )re"
-            R"re((moves are U R F D L B, each optionally followed by 2, ' or 3)"})re");
+            R"re({"input":"U Q","error":"unexpected character 'Q' at position 3 of the maneuver )re"
+            R"re((moves are U R F D L B, Rw or r, M E S and x y z, each optionally followed by )re"
+            R"re(2, ' or 2'; groups (...)3, [A, B] and [A: B])"})re");
 }
 
 // Damaged tables make the search return maneuvers that do not solve the cube: nothing is
@@ -301,7 +305,7 @@ TEST_F(SolveCommandTest, AManeuverThatDoesNotSolveIsAnErrorNotAResult) {
 
 TEST_F(SolveCommandTest, JsonStaysUtf8AndMessagesQuoteLittle) {
   // A Latin-1 name (an old maneuver file), a bad byte in a maneuver, a long bad line.
-  const std::string longBad = std::string(150, 'R') + "x";
+  const std::string longBad = std::string(150, 'R') + "Q";
   const std::string input = "U R //caf\xE9\nU \xE9\n" + longBad + "\n";
   EXPECT_EQ(run({"--json", "-"}, input), ExitUsage);
   const std::vector<std::string> lines = outLines();

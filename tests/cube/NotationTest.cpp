@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cube/NotationReader.h"
+
 namespace qd {
 namespace {
 
@@ -38,9 +40,10 @@ TEST(Notation, WhatTheFileReadingSkipsIsAFaultWhenTyped) {
     const char* text;
     const char* fault;  // of the strict reading
   } cases[] = {
-      {"R x U",
-       "unexpected character 'x' at position 3 of the maneuver (moves are U R F D L B, "
-       "each optionally followed by 2, ' or 3)"},
+      {"R Q U",
+       "unexpected character 'Q' at position 3 of the maneuver (moves are U R F D L B, Rw or r, "
+       "M E S and x y z, each optionally followed by 2, ' or 2'; groups (...)3, [A, B] and [A: "
+       "B])"},
       {"R U (4f", "the comment \"(\" is not closed"},
       {"R U (2f) F", "unexpected text after the comment: \"F\""},
   };
@@ -106,6 +109,28 @@ TEST(Notation, CentreTwistsThatNoCubeHasAreFaults) {
     EXPECT_FALSE(in.cube) << c.text;
     EXPECT_NE(in.fault.find(c.fault), std::string::npos) << c.text << ": " << in.fault;
   }
+}
+
+}  // namespace
+}  // namespace qd
+
+namespace qd {
+namespace {
+
+// What the command line, the library and the service refused before and read now.
+TEST(Notation, TheStrictReadingTakesTheCommonNotation) {
+  for (const char* text :
+       {"R2' U", "Rw U r'", "x y z", "M E S", "(R U)3", "[R, U]", "[R U R': D]", "R-1",
+        "R\xE2\x80\x99 U\xC2\xB4 F`", "M2 U M2 U2 M2 U M2 // H perm", "R U R' U' (OLL 21)"}) {
+    SCOPED_TRACE(text);
+    const CubeInput in = readCubeInput(text);
+    ASSERT_TRUE(in.cube) << in.fault;
+    EXPECT_EQ(in.cube->facelets, readManeuver(text).cube().facelets);
+    EXPECT_EQ(maneuverFault(text), "");
+  }
+  // The face turns of the maneuver files read as they always did.
+  EXPECT_EQ(readCubeInput("R U2 F' (3f*)").cube->facelets,
+            readManeuverLine("R U2 F' (3f*)").cube.facelets);
 }
 
 }  // namespace
