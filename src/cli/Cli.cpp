@@ -86,6 +86,50 @@ OperandsText splitOperands(const std::string& operands) {
   return text;
 }
 
+const std::vector<NotationRow>& notationRows() {
+  static const std::vector<NotationRow> rows{
+      {"R U R' U'", "face turns U R F D L B, clockwise as seen on the face"},
+      {"R2 R' R2' R'2",
+       "a half turn, an anticlockwise turn (also R3, R-, R-1, R\u00B2 and the "
+       "apostrophes \u2019 \u00B4 `)"},
+      {"Rw r", "a wide turn: R with the middle layer (Uw u, Fw f, Dw d, Lw l, Bw b alike)"},
+      {"M E S", "a middle slice: M turns as L, E as D, S as F"},
+      {"x y z", "the whole cube, turned as R, U and F"},
+      {"(R U R' U')3", "a group, repeated; groups nest, (R U)' is the group undone"},
+      {"[R, U]", "a commutator: R U R' U'"},
+      {"[R U R': D]", "a conjugate: R U R' D R U' R'"},
+      {"Rs Ra", "the slice R L' and the anti-slice R L"},
+      {"R U (18f) //name", "a trailing ( ... ) that holds no moves is a comment; // starts a name"},
+  };
+  return rows;
+}
+
+const std::vector<std::string>& notationNotes() {
+  static const std::vector<std::string> notes{
+      "Moves may be written together (RUR'U'). The cube a maneuver describes is the position it "
+      "produces, turned as a whole so that the centres are home: \"M2 U M2 U2 M2 U M2\", "
+      "\"r U R' U' r' F R F'\" and \"x R2 D2 R U R' D2 R U' R x'\" are read as cubers mean "
+      "them.",
+      "The number after a move counts quarter turns, 1 to 3: R4 is refused (write (R)4).",
+  };
+  return notes;
+}
+
+std::string notationHelp() {
+  std::ostringstream s;
+  s << "Maneuvers (CUBE operands):\n";
+  size_t width = 0;
+  for (const NotationRow& r : notationRows()) width = std::max(width, r.example.size());
+  for (const NotationRow& r : notationRows()) {
+    const std::vector<std::string> lines = wrap(r.meaning, 92 - width);
+    s << "  " << r.example << std::string(width - r.example.size() + 2, ' ') << lines[0] << '\n';
+    for (size_t i = 1; i < lines.size(); ++i) s << std::string(width + 4, ' ') << lines[i] << '\n';
+  }
+  for (const std::string& note : notationNotes())
+    for (const std::string& line : wrap(note, 92)) s << "  " << line << '\n';
+  return s.str();
+}
+
 std::string versionText() { return std::string("Quadrelle ") + QUADRELLE_VERSION; }
 
 std::string programHelp(const CommandRegistry& registry) {
@@ -101,6 +145,7 @@ std::string programHelp(const CommandRegistry& registry) {
   }
   s << "\nOptions:\n";
   writeOptions(s, globalOptions());
+  s << '\n' << notationHelp();
   s << "\nRun '" << kProgram << " COMMAND --help' for the options of a command.\n"
     << "Exit status: 0 success, 1 the run failed, 2 bad input or usage.\n";
   return s.str();
@@ -112,6 +157,7 @@ std::string commandHelp(const Command& command) {
   if (!command.operands.empty()) s << ' ' << command.operands;
   s << "\n\n" << command.summary << "\n\nOptions:\n";
   writeOptions(s, commandOptions(command));
+  if (command.readsManeuvers) s << '\n' << notationHelp();
   return s.str();
 }
 

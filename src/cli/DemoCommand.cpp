@@ -46,6 +46,7 @@ Command demoCommand() {
   c.summary = "Show a cube's pieces and coordinates (default: R U R' U' on the solved cube)";
   c.operands = "[CUBE]";
   c.maxOperands = 1;
+  c.readsManeuvers = true;
   c.run = runDemo;
   return c;
 }

@@ -203,6 +203,7 @@ Command optimalCommand() {
       "  code 2). Random cubes (17-18 moves) can take many minutes each";
   c.minOperands = 1;
   c.maxOperands = -1;
+  c.readsManeuvers = true;
   c.options = {centerTwistsOption(), dataDirOption(), jsonOption(),
                optimalThreadsOption("threads", 't'), hugeOption()};
   c.run = [](CommandContext& ctx) { return runOptimal(ctx, std::cin); };

@@ -138,13 +138,15 @@ Command solveCommand() {
   c.summary = "Solve cubes with the two-phase algorithm";
   c.operands =
       "CUBE... | -\n"
-      "  CUBE is a maneuver (the cube it generates, e.g. \"R U' F2\"), a 54-letter facelet\n"
-      "  string in the order U1..U9 R1..R9 F1..F9 D1..D9 L1..L9 B1..B9 (each letter names the\n"
-      "  face whose centre has that colour), or a 48-letter facelet line of the maneuver\n"
-      "  files. '-' reads one cube per line from stdin. Prints one solving maneuver per\n"
-      "  cube; a bad cube is reported on stderr, the others are still solved (exit code 2)";
+      "  CUBE is a maneuver (the cube it generates, e.g. \"R U' F2\" or \"[R U R': D]\", in the\n"
+      "  notation listed below), a 54-letter facelet string in the order U1..U9 R1..R9 F1..F9\n"
+      "  D1..D9 L1..L9 B1..B9 (each letter names the face whose centre has that colour), or a\n"
+      "  48-letter facelet line of the maneuver files. '-' reads one cube per line from stdin.\n"
+      "  Prints one solving maneuver per cube; a bad cube is reported on stderr, the others are\n"
+      "  still solved (exit code 2)";
   c.minOperands = 1;
   c.maxOperands = -1;
+  c.readsManeuvers = true;
   c.options = {
       {"stop-at", 0, "N",
        "Stop at the first solution of at most N moves (default: stopAt of the data folder's "

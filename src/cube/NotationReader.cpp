@@ -57,12 +57,14 @@ PlacePermutation power(PlacePermutation p, uint64_t n) {
   return r;
 }
 
-int axisOfFace(int face) { return face == U || face == D ? kAxisY : face == F || face == B ? kAxisZ : kAxisX; }
+int axisOfFace(int face) {
+  return face == U || face == D ? kAxisY : face == F || face == B ? kAxisZ : kAxisX;
+}
 bool positiveFace(int face) { return face == U || face == R || face == F; }
 
 struct MoveTables {
-  FaceletPermutation axisRotation[3];  // x, y, z
-  uint8_t layerOf[3][kFacelets];       // kNegLayer, kMidLayer or kPosLayer
+  FaceletPermutation axisRotation[3];         // x, y, z
+  uint8_t layerOf[3][kFacelets];              // kNegLayer, kMidLayer or kPosLayer
   std::vector<FaceletPermutation> rotations;  // all 24
 
   MoveTables() {
@@ -118,7 +120,8 @@ PlacePermutation layerTurn(int axis, int quarterTurns, uint8_t layers) {
     if (!(layers & t.layerOf[axis][9 * face + 4])) continue;
     for (int k = 0; k < 4; ++k) {
       const int to = rot[9 * face + kMarkerEdge[k]];
-      const int toK = static_cast<int>(std::find(kMarkerEdge, kMarkerEdge + 4, to % 9) - kMarkerEdge);
+      const int toK =
+          static_cast<int>(std::find(kMarkerEdge, kMarkerEdge + 4, to % 9) - kMarkerEdge);
       p[markerPlace(face, k)] = static_cast<uint8_t>(markerPlace(to / 9, toK));
     }
   }
@@ -132,7 +135,8 @@ PlacePermutation wholeRotation(const FaceletPermutation& rot) {
   for (int face = 0; face < 6; ++face) {
     for (int k = 0; k < 4; ++k) {
       const int to = rot[9 * face + kMarkerEdge[k]];
-      const int toK = static_cast<int>(std::find(kMarkerEdge, kMarkerEdge + 4, to % 9) - kMarkerEdge);
+      const int toK =
+          static_cast<int>(std::find(kMarkerEdge, kMarkerEdge + 4, to % 9) - kMarkerEdge);
       p[markerPlace(face, k)] = static_cast<uint8_t>(markerPlace(to / 9, toK));
     }
   }
@@ -250,7 +254,9 @@ constexpr std::string_view kNotationHint =
     "moves are U R F D L B, Rw or r, M E S and x y z, each optionally followed by 2, ' or 2'; "
     "groups (...)3, [A, B] and [A: B]";
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 class Parser {
@@ -316,7 +322,7 @@ class Parser {
     if (c == '\'' || c == '`' || c == '-') return 1;
     if (at("\xE2\x80\x99") || at("\xE2\x80\xB2")) return 3;  // ’ and ′
     if (at("\xC2\xB4")) return 2;                            // ´
-    if (static_cast<unsigned char>(c) == 0xB4) return 1;      // ´ in Latin-1
+    if (static_cast<unsigned char>(c) == 0xB4) return 1;     // ´ in Latin-1
     return 0;
   }
   size_t superscriptTwoLength() const {
@@ -413,8 +419,8 @@ class Parser {
   }
 
   bool isMoveLetter(char c) const {
-    return faceOfLetter(c) >= 0 || faceOfWideLetter(c) >= 0 || c == 'M' || c == 'E' ||
-           c == 'S' || c == 'x' || c == 'y' || c == 'z';
+    return faceOfLetter(c) >= 0 || faceOfWideLetter(c) >= 0 || c == 'M' || c == 'E' || c == 'S' ||
+           c == 'x' || c == 'y' || c == 'z';
   }
 
   // Moves, groups and brackets up to the end or a character that closes or separates.
@@ -467,7 +473,8 @@ class Parser {
     }
     // Not a group: the comment at the end, as a length comment "(18f)" is.
     const size_t close = s_.find(')', open);
-    if (depth == 0 && close != std::string_view::npos && inner.fault.rfind("unexpected character", 0) == 0) {
+    if (depth == 0 && close != std::string_view::npos &&
+        inner.fault.rfind("unexpected character", 0) == 0) {
       const std::string_view after = trimmed(s_.substr(close + 1));
       if (after.empty()) {
         comment_ = std::string(s_.substr(open, close - open + 1));
@@ -497,7 +504,8 @@ class Parser {
     if (tooDeep(open, depth)) return false;
     ManeuverNode node;
     if (!sequence(node.a, depth + 1)) return false;
-    if (pos_ >= s_.size()) return fail("the \"[\" at position " + position(open) + " is not closed");
+    if (pos_ >= s_.size())
+      return fail("the \"[\" at position " + position(open) + " is not closed");
     const char sep = s_[pos_];
     if (sep != ',' && sep != ':')
       return fail("the \"[\" at position " + position(open) +
@@ -506,7 +514,8 @@ class Parser {
     node.kind = sep == ',' ? ManeuverNode::kCommutator : ManeuverNode::kConjugate;
     ++pos_;
     if (!sequence(node.b, depth + 1)) return false;
-    if (pos_ >= s_.size()) return fail("the \"[\" at position " + position(open) + " is not closed");
+    if (pos_ >= s_.size())
+      return fail("the \"[\" at position " + position(open) + " is not closed");
     if (s_[pos_] != ']')
       return fail("unexpected \"" + std::string(1, s_[pos_]) + "\" at position " + position(pos_) +
                   " in the bracket opened at position " + position(open));

@@ -56,10 +56,10 @@ struct WrittenMove {
 struct ManeuverNode {
   enum Kind : uint8_t { kMove, kGroup, kCommutator, kConjugate };
   Kind kind = kMove;
-  WrittenMove move;                 // kMove
-  std::vector<ManeuverNode> a, b;   // kGroup: a; kCommutator [a, b]; kConjugate [a: b]
-  uint64_t count = 1;               // repeats of a group or bracket
-  bool inverted = false;            // a ' after the group or bracket
+  WrittenMove move;                // kMove
+  std::vector<ManeuverNode> a, b;  // kGroup: a; kCommutator [a, b]; kConjugate [a: b]
+  uint64_t count = 1;              // repeats of a group or bracket
+  bool inverted = false;           // a ' after the group or bracket
 };
 
 class ReadManeuver {

@@ -192,6 +192,34 @@ TEST(BuiltinCommands, HelpOfTheProgramListsThem) {
   }
 }
 
+TEST(BuiltinCommands, TheHelpAndTheManPageListTheManeuverNotation) {
+  const CommandRegistry registry = builtinCommands();
+  const auto help = [&](std::vector<std::string> args) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runCli(args, registry, out, err), ExitOk);
+    return out.str();
+  };
+  const std::string forms[] = {"Maneuvers (CUBE operands):",
+                               "Rw r",
+                               "M E S",
+                               "x y z",
+                               "(R U R' U')3",
+                               "[R, U]",
+                               "[R U R': D]",
+                               "(18f)",
+                               "R4 is refused"};
+  for (const auto& args :
+       {std::vector<std::string>{"--help"}, {"solve", "--help"}, {"optimal", "--help"}}) {
+    const std::string text = help(args);
+    for (const std::string& form : forms)
+      EXPECT_NE(text.find(form), std::string::npos) << args[0] << ": " << form;
+  }
+  EXPECT_EQ(help({"tables", "--help"}).find("Maneuvers (CUBE operands):"), std::string::npos);
+  const std::string man = help({"--man"});
+  EXPECT_NE(man.find(".SH MANEUVERS\n"), std::string::npos);
+  EXPECT_NE(man.find(".B [R U R': D]\n"), std::string::npos);
+}
+
 TEST(BuiltinCommands, DemoShowsATurnedCube) {
   std::ostringstream out, err;
   ASSERT_EQ(runCli({"demo"}, builtinCommands(), out, err), ExitOk);

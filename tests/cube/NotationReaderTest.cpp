@@ -98,12 +98,24 @@ class SpaceCube {
     }
     // axis, layers, direction: the face's own sense of turning.
     static const std::map<std::string, std::tuple<int, std::vector<int>, int>> moves = {
-        {"R", {0, {1}, 1}},      {"L", {0, {-1}, -1}},     {"M", {0, {0}, -1}},
-        {"U", {1, {1}, 1}},      {"D", {1, {-1}, -1}},     {"E", {1, {0}, -1}},
-        {"F", {2, {1}, 1}},      {"B", {2, {-1}, -1}},     {"S", {2, {0}, 1}},
-        {"r", {0, {0, 1}, 1}},   {"l", {0, {-1, 0}, -1}},  {"u", {1, {0, 1}, 1}},
-        {"d", {1, {-1, 0}, -1}}, {"f", {2, {0, 1}, 1}},    {"b", {2, {-1, 0}, -1}},
-        {"x", {0, {-1, 0, 1}, 1}}, {"y", {1, {-1, 0, 1}, 1}}, {"z", {2, {-1, 0, 1}, 1}},
+        {"R", {0, {1}, 1}},
+        {"L", {0, {-1}, -1}},
+        {"M", {0, {0}, -1}},
+        {"U", {1, {1}, 1}},
+        {"D", {1, {-1}, -1}},
+        {"E", {1, {0}, -1}},
+        {"F", {2, {1}, 1}},
+        {"B", {2, {-1}, -1}},
+        {"S", {2, {0}, 1}},
+        {"r", {0, {0, 1}, 1}},
+        {"l", {0, {-1, 0}, -1}},
+        {"u", {1, {0, 1}, 1}},
+        {"d", {1, {-1, 0}, -1}},
+        {"f", {2, {0, 1}, 1}},
+        {"b", {2, {-1, 0}, -1}},
+        {"x", {0, {-1, 0, 1}, 1}},
+        {"y", {1, {-1, 0, 1}, 1}},
+        {"z", {2, {-1, 0, 1}, 1}},
         // The editor's slice and anti-slice turns.
         {"Rs", {0, {-1, 1}, 1}},
     };
@@ -272,7 +284,8 @@ TEST(NotationReader, BadFormsAreNamedInTheFault) {
     const char* text;
     const char* fault;  // the start of the fault, or a part of it after "..."
   } cases[] = {
-      {"R4", "\"R4\" at position 1 is no move: the number after a move counts quarter turns, 1, 2 or 3"},
+      {"R4",
+       "\"R4\" at position 1 is no move: the number after a move counts quarter turns, 1, 2 or 3"},
       {"U R0", "\"R0\" at position 3 is no move"},
       {"R22", "\"R22\" at position 1 is no move"},
       {"R Q U", "unexpected character 'Q' at position 3 of the maneuver"},
@@ -309,8 +322,7 @@ TEST(NotationReader, LongAndDeepTextIsReadOrRefusedWithoutHarm) {
   const ReadManeuver r = readManeuver(line);
   ASSERT_EQ(r.fault, "");
   const size_t repeats = line.size() / 8;
-  EXPECT_EQ(r.cube().facelets,
-            readManeuver("(R U' F2)" + std::to_string(repeats)).cube().facelets);
+  EXPECT_EQ(r.cube().facelets, readManeuver("(R U' F2)" + std::to_string(repeats)).cube().facelets);
   // A megabyte of brackets: refused with the nesting bound, not by running out of stack.
   for (const char open : {'(', '['}) {
     const ReadManeuver deep = readManeuver(std::string(1u << 20, open));
@@ -322,7 +334,9 @@ TEST(NotationReader, LongAndDeepTextIsReadOrRefusedWithoutHarm) {
   const std::string nested = std::string(100, '(') + "R" + std::string(100, ')');
   EXPECT_EQ(readManeuver(nested).fault, "");
   // A megabyte of junk names its first character.
-  EXPECT_EQ(readManeuver(std::string(1u << 20, '?')).fault.rfind("unexpected character '?' at position 1", 0), 0u);
+  EXPECT_EQ(readManeuver(std::string(1u << 20, '?'))
+                .fault.rfind("unexpected character '?' at position 1", 0),
+            0u);
 }
 
 }  // namespace
