@@ -1,9 +1,12 @@
 #include "cli/Cli.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "cli/BashCompletion.h"
+#include "cli/CommonOptions.h"
 #include "cli/ManPage.h"
 
 namespace qd::cli {
@@ -161,8 +164,10 @@ std::string commandHelp(const Command& command) {
   return s.str();
 }
 
-int runCli(const std::vector<std::string>& args, const CommandRegistry& registry, std::ostream& out,
-           std::ostream& err) {
+namespace {
+
+int runUnchecked(const std::vector<std::string>& args, const CommandRegistry& registry,
+                 std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << programHelp(registry);
     return ExitUsage;
@@ -220,6 +225,24 @@ int runCli(const std::vector<std::string>& args, const CommandRegistry& registry
     err << who << ": error: " << e.what() << '\n';
     return ExitFailure;
   }
+}
+
+}  // namespace
+
+int runCli(const std::vector<std::string>& args, const CommandRegistry& registry, std::ostream& out,
+           std::ostream& err) {
+  const int rc = runUnchecked(args, registry, out, err);
+  // Data that never reached its destination (a full disk, /dev/full, a closed file) is a failed
+  // run, whatever the command thought of it: the caller must not take a cut-off answer.
+  errno = 0;
+  out.flush();
+  if (out) return rc;
+  const int error = errno;
+  std::string who = kProgram;
+  if (!args.empty() && registry.find(args[0])) who += ' ' + args[0];
+  err << who << ": error: the output could not be written"
+      << (error ? std::string(" (") + std::strerror(error) + ")" : std::string()) << '\n';
+  return ExitFailure;
 }
 
 }  // namespace qd::cli

@@ -1,5 +1,6 @@
 #include "cli/CommonOptions.h"
 
+#include <system_error>
 #include <thread>
 
 #include "platform/DataDir.h"
@@ -13,6 +14,12 @@ OptionSpec dataDirOption() {
           "$QUADRELLE_DATA_DIR, else the program's folder unless installed, else "
           "~/.cache/quadrelle and "
           "~/.config/quadrelle)"};
+}
+
+OptionSpec createDataDirOption() {
+  return {"create-data-dir", 0, "",
+          "Create the --data-dir directory (and its parents) when it does not exist; without "
+          "this a missing one is refused"};
 }
 
 OptionSpec threadsOption() {
@@ -44,9 +51,18 @@ void setSearchModeFrom(const ParsedArgs& args, Options& options) {
   options.useTripleSearch = triple;
 }
 
-std::filesystem::path dataDirFrom(const ParsedArgs& args) {
+std::filesystem::path dataDirFrom(const ParsedArgs& args, bool create) {
   auto dir = args.value("data-dir");
-  return dir ? resolveDataDir(std::filesystem::path(*dir)) : resolveDataDir();
+  if (!dir) return resolveDataDir();
+  std::error_code ec;
+  if (!dir->empty() && !std::filesystem::exists(*dir, ec) && !create &&
+      !args.has("create-data-dir")) {
+    throw UsageError("--data-dir " + *dir +
+                     ": no such directory (give --create-data-dir to create it, or make the "
+                     "tables there with `quadrelle tables --data-dir " +
+                     *dir + "`)");
+  }
+  return resolveDataDir(std::filesystem::path(*dir));
 }
 
 int threadsFrom(const ParsedArgs& args) {

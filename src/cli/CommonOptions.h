@@ -14,6 +14,9 @@ namespace qd::cli {
 
 // --data-dir DIR: where the table files and cube.ini live.
 OptionSpec dataDirOption();
+// --create-data-dir: a --data-dir that does not exist is made instead of refused. Every command
+// with --data-dir takes it.
+OptionSpec createDataDirOption();
 // -t/--threads N: worker threads, by default one per core.
 OptionSpec threadsOption();
 // --huge: the optimal search prunes with the huge table "bigPF.prun".
@@ -29,8 +32,12 @@ OptionSpec tripleOption();
 void setSearchModeFrom(const ParsedArgs& args, Options& options);
 
 // The data directory chosen by --data-dir, QUADRELLE_DATA_DIR or the defaults (created when
-// missing). Throws DataDirError when there is none to be had.
-std::filesystem::path dataDirFrom(const ParsedArgs& args);
+// missing). A --data-dir that does not exist is a UsageError, so that a mistyped name makes no
+// folder and no tables, unless --create-data-dir is given or `create` is set (`quadrelle
+// tables`, whose purpose it is). Throws DataDirError when there is none to be had.
+// Commands that only read cube.ini there (export, patterns) never call this: for them a
+// missing folder means the default settings, and nothing is made.
+std::filesystem::path dataDirFrom(const ParsedArgs& args, bool create = false);
 // The value of --threads, or the number of cores.
 int threadsFrom(const ParsedArgs& args);
 

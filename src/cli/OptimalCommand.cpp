@@ -204,8 +204,12 @@ Command optimalCommand() {
   c.minOperands = 1;
   c.maxOperands = -1;
   c.readsManeuvers = true;
-  c.options = {centerTwistsOption(), dataDirOption(), jsonOption(),
-               optimalThreadsOption("threads", 't'), hugeOption()};
+  c.options = {centerTwistsOption(),
+               dataDirOption(),
+               createDataDirOption(),
+               jsonOption(),
+               optimalThreadsOption("threads", 't'),
+               hugeOption()};
   c.run = [](CommandContext& ctx) { return runOptimal(ctx, std::cin); };
   return c;
 }

@@ -125,6 +125,7 @@ Command serveCommand() {
       classicOption(),
       tripleOption(),
       dataDirOption(),
+      createDataDirOption(),
   };
   c.run = runServe;
   return c;

@@ -125,6 +125,7 @@ int runSolve(CommandContext& ctx, std::istream& in) {
     while (readLine(in, line)) {
       if (trimmed(line).empty()) continue;
       bad = !solver.solveOne(++number, line) || bad;
+      if (!ctx.out) break;  // nobody gets the answers: the frame reports the failed write
     }
   } else {
     for (const std::string& op : operands) bad = !solver.solveOne(++number, op) || bad;
@@ -155,6 +156,7 @@ Command solveCommand() {
       tripleOption(),
       centerTwistsOption(),
       dataDirOption(),
+      createDataDirOption(),
       jsonOption(),
   };
   c.run = [](CommandContext& ctx) { return runSolve(ctx, std::cin); };

@@ -1,9 +1,12 @@
 #include "cli/Cli.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
+#include <streambuf>
 
 #include "cli/BuiltinCommands.h"
 #include "cli/CommonOptions.h"
@@ -218,6 +221,53 @@ TEST(BuiltinCommands, TheHelpAndTheManPageListTheManeuverNotation) {
   const std::string man = help({"--man"});
   EXPECT_NE(man.find(".SH MANEUVERS\n"), std::string::npos);
   EXPECT_NE(man.find(".B [R U R': D]\n"), std::string::npos);
+}
+
+TEST(BuiltinCommands, OutputThatCannotBeWrittenFailsTheRunWithAMessage) {
+  struct Full : std::streambuf {
+    int overflow(int) override { return EOF; }
+  } full;
+  for (const auto& args : {std::vector<std::string>{"--version"},
+                           {"--help"},
+                           {"demo"},
+                           {"solve", "--help"},
+                           {"symmetry", "--list"}}) {
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(runCli(args, builtinCommands(), out, err), ExitFailure) << args[0];
+    EXPECT_NE(err.str().find("error: the output could not be written"), std::string::npos)
+        << err.str();
+  }
+}
+
+TEST(BuiltinCommands, AMissingDataDirIsRefusedAndNotMade) {
+  const std::filesystem::path missing =
+      std::filesystem::temp_directory_path() / ("quadrelle-missing-" + std::to_string(getpid()));
+  std::filesystem::remove_all(missing);
+  for (const auto& args :
+       {std::vector<std::string>{"solve", "R"},
+        {"optimal", "R"},
+        {"serve"},
+        {"coset", "R"},
+        {"incomplete", "UUUUUUUUURRRRRRRRRFFFFFFFFFDDDDDDDDDLLLLLLLLLBBBBBBBBB"}}) {
+    std::vector<std::string> withDir = args;
+    withDir.insert(withDir.begin() + 1, {"--data-dir", (missing / "tables").string()});
+    std::ostringstream out, err;
+    EXPECT_EQ(runCli(withDir, builtinCommands(), out, err), ExitUsage) << args[0];
+    EXPECT_NE(err.str().find("no such directory (give --create-data-dir"), std::string::npos)
+        << err.str();
+    EXPECT_FALSE(std::filesystem::exists(missing)) << args[0];
+  }
+  // Made on purpose: with --create-data-dir, or by `quadrelle tables`.
+  const std::vector<OptionSpec> specs = {dataDirOption(), createDataDirOption()};
+  const std::filesystem::path one = missing / "one", two = missing / "two";
+  EXPECT_THROW(dataDirFrom(parseArgs(specs, {"--data-dir", one.string()})), UsageError);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(dataDirFrom(parseArgs(specs, {"--data-dir", one.string(), "--create-data-dir"})), one);
+  EXPECT_EQ(dataDirFrom(parseArgs(specs, {"--data-dir", two.string()}), /*create=*/true), two);
+  EXPECT_TRUE(std::filesystem::is_directory(one));
+  EXPECT_TRUE(std::filesystem::is_directory(two));
+  std::filesystem::remove_all(missing);
 }
 
 TEST(BuiltinCommands, DemoShowsATurnedCube) {
