@@ -26,7 +26,14 @@ OptionSpec threadsOption() {
   return {"threads", 't', "N", "Number of worker threads (default: number of cores)"};
 }
 
-OptionSpec jsonOption() { return {"json", 0, "", "Print the results as JSON"}; }
+OptionSpec jsonOption() {
+  return {"json", 0, "",
+          "Print the results as JSON, one record per cube and line: \"input\", \"maneuver\" "
+          "(the moves only; empty for a solved cube), \"length\", \"optimal\" (true when "
+          "proven shortest), \"comment\" (e.g. \"(18f*)\"), \"seconds\", then the command's "
+          "own fields; {\"input\", \"error\"} for a bad cube. \"milliseconds\" of solve is "
+          "deprecated (use \"seconds\")"};
+}
 
 OptionSpec hugeOption() {
   return {"huge", 0, "",

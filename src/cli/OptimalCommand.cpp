@@ -121,20 +121,20 @@ class OptimalSolver {
                                   : "no solution of at most 31 moves";
       ctx_.err << kWho << ": cube " << number << ": " << why << '\n';
       if (json_) {
-        ctx_.out << "{\"input\":" << jsonString(trimmed(text)) << ",\"error\":" << jsonString(why)
-                 << ",\"depth\":" << search.depthReached << "}\n";
+        Json record = errorRecord(text, why);
+        record["depth"] = search.depthReached;
+        writeJsonLine(ctx_.out, record);
       }
       ctx_.out.flush();
       return false;
     }
     checkSolution(cube, entry.optimalManeuver);
     if (json_) {
-      char secs[32];
-      std::snprintf(secs, sizeof secs, "%.3f", seconds);
-      ctx_.out << "{\"input\":" << jsonString(trimmed(text))
-               << ",\"maneuver\":" << jsonString(entry.optimalManeuver)
-               << ",\"length\":" << entry.optimalLength << ",\"seconds\":" << secs
-               << ",\"nodes\":" << nodes << "}\n";
+      Json record =
+          solutionRecord(text, entry.optimalManeuver, trimmed(movePart(entry.optimalManeuver)),
+                         entry.optimalLength, true, seconds);
+      record["nodes"] = nodes;
+      writeJsonLine(ctx_.out, record);
     } else {
       ctx_.out << entry.optimalManeuver << '\n';
     }

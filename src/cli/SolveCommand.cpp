@@ -2,7 +2,9 @@
 // `quadrelle solve -` (one cube per line on stdin).
 #include "cli/SolveCommand.h"
 
+#include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -47,6 +49,12 @@ bool readLine(std::istream& in, std::string& line) {
   return !line.empty();
 }
 
+// Solved as it is: every sticker home, and the centres too when their twists count.
+bool isSolved(const FaceletCube& cube) {
+  if (cube.facelets != FaceletCube().facelets) return false;
+  return !cube.centerTwistMode || cube.centerTwists == std::array<uint8_t, 6>{};
+}
+
 class Solver {
  public:
   // The solves read `options`, which must outlive the solver.
@@ -63,16 +71,25 @@ class Solver {
     loadTables();
     if (input.cube->centerTwistMode) ensureCenterTablesLoaded(ctx_, kWho);
     const FaceletCube cube = *input.cube;
-    ListEntry entry(*input.cube);
-    const TwoPhaseOutcome r = solver_->solve(entry);
-    if (r.maneuver.empty()) throw std::runtime_error("the search found no solution");
-    checkSolution(cube, r.maneuver);
+    TwoPhaseOutcome r;
+    if (isSolved(cube)) {
+      // Nothing to do, and the answer says so: the window's search would still show the
+      // two-move "U U'" it finds, which is no answer for a script.
+      r.maneuver = " (0f)";
+      r.length = 0;
+      r.passes = 0;
+    } else {
+      ListEntry entry(*input.cube);
+      r = solver_->solve(entry);
+      if (r.maneuver.empty()) throw std::runtime_error("the search found no solution");
+      checkSolution(cube, r.maneuver);
+    }
     if (json_) {
-      char ms[32];
-      std::snprintf(ms, sizeof ms, "%.3f", r.milliseconds);
-      ctx_.out << "{\"input\":" << jsonString(trimmed(text))
-               << ",\"maneuver\":" << jsonString(r.maneuver) << ",\"length\":" << r.length
-               << ",\"passes\":" << r.passes << ",\"milliseconds\":" << ms << "}\n";
+      Json record = solutionRecord(text, r.maneuver, trimmed(movePart(r.maneuver)), r.length, false,
+                                   r.milliseconds / 1000.0);
+      record["passes"] = r.passes;
+      record["milliseconds"] = std::round(r.milliseconds * 1000.0) / 1000.0;  // deprecated
+      writeJsonLine(ctx_.out, record);
     } else {
       ctx_.out << r.maneuver << '\n';
     }
@@ -100,9 +117,7 @@ void reportBadCube(CommandContext& ctx, std::string_view who, int number, std::s
                    const std::string& fault) {
   ctx.err << who << ": cube " << number << " \"" << messageQuote(trimmed(text)) << "\": " << fault
           << '\n';
-  if (ctx.args.has("json"))
-    ctx.out << "{\"input\":" << jsonString(trimmed(text)) << ",\"error\":" << jsonString(fault)
-            << "}\n";
+  if (ctx.args.has("json")) writeJsonLine(ctx.out, errorRecord(text, fault));
 }
 
 int runSolve(CommandContext& ctx, std::istream& in) {

@@ -58,7 +58,8 @@ TEST_F(OptimalCommandTest, BadCubesAreReportedAndTheOthersSolved) {
       << err_.str();
   const std::string out = out_.str();
   EXPECT_NE(out.find("{\"input\":\"U Q\",\"error\":"), std::string::npos) << out;
-  EXPECT_NE(out.find("{\"input\":\"F\",\"maneuver\":\"F'  (1f*)\",\"length\":1,"),
+  EXPECT_NE(out.find("{\"input\":\"F\",\"maneuver\":\"F'\",\"length\":1,\"optimal\":true,"
+                     "\"comment\":\"(1f*)\",\"seconds\":"),
             std::string::npos)
       << out;
   EXPECT_THROW(run({"R", "-"}), UsageError);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -217,7 +218,7 @@ TEST_F(SolveCommandTest, CubeIniGivesTheStopLengthAndTheCommandLineWins) {
   ListEntry cube;
   cube.fromCubieCube(test::randomCube(rng));
   const std::string input = letters54(cube);
-  const std::regex length(R"re("length":(\d+),"passes":(\d+))re");
+  const std::regex length(R"re("length":(\d+),.*"passes":(\d+))re");
   struct Case {
     std::vector<std::string> args;
     bool shortEnough;  // at most 20 moves
@@ -270,14 +271,29 @@ TEST_F(SolveCommandTest, ClassicPrintsItsRecordedManeuvers) {
   EXPECT_THROW(run({"--classic", "--triple", "R"}), UsageError);
 }
 
+TEST_F(SolveCommandTest, ASolvedCubeIsLengthZeroWithNoMoves) {
+  // Given solved, or made solved by its moves, wide turns and rotations.
+  EXPECT_EQ(
+      run({"U U'", "x y M2 M2 y' x'", "UUUUUUUUURRRRRRRRRFFFFFFFFFDDDDDDDDDLLLLLLLLLBBBBBBBBB"}),
+      ExitOk);
+  EXPECT_EQ(outLines(), (std::vector<std::string>{" (0f)", " (0f)", " (0f)"}));
+}
+
 TEST_F(SolveCommandTest, JsonLines) {
-  EXPECT_EQ(run({"--json", "U R", "U Q"}), ExitUsage);
+  EXPECT_EQ(run({"--json", "U R", "U Q", "U U'"}), ExitUsage);
   const std::vector<std::string> lines = outLines();
-  ASSERT_EQ(lines.size(), 2u) << out_.str();
+  ASSERT_EQ(lines.size(), 3u) << out_.str();
+  // The fields every solving command writes, in this order, then the command's own.
   EXPECT_TRUE(std::regex_match(
-      lines[0], std::regex(R"re(\{"input":"U R","maneuver":"R' U'  \(2f\)","length":2,)re"
-                           R"re("passes":1,"milliseconds":[0-9]+\.[0-9]{3}\})re")))
+      lines[0], std::regex(R"re(\{"input":"U R","maneuver":"R' U'","length":2,"optimal":false,)re"
+                           R"re("comment":"\(2f\)","seconds":[0-9.e-]+,"passes":1,)re"
+                           R"re("milliseconds":[0-9.e-]+\})re")))
       << lines[0];
+  const auto solved = nlohmann::json::parse(lines[2]);
+  EXPECT_EQ(solved["maneuver"], "");
+  EXPECT_EQ(solved["length"], 0);
+  EXPECT_EQ(solved["comment"], "(0f)");
+  EXPECT_EQ(solved["optimal"], false);
   EXPECT_EQ(lines[1],
             R"re({"input":"U Q","error":"unexpected character 'Q' at position 3 of the maneuver )re"
             R"re((moves are U R F D L B, Rw or r, M E S and x y z, each optionally followed by )re"
@@ -310,9 +326,10 @@ TEST_F(SolveCommandTest, JsonStaysUtf8AndMessagesQuoteLittle) {
   EXPECT_EQ(run({"--json", "-"}, input), ExitUsage);
   const std::vector<std::string> lines = outLines();
   ASSERT_EQ(lines.size(), 3u) << out_.str();
-  EXPECT_EQ(lines[0].rfind(R"re({"input":"U R //caf\u00E9","maneuver":"R' U'  (2f)")re", 0), 0u)
-      << lines[0];
-  EXPECT_EQ(lines[1].rfind(R"({"input":"U \u00E9","error":"unexpected character '\\xE9')", 0), 0u)
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["input"], "U R //caf\xC3\xA9") << lines[0];
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["maneuver"], "R' U'") << lines[0];
+  EXPECT_EQ(
+      lines[1].rfind("{\"input\":\"U \xC3\xA9\",\"error\":\"unexpected character '\\\\xE9'", 0), 0u)
       << lines[1];
   EXPECT_EQ(lines[2].rfind(R"({"input":")" + longBad + "\"", 0), 0u) << lines[2];
 
