@@ -3,6 +3,7 @@
 #include <system_error>
 #include <thread>
 
+#include "cube/ManeuverText.h"
 #include "platform/DataDir.h"
 #include "settings/Options.h"
 
@@ -33,6 +34,25 @@ OptionSpec jsonOption() {
           "proven shortest), \"comment\" (e.g. \"(18f*)\"), \"seconds\", then the command's "
           "own fields; {\"input\", \"error\"} for a bad cube. \"milliseconds\" of solve is "
           "deprecated (use \"seconds\")"};
+}
+
+OptionSpec notationOption() {
+  return {"notation", 0, "NAME",
+          "How maneuvers are printed: quadrelle (the default: R U' F2  (3f)) or wca (R U' F2 as "
+          "the competition rules write it; the comment follows after a tab, and in JSON stays "
+          "in \"comment\")"};
+}
+
+bool wcaNotationFrom(const ParsedArgs& args) {
+  const std::optional<std::string> name = args.value("notation");
+  if (!name || *name == "quadrelle") return false;
+  if (*name == "wca") return true;
+  throw UsageError("--notation " + *name + ": the notations are quadrelle and wca");
+}
+
+std::string printedManeuver(std::string_view maneuverText, bool wca) {
+  if (!wca) return std::string(maneuverText);
+  return wcaManeuverText(maneuverText) + '\t' + std::string(commentPart(maneuverText));
 }
 
 OptionSpec hugeOption() {

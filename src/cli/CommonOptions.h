@@ -23,6 +23,14 @@ OptionSpec threadsOption();
 OptionSpec hugeOption();
 // --json: results as JSON.
 OptionSpec jsonOption();
+// --notation NAME: how a maneuver is printed, "quadrelle" (the program's own form, the default)
+// or "wca".
+OptionSpec notationOption();
+// True for --notation wca; UsageError for a name that is neither.
+bool wcaNotationFrom(const ParsedArgs& args);
+// A found maneuver as the text output prints it under --notation: the program's form as it is
+// ("R U' F2  (3f)"), or the moves in WCA notation, a tab and the comment ("R U' F2\t(3f)").
+std::string printedManeuver(std::string_view maneuverText, bool wca);
 
 // --classic and --triple: the two-phase search mode instead of the fast six-orientation one.
 OptionSpec classicOption();

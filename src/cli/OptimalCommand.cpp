@@ -47,7 +47,11 @@ class OptimalSolver {
  public:
   // The searches read `options`, which must outlive the solver.
   OptimalSolver(CommandContext& ctx, const Options& options, int threads)
-      : ctx_(ctx), json_(ctx.args.has("json")), options_(options), threads_(threads) {}
+      : ctx_(ctx),
+        json_(ctx.args.has("json")),
+        wca_(wcaNotationFrom(ctx.args)),
+        options_(options),
+        threads_(threads) {}
 
   bool interrupted() const { return interrupted_; }
 
@@ -130,13 +134,14 @@ class OptimalSolver {
     }
     checkSolution(cube, entry.optimalManeuver);
     if (json_) {
-      Json record =
-          solutionRecord(text, entry.optimalManeuver, trimmed(movePart(entry.optimalManeuver)),
-                         entry.optimalLength, true, seconds);
+      Json record = solutionRecord(
+          text, entry.optimalManeuver,
+          wca_ ? wcaManeuverText(entry.optimalManeuver) : trimmed(movePart(entry.optimalManeuver)),
+          entry.optimalLength, true, seconds);
       record["nodes"] = nodes;
       writeJsonLine(ctx_.out, record);
     } else {
-      ctx_.out << entry.optimalManeuver << '\n';
+      ctx_.out << printedManeuver(entry.optimalManeuver, wca_) << '\n';
     }
     ctx_.out.flush();
     return true;
@@ -145,6 +150,7 @@ class OptimalSolver {
  private:
   CommandContext& ctx_;
   const bool json_;
+  const bool wca_;
   const Options& options_;
   const int threads_;
   HeadlessMainLoop loop_;
@@ -204,11 +210,8 @@ Command optimalCommand() {
   c.minOperands = 1;
   c.maxOperands = -1;
   c.readsManeuvers = true;
-  c.options = {centerTwistsOption(),
-               dataDirOption(),
-               createDataDirOption(),
-               jsonOption(),
-               optimalThreadsOption("threads", 't'),
+  c.options = {centerTwistsOption(), dataDirOption(),  createDataDirOption(),
+               jsonOption(),         notationOption(), optimalThreadsOption("threads", 't'),
                hugeOption()};
   c.run = [](CommandContext& ctx) { return runOptimal(ctx, std::cin); };
   return c;

@@ -59,7 +59,10 @@ class Solver {
  public:
   // The solves read `options`, which must outlive the solver.
   Solver(CommandContext& ctx, const Options& options)
-      : ctx_(ctx), json_(ctx.args.has("json")), options_(options) {}
+      : ctx_(ctx),
+        json_(ctx.args.has("json")),
+        wca_(wcaNotationFrom(ctx.args)),
+        options_(options) {}
 
   // Solves one CUBE and prints its line; false for bad input (reported on stderr).
   bool solveOne(int number, std::string_view text) {
@@ -85,13 +88,14 @@ class Solver {
       checkSolution(cube, r.maneuver);
     }
     if (json_) {
-      Json record = solutionRecord(text, r.maneuver, trimmed(movePart(r.maneuver)), r.length, false,
-                                   r.milliseconds / 1000.0);
+      Json record = solutionRecord(
+          text, r.maneuver, wca_ ? wcaManeuverText(r.maneuver) : trimmed(movePart(r.maneuver)),
+          r.length, false, r.milliseconds / 1000.0);
       record["passes"] = r.passes;
       record["milliseconds"] = std::round(r.milliseconds * 1000.0) / 1000.0;  // deprecated
       writeJsonLine(ctx_.out, record);
     } else {
-      ctx_.out << r.maneuver << '\n';
+      ctx_.out << printedManeuver(r.maneuver, wca_) << '\n';
     }
     ctx_.out.flush();
     return true;
@@ -106,6 +110,7 @@ class Solver {
 
   CommandContext& ctx_;
   const bool json_;
+  const bool wca_;
   const Options& options_;
   HeadlessMainLoop loop_;
   std::unique_ptr<TwoPhaseSolver> solver_;
@@ -173,6 +178,7 @@ Command solveCommand() {
       dataDirOption(),
       createDataDirOption(),
       jsonOption(),
+      notationOption(),
   };
   c.run = [](CommandContext& ctx) { return runSolve(ctx, std::cin); };
   return c;

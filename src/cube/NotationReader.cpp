@@ -541,15 +541,15 @@ const FaceletPermutation& homingRotation(const PlacePermutation& effect) {
   return rotations[0];  // every move keeps the centres' arrangement a rotation's
 }
 
-// The rotation as few of x, y, z as do it ("" for none), e.g. "x y2".
-std::string rotationText(const FaceletPermutation& rot) {
+// The rotation as few of x, y, z as do it (none for none), e.g. x y2.
+std::vector<WrittenMove> rotationMoves(const FaceletPermutation& rot) {
   const MoveTables& t = tables();
-  std::string best;
+  std::vector<WrittenMove> best;
   int bestMoves = 4;
   for (int n = 0; n < 64; ++n) {
     FaceletPermutation p{};
     for (int i = 0; i < kFacelets; ++i) p[i] = static_cast<uint8_t>(i);
-    std::string text;
+    std::vector<WrittenMove> text;
     int moves = 0;
     for (int axis = 0; axis < 3; ++axis) {
       const int q = n >> (2 * axis) & 3;
@@ -557,7 +557,7 @@ std::string rotationText(const FaceletPermutation& rot) {
         for (int i = 0; i < kFacelets; ++i) p[i] = t.axisRotation[axis][p[i]];
       if (q == 0) continue;
       ++moves;
-      text += (text.empty() ? "" : " ") + writtenMove({std::string(1, "xyz"[axis]), q});
+      text.push_back({std::string(1, "xyz"[axis]), q});
     }
     if (p == rot && moves < bestMoves) {
       best = text;
@@ -590,7 +590,7 @@ ReadManeuver readManeuver(std::string_view text) {
   const FaceletPermutation& home = homingRotation(r.effect_);
   FaceletPermutation turned{};
   for (int i = 0; i < kFacelets; ++i) turned[home[i]] = static_cast<uint8_t>(i);
-  r.netRotation_ = rotationText(turned);
+  r.netRotation_ = rotationMoves(turned);
   return r;
 }
 
@@ -626,9 +626,26 @@ std::string ReadManeuver::inverse(bool* tooLong) const {
   if (!ok) return {};
   reverseMoves(m);
   // Undoing the position means undoing the turn as a whole first: the cube was turned back
-  // home after the moves.
-  std::string out = netRotation_;
-  for (const WrittenMove& w : m) out += (out.empty() ? "" : " ") + writtenMove(w);
+  // home after the moves. Where that rotation meets the reversed moves, "x x'" cancels.
+  std::vector<WrittenMove> all = netRotation_;
+  size_t open = all.size();  // rotations at the end of `all` that a move may still cancel
+  for (const WrittenMove& w : m) {
+    if (open > 0 && all.size() == open && all.back().name == w.name) {
+      const int q = (all.back().quarterTurns + w.quarterTurns) % 4;
+      if (q == 0) {
+        all.pop_back();
+        --open;
+        continue;
+      }
+      all.back().quarterTurns = q;
+      open = 0;
+      continue;
+    }
+    all.push_back(w);
+    open = 0;
+  }
+  std::string out;
+  for (const WrittenMove& w : all) out += (out.empty() ? "" : " ") + writtenMove(w);
   return out;
 }
 

@@ -91,7 +91,7 @@ class ReadManeuver {
  private:
   friend ReadManeuver readManeuver(std::string_view text);
   PlacePermutation effect_{};
-  std::string netRotation_;  // the turn as a whole the moves leave, as x, y, z
+  std::vector<WrittenMove> netRotation_;  // the turn as a whole the moves leave, as x, y, z
   std::vector<ManeuverNode> nodes_;
 };
 

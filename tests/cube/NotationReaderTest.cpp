@@ -264,6 +264,9 @@ TEST(NotationReader, NamesCommentsAndWrittenInverse) {
   // Moves that leave the cube turned as a whole: the inverse turns it so first.
   EXPECT_EQ(readManeuver("y R").inverse(), "y R' y'");
   EXPECT_EQ(readManeuver("M' U2").inverse(), "x U2 M");
+  EXPECT_EQ(readManeuver("R U x").inverse(), "U' R'");
+  EXPECT_EQ(readManeuver("R U y2").inverse(), "U' R'");
+  EXPECT_EQ(readManeuver("R U x y").inverse(), "U' R'");
 }
 
 TEST(NotationReader, AHugeRepeatCountCostsOnlyItsBits) {
