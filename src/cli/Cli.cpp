@@ -191,13 +191,22 @@ int runUnchecked(const std::vector<std::string>& args, const CommandRegistry& re
     out << (first == "--man" ? manPage(registry) : bashCompletion(registry));
     return ExitOk;
   }
+  std::vector<std::string> names;
+  for (const Command& c : registry.commands()) names.push_back(c.name);
   if (first.size() > 1 && first[0] == '-') {
-    err << kProgram << ": unknown option '" << first << "'\nTry '" << kProgram << " --help'.\n";
+    std::vector<std::string> global;
+    for (const OptionSpec& o : globalOptions()) global.push_back(o.longName);
+    std::string hint = first.rfind("--", 0) == 0 ? didYouMean(first.substr(2), global, "--") : "";
+    // A command written as an option ("--solve").
+    if (hint.empty()) hint = didYouMean(first.substr(first.find_first_not_of('-')), names);
+    err << kProgram << ": unknown option '" << first << "'" << hint << "\nTry '" << kProgram
+        << " --help'.\n";
     return ExitUsage;
   }
   const Command* command = registry.find(first);
   if (!command) {
-    err << kProgram << ": unknown command '" << first << "'\nTry '" << kProgram << " --help'.\n";
+    err << kProgram << ": unknown command '" << first << "'" << didYouMean(first, names)
+        << "\nTry '" << kProgram << " --help'.\n";
     return ExitUsage;
   }
 

@@ -17,6 +17,12 @@ OptionSpec dataDirOption() {
           "~/.config/quadrelle)"};
 }
 
+OptionSpec ignoredDataDirOption() {
+  return {"data-dir", 0, "DIR",
+          "Accepted for scripts that pass it to every command; this one needs no tables and "
+          "ignores it"};
+}
+
 OptionSpec createDataDirOption() {
   return {"create-data-dir", 0, "",
           "Create the --data-dir directory (and its parents) when it does not exist; without "

@@ -14,6 +14,9 @@ namespace qd::cli {
 
 // --data-dir DIR: where the table files and cube.ini live.
 OptionSpec dataDirOption();
+// --data-dir DIR for a command that needs neither tables nor cube.ini: accepted, for scripts
+// that pass it to every command, and ignored.
+OptionSpec ignoredDataDirOption();
 // --create-data-dir: a --data-dir that does not exist is made instead of refused. Every command
 // with --data-dir takes it.
 OptionSpec createDataDirOption();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli/BuiltinCommands.h"
+#include "cli/CommonOptions.h"
 #include "cube/CubiCube.h"
 #include "cube/Notation.h"
 
@@ -47,6 +48,7 @@ Command demoCommand() {
   c.operands = "[CUBE]";
   c.maxOperands = 1;
   c.readsManeuvers = true;
+  c.options = {ignoredDataDirOption()};
   c.run = runDemo;
   return c;
 }

@@ -35,7 +35,7 @@ Command faceletsCommand() {
   c.minOperands = 1;
   c.maxOperands = -1;
   c.readsManeuvers = true;
-  c.options = {dataDirOption()};
+  c.options = {ignoredDataDirOption()};
   c.run = runFacelets;
   return c;
 }

@@ -43,7 +43,7 @@ Command invertCommand() {
   c.minOperands = 1;
   c.maxOperands = -1;
   c.readsManeuvers = true;
-  c.options = {dataDirOption()};
+  c.options = {ignoredDataDirOption()};
   c.run = runInvert;
   return c;
 }

@@ -60,8 +60,9 @@ Command scrambleCommand() {
       "positions, in at most 20 moves";
   c.options = {
       {"count", 'n', "N", "Number of scrambles (default 1)"},
-      {"seed", 0, "S", "Draw the cubes from this seed (0 to 2147483647), for the same scrambles "
-                       "every run"},
+      {"seed", 0, "S",
+       "Draw the cubes from this seed (0 to 2147483647), for the same scrambles "
+       "every run"},
       dataDirOption(),
       createDataDirOption(),
   };

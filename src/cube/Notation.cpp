@@ -63,6 +63,48 @@ std::string faceletLetters(std::string_view text) {
   return {};
 }
 
+// A 54-sticker string written in colours rather than faces ("WWWWWWWWWRRR...", as scanners and
+// other programs write it): nine letters per face in the order of the facelet string, and at
+// least one letter that is no face letter. The centres say which colour belongs to which face;
+// the result is the same string in face letters, or empty when the text is no such string.
+// `fault` says what is wrong with one that looks like one but cannot be read.
+std::string colourLetters(std::string_view text, std::string& fault) {
+  const std::vector<std::string_view> tok = tokens(text);
+  std::string letters;
+  for (std::string_view t : tok) {
+    if (tok.size() == 6 && t.size() != 9) return {};
+    for (char c : t) {
+      if (!std::isalpha(static_cast<unsigned char>(c))) return {};
+      letters += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+  }
+  if (letters.size() != 54 || (tok.size() != 1 && tok.size() != 6)) return {};
+  if (letters.find_first_not_of("URFDLB") == std::string::npos) return {};
+  std::string centres;
+  for (int f = 0; f < 6; ++f) centres += letters[9 * f + 4];
+  for (int f = 0; f < 6; ++f) {
+    if (centres.find(centres[f]) != static_cast<size_t>(f)) {
+      fault = "the centres show the colour " + std::string(1, centres[f]) +
+              " twice: in a string of colours each face's centre needs its own colour";
+      return {};
+    }
+  }
+  std::string faces;
+  for (size_t i = 0; i < letters.size(); ++i) {
+    const size_t f = centres.find(letters[i]);
+    if (f == std::string::npos) {
+      fault = "sticker " + std::string(1, "URFDLB"[i / 9]) + std::to_string(i % 9 + 1) +
+              " has the colour " + std::string(1, letters[i]) +
+              ", which no centre has (the "
+              "centres are " +
+              centres + ")";
+      return {};
+    }
+    faces += faceLetter(static_cast<int>(f));
+  }
+  return faces;
+}
+
 std::string countFault(const std::string& letters, int each) {
   int count[6] = {};
   for (char c : letters) ++count[faceOfLetter(c)];
@@ -88,7 +130,14 @@ CubeInput readCubeInput(std::string_view text) {
     r.fault = "empty cube";
     return r;
   }
-  if (const std::string letters = faceletLetters(t); !letters.empty()) {
+  std::string colourFault;
+  std::string letters = faceletLetters(t);
+  if (letters.empty()) letters = colourLetters(t, colourFault);
+  if (!colourFault.empty()) {
+    r.fault = colourFault;
+    return r;
+  }
+  if (!letters.empty()) {
     const int each = letters.size() == 54 ? 9 : 8;
     if (std::string f = countFault(letters, each); !f.empty()) {
       r.fault = f;

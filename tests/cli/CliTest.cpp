@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -154,6 +155,21 @@ TEST_F(CliTest, BadInputExitsTwoAndFailuresOneWithAMessage) {
       {{"fail", "usage"}, ExitUsage, "quadrelle fail: bad cube\nTry 'quadrelle fail --help'."},
       {{"fail", "io"}, ExitFailure, "quadrelle fail: error: cannot write cubes.txt"},
       {{"fail", "quietly"}, ExitFailure, "nothing found"},
+      // Slips get the nearest name, when there is one nearest.
+      {{"cuont", "a"},
+       ExitUsage,
+       "quadrelle: unknown command 'cuont'; did you mean 'count'?\nTry 'quadrelle --help'."},
+      {{"fial", "io"}, ExitUsage, "unknown command 'fial'; did you mean 'fail'?"},
+      {{"co", "a"}, ExitUsage, "unknown command 'co'; did you mean 'count'?"},
+      {{"--verion"}, ExitUsage, "unknown option '--verion'; did you mean '--version'?"},
+      {{"--count"}, ExitUsage, "unknown option '--count'; did you mean 'count'?"},
+      {{"count", "--limt", "1", "a"},
+       ExitUsage,
+       "unknown option '--limt'; did you mean '--limit'?"},
+      {{"count", "--thread", "1", "a"},
+       ExitUsage,
+       "unknown option '--thread'; did you mean '--threads'?"},
+      {{"count", "--jason", "a"}, ExitUsage, "unknown option '--jason'; did you mean '--json'?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -268,6 +284,20 @@ TEST(BuiltinCommands, AMissingDataDirIsRefusedAndNotMade) {
   EXPECT_TRUE(std::filesystem::is_directory(one));
   EXPECT_TRUE(std::filesystem::is_directory(two));
   std::filesystem::remove_all(missing);
+}
+
+TEST(BuiltinCommands, EveryCommandTakesADataDir) {
+  // Scripts pass --data-dir to every command; those that need no tables ignore it.
+  for (const Command& c : builtinCommands().commands()) {
+    const auto options = commandOptions(c);
+    EXPECT_TRUE(std::any_of(options.begin(), options.end(), [](const OptionSpec& o) {
+      return o.longName == "data-dir";
+    })) << c.name;
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(runCli({"demo", "--data-dir", "/no/such/folder", "R"}, builtinCommands(), out, err),
+            ExitOk)
+      << err.str();
 }
 
 TEST(BuiltinCommands, DemoShowsATurnedCube) {

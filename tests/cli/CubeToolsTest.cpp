@@ -83,8 +83,8 @@ TEST_F(CubeToolsTest, InvertAndFacelets) {
     ASSERT_EQ(run(c.args), ExitOk) << err_.str();
     EXPECT_EQ(out_.str(), c.out + "\n");
   }
-  for (const auto& bad : {std::vector<std::string>{"invert", "R4"}, {"facelets", "R Q"},
-                          {"invert", "(R U"}}) {
+  for (const auto& bad :
+       {std::vector<std::string>{"invert", "R4"}, {"facelets", "R Q"}, {"invert", "(R U"}}) {
     EXPECT_EQ(run(bad), ExitUsage) << bad[1];
     EXPECT_EQ(out_.str(), "");
   }
@@ -94,8 +94,9 @@ TEST_F(CubeToolsTest, WcaNotationPutsTheCommentInItsOwnField) {
   ASSERT_EQ(run({"solve", "--notation", "wca", "R U F", "U U'"}), ExitOk) << err_.str();
   EXPECT_EQ(lines(), (std::vector<std::string>{"F' U' R'\t(3f)", "\t(0f)"}));
   ASSERT_EQ(run({"solve", "--notation", "wca", "--json", "R2 F"}), ExitOk);
-  EXPECT_NE(out_.str().find(R"re("maneuver":"F' R2","length":2,"optimal":false,"comment":"(2f)")re"),
-            std::string::npos)
+  EXPECT_NE(
+      out_.str().find(R"re("maneuver":"F' R2","length":2,"optimal":false,"comment":"(2f)")re"),
+      std::string::npos)
       << out_.str();
   ASSERT_EQ(run({"optimal", "--notation", "wca", "R2 F"}), ExitOk);
   EXPECT_EQ(out_.str(), "F' R2\t(2f*)\n");

@@ -135,3 +135,40 @@ TEST(Notation, TheStrictReadingTakesTheCommonNotation) {
 
 }  // namespace
 }  // namespace qd
+
+namespace qd {
+namespace {
+
+TEST(Notation, AColourStringInAnySchemeIsReadByItsCentres) {
+  // The cube R in face letters, and the same in the colours of a common scheme.
+  const std::string faces = "UUFUUFUUFRRRRRRRRRFFDFFDFFDDDBDDBDDBLLLLLLLLLUBBUBBUBB";
+  std::string colours = faces;
+  for (char& c : colours) c = "WRGYOB"[std::string("URFDLB").find(c)];
+  const CubeInput want = readCubeInput(faces);
+  ASSERT_TRUE(want.cube);
+  for (const std::string& text :
+       {colours, std::string("wwgwwgwwg rrrrrrrrr ggyggyggy yybyybyyb ooooooooo wbbwbbwbb")}) {
+    SCOPED_TRACE(text);
+    const CubeInput in = readCubeInput(text);
+    ASSERT_TRUE(in.cube) << in.fault;
+    EXPECT_EQ(in.cube->facelets, want.cube->facelets);
+  }
+  struct Case {
+    std::string text;
+    const char* fault;
+  } cases[] = {
+      {"Q" + colours.substr(1),
+       "sticker U1 has the colour Q, which no centre has (the centres "
+       "are WRGYOB)"},
+      {colours.substr(0, 13) + "W" + colours.substr(14), "the centres show the colour W twice"},
+      {colours.substr(0, 20) + "W" + colours.substr(21), "wrong letter counts"},
+  };
+  for (const Case& c : cases) {
+    const CubeInput in = readCubeInput(c.text);
+    EXPECT_FALSE(in.cube) << c.text;
+    EXPECT_EQ(in.fault.rfind(c.fault, 0), 0u) << in.fault;
+  }
+}
+
+}  // namespace
+}  // namespace qd
