@@ -288,7 +288,8 @@ TEST(BuiltinCommands, AMissingDataDirIsRefusedAndNotMade) {
 
 TEST(BuiltinCommands, EveryCommandTakesADataDir) {
   // Scripts pass --data-dir to every command; those that need no tables ignore it.
-  for (const Command& c : builtinCommands().commands()) {
+  const CommandRegistry registry = builtinCommands();
+  for (const Command& c : registry.commands()) {
     const auto options = commandOptions(c);
     EXPECT_TRUE(std::any_of(options.begin(), options.end(), [](const OptionSpec& o) {
       return o.longName == "data-dir";
