@@ -5,10 +5,16 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "cli/BuiltinCommands.h"
@@ -73,7 +79,124 @@ class Solver {
     }
     loadTables();
     if (input.cube->centerTwistMode) ensureCenterTablesLoaded(ctx_, kWho);
-    const FaceletCube cube = *input.cube;
+    ctx_.out << answer(*solver_, *input.cube, text);
+    ctx_.out.flush();
+    return true;
+  }
+
+  // Solves cubes on `threads` workers at once, each with its own solver, and prints the
+  // answers in the order of the cubes; false when some cube was bad. `next` gives the cubes'
+  // texts, false at the end.
+  bool solveMany(int threads, const std::function<bool(std::string&)>& next) {
+    struct Job {
+      size_t index;
+      std::string text;
+      FaceletCube cube;
+    };
+    struct Done {
+      std::string line;
+      std::exception_ptr failure;
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Job> queue;
+    std::map<size_t, Done> done;
+    bool closing = false;
+    const auto work = [&] {
+      HeadlessMainLoop loop;  // a solver's loop belongs to the thread that runs it
+      TwoPhaseSolver solver(loop, options_);
+      for (;;) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return closing || !queue.empty(); });
+        if (queue.empty()) return;
+        Job job = std::move(queue.front());
+        queue.pop_front();
+        lock.unlock();
+        Done d;
+        try {
+          d.line = answer(solver, job.cube, job.text);
+        } catch (...) {
+          d.failure = std::current_exception();
+        }
+        lock.lock();
+        done[job.index] = std::move(d);
+        changed.notify_all();
+      }
+    };
+    std::vector<std::thread> workers;
+    size_t submitted = 0, printed = 0;
+    bool bad = false;
+    // Prints what is ready in order; with `all`, waits for everything submitted.
+    const auto print = [&](size_t keepOpen) {
+      std::unique_lock lock(mutex);
+      for (;;) {
+        while (done.count(printed)) {
+          Done d = std::move(done[printed]);
+          done.erase(printed++);
+          if (d.failure) {
+            closing = true;
+            queue.clear();
+            changed.notify_all();
+            lock.unlock();
+            for (std::thread& w : workers) w.join();
+            workers.clear();
+            std::rethrow_exception(d.failure);
+          }
+          ctx_.out << d.line;
+        }
+        ctx_.out.flush();
+        if (submitted - printed <= keepOpen) return;
+        changed.wait(lock);
+      }
+    };
+    try {
+      std::string text;
+      for (int number = 1; ctx_.out && next(text); ++number) {
+        CubeInput input = readCubeOperand(ctx_.args, text);
+        if (!input.cube) {
+          // Said on stderr at once; the JSON record waits for its turn on stdout.
+          ctx_.err << kWho << ": cube " << number << " \"" << messageQuote(trimmed(text))
+                   << "\": " << input.fault << '\n';
+          std::lock_guard lock(mutex);
+          done[submitted++].line =
+              json_ ? errorRecord(text, input.fault).dump() + '\n' : std::string();
+          bad = true;
+        } else {
+          if (workers.empty()) {
+            ensureTablesLoaded(ctx_, kWho);
+            for (int i = 0; i < threads; ++i) workers.emplace_back(work);
+          }
+          if (input.cube->centerTwistMode) ensureCenterTablesLoaded(ctx_, kWho);
+          std::lock_guard lock(mutex);
+          queue.push_back({submitted++, text, *input.cube});
+          changed.notify_all();
+        }
+        // A few cubes ahead per worker keep them busy without reading all of stdin first.
+        print(static_cast<size_t>(4 * threads));
+      }
+      print(0);
+    } catch (...) {
+      {
+        std::lock_guard lock(mutex);
+        closing = true;
+        queue.clear();
+      }
+      changed.notify_all();
+      for (std::thread& w : workers) w.join();
+      throw;
+    }
+    {
+      std::lock_guard lock(mutex);
+      closing = true;
+    }
+    changed.notify_all();
+    for (std::thread& w : workers) w.join();
+    return !bad;
+  }
+
+ private:
+  // The printed line (with its line end) of one good cube.
+  std::string answer(TwoPhaseSolver& solver, const FaceletCube& cube, std::string_view text) const {
     TwoPhaseOutcome r;
     if (isSolved(cube)) {
       // Nothing to do, and the answer says so: the window's search would still show the
@@ -82,26 +205,20 @@ class Solver {
       r.length = 0;
       r.passes = 0;
     } else {
-      ListEntry entry(*input.cube);
-      r = solver_->solve(entry);
+      ListEntry entry(cube);
+      r = solver.solve(entry);
       if (r.maneuver.empty()) throw std::runtime_error("the search found no solution");
       checkSolution(cube, r.maneuver);
     }
-    if (json_) {
-      Json record = solutionRecord(
-          text, r.maneuver, wca_ ? wcaManeuverText(r.maneuver) : trimmed(movePart(r.maneuver)),
-          r.length, false, r.milliseconds / 1000.0);
-      record["passes"] = r.passes;
-      record["milliseconds"] = std::round(r.milliseconds * 1000.0) / 1000.0;  // deprecated
-      writeJsonLine(ctx_.out, record);
-    } else {
-      ctx_.out << printedManeuver(r.maneuver, wca_) << '\n';
-    }
-    ctx_.out.flush();
-    return true;
+    if (!json_) return printedManeuver(r.maneuver, wca_) + '\n';
+    Json record = solutionRecord(text, r.maneuver,
+                                 wca_ ? wcaManeuverText(r.maneuver) : trimmed(movePart(r.maneuver)),
+                                 r.length, false, r.milliseconds / 1000.0);
+    record["passes"] = r.passes;
+    record["milliseconds"] = std::round(r.milliseconds * 1000.0) / 1000.0;  // deprecated
+    return record.dump() + '\n';
   }
 
- private:
   void loadTables() {
     if (solver_) return;
     ensureTablesLoaded(ctx_, kWho);
@@ -138,6 +255,28 @@ int runSolve(CommandContext& ctx, std::istream& in) {
   }
 
   Solver solver(ctx, options);
+  // One cube needs no pool; several are solved -t at once, printed in their order.
+  const int threads = ctx.args.has("threads") ? threadsFrom(ctx.args) : 1;
+  if (threads > 1 && (fromStdin || operands.size() > 1)) {
+    size_t nextOperand = 0;
+    std::string line;
+    return solver.solveMany(threads,
+                            [&](std::string& text) {
+                              if (!fromStdin) {
+                                if (nextOperand == operands.size()) return false;
+                                text = operands[nextOperand++];
+                                return true;
+                              }
+                              while (readLine(in, line)) {
+                                if (trimmed(line).empty()) continue;
+                                text = line;
+                                return true;
+                              }
+                              return false;
+                            })
+               ? ExitOk
+               : ExitUsage;
+  }
   bool bad = false;
   int number = 0;
   if (fromStdin) {
@@ -179,6 +318,9 @@ Command solveCommand() {
       createDataDirOption(),
       jsonOption(),
       notationOption(),
+      {"threads", 't', "N",
+       "Worker threads: the number of cubes solved at once when several are given or read "
+       "from stdin, each answer still printed in the order of the cubes (default 1)"},
   };
   c.run = [](CommandContext& ctx) { return runSolve(ctx, std::cin); };
   return c;

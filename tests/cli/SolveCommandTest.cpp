@@ -279,6 +279,30 @@ TEST_F(SolveCommandTest, ASolvedCubeIsLengthZeroWithNoMoves) {
   EXPECT_EQ(outLines(), (std::vector<std::string>{" (0f)", " (0f)", " (0f)"}));
 }
 
+TEST_F(SolveCommandTest, SeveralThreadsGiveTheSameAnswersInTheSameOrder) {
+  std::string input;
+  for (const char* cube : {"R U F", "R Q", "U U'", "D2 L' B R2", "[R U R': D]",
+                           "M2 U M2 U2 M2 U M2", "(R", "F2 U' L D2 B'", "x y R"})
+    input += std::string(cube) + "\n";
+  for (const std::vector<std::string>& mode : {std::vector<std::string>{"-"}, {"--json", "-"}}) {
+    std::vector<std::string> one = mode;
+    std::vector<std::string> three = mode;
+    three.insert(three.begin(), {"-t", "3"});
+    EXPECT_EQ(run(one, input), ExitUsage);
+    const std::string single = out_.str();
+    const std::string singleErr = err_.str();
+    EXPECT_EQ(run(three, input), ExitUsage);
+    // Timings differ from run to run; everything else is the same.
+    const std::regex times(R"re("(seconds|milliseconds)":[0-9.e-]+)re");
+    EXPECT_EQ(std::regex_replace(out_.str(), times, "t"), std::regex_replace(single, times, "t"));
+    EXPECT_EQ(err_.str(), singleErr);
+    EXPECT_EQ(std::count(single.begin(), single.end(), '\n'), mode.size() == 2 ? 9 : 7);
+  }
+  // Operands too.
+  EXPECT_EQ(run({"-t", "2", "R", "U", "F"}), ExitOk);
+  EXPECT_EQ(outLines(), (std::vector<std::string>{"R'  (1f)", "U'  (1f)", "F'  (1f)"}));
+}
+
 TEST_F(SolveCommandTest, JsonLines) {
   EXPECT_EQ(run({"--json", "U R", "U Q", "U U'"}), ExitUsage);
   const std::vector<std::string> lines = outLines();
