@@ -236,7 +236,8 @@ bool flattenNode(const ManeuverNode& n, std::vector<WrittenMove>& out) {
     if (one.size() > kMaxWrittenMoves) return false;
   }
   if (n.inverted) reverseMoves(one);
-  if (!one.empty() && n.count > (kMaxWrittenMoves - out.size()) / one.size()) return false;
+  if (one.empty()) return true;  // "()999999999999" writes nothing, and at once
+  if (n.count > (kMaxWrittenMoves - out.size()) / one.size()) return false;
   for (uint64_t i = 0; i < n.count; ++i) out.insert(out.end(), one.begin(), one.end());
   return true;
 }

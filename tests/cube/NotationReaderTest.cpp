@@ -280,6 +280,9 @@ TEST(NotationReader, AHugeRepeatCountCostsOnlyItsBits) {
   bool tooLong = false;
   EXPECT_EQ(r.inverse(&tooLong), "");
   EXPECT_TRUE(tooLong);
+  // Nothing repeated often is still nothing, at once.
+  EXPECT_EQ(readManeuver("R ()999999999999999999 ( )3 U").inverse(&tooLong), "U' R'");
+  EXPECT_FALSE(tooLong);
 }
 
 TEST(NotationReader, BadFormsAreNamedInTheFault) {
