@@ -55,9 +55,7 @@ int runScramble(CommandContext& ctx) {
 Command scrambleCommand() {
   Command c;
   c.name = "scramble";
-  c.summary =
-      "Print random-state scrambles in WCA notation: each makes a cube drawn from all "
-      "positions, in at most 20 moves";
+  c.summary = "Print random-state scrambles: at most 20 moves each, in WCA notation";
   c.options = {
       {"count", 'n', "N", "Number of scrambles (default 1)"},
       {"seed", 0, "S",
