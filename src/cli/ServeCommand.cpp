@@ -140,6 +140,7 @@ Command serveCommand() {
       classicOption(),
       tripleOption(),
       dataDirOption(),
+      createDataDirOption(),
   };
   c.run = runServe;
   return c;
