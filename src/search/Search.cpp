@@ -11,6 +11,7 @@
 #include "tables/CoordCube.h"
 #include "tables/HugeTables.h"
 #include "tables/StandardTables.h"
+#include "tables/StrongTables.h"
 
 namespace qd {
 
@@ -47,6 +48,8 @@ IDA::IDA(const CoordCube& cube, MainLoop& loop, const Options& options)
   useBigTables_ = options.useBigTables && bigPFLoaded() && !centerTwistMode_;
   if (useBigTables_)
     for (int o = 0; o < 3; ++o) r.bigDist[o] = static_cast<int8_t>(bigDistance(cube, o));
+  useStrongTables_ = options.useStrongTables && strongTableLoaded() && !centerTwistMode_;
+  if (useStrongTables_) setUpStrong();
 }
 
 IDA::IDA(const IDA& other) : Thread(other.loop_), loop_(other.loop_), stopAt_(other.stopAt_) {
@@ -56,6 +59,7 @@ IDA::IDA(const IDA& other) : Thread(other.loop_), loop_(other.loop_), stopAt_(ot
   phase2Depth_ = other.phase2Depth_;
   centerTwistMode_ = other.centerTwistMode_;
   useBigTables_ = other.useBigTables_;
+  useStrongTables_ = other.useStrongTables_;
   nodes_ = other.nodes_;
   symmetryMask_ = other.symmetryMask_;
   dirtyLevel_ = other.dirtyLevel_;

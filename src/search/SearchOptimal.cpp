@@ -123,6 +123,7 @@ struct IDA::StandardPrune {
 
 SearchResult IDA::RunOptimal(int limit) {
   if (centerTwistMode_) return RunOptimalCenter(limit);
+  if (useStrongTables_) return RunOptimalStrong(limit);
   if (useBigTables_) return RunOptimalBig(limit);
   return runOptimal<StandardPrune>(limit);
 }
