@@ -52,8 +52,7 @@ void ensureStrongTableLoaded(CommandContext& ctx, std::string_view who, int crea
   }
   progress.finish();
   if (!loaded && !setAside.empty()) throw TableError(setAside + " Then " + how + ".");
-  if (!loaded)
-    throw TableError("the strong table is not loaded");
+  if (!loaded) throw TableError("the strong table is not loaded");
 }
 
 OptionSpec strongOption() {

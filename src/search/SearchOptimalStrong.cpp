@@ -26,8 +26,8 @@ void IDA::setUpStrong() {
     r.sliceO[o] = static_cast<int16_t>(r.sliceSorted[o] / 24);
   }
   for (int o = 0; o < 3; ++o) {
-    const uint16_t edge = strongKind == 0 ? static_cast<uint16_t>(r.sliceO[o])
-                                          : r.flip[(o + eoUDFrame) % 3];
+    const uint16_t edge =
+        strongKind == 0 ? static_cast<uint16_t>(r.sliceO[o]) : r.flip[(o + eoUDFrame) % 3];
     r.strongDist[o] = static_cast<int8_t>(strongDistance(r.cornPermO[o], r.twist[o], edge));
   }
 }
@@ -65,10 +65,13 @@ void IDA::strongChildren(int level) {
     for (int o = 0; o < 3; ++o) {
       const uint16_t cp = cornPermMove[r.cornPermO[o]][mo[o]];
       const uint32_t d = static_cast<uint32_t>(cornPermClassOf[cp]);
-      const uint32_t e = kKind == 0 ? sliceConj[c.edge[o]][d & 15]
-                                    : eoUDConj[c.edge[(o + frame) % 3]][d & 15];
+      const uint32_t e =
+          kKind == 0 ? sliceConj[c.edge[o]][d & 15] : eoUDConj[c.edge[(o + frame) % 3]][d & 15];
       const uint64_t index = strongIndex<kKind>(d >> 4, twistConj[twist[o]][d & 15], e);
-      __builtin_prefetch(strongByte<kKind>(table, index));
+      // Beside bigPF most children are cut by bigPF alone: fetching their strong bytes too
+      // would double the memory traffic, so the strong table is read only where bigPF lets a
+      // child through (StrongPrune::step).
+      if constexpr (!kWithBig) __builtin_prefetch(strongByte<kKind>(table, index));
       c.index[o] = index;
       c.cornPerm[o] = cp;
     }
@@ -102,6 +105,13 @@ struct IDA::StrongPrune {
       p0 = distFromMod3[r.phase1Dist[0]][phase1PFValue(c.index[0])];
       p1 = distFromMod3[r.phase1Dist[1]][phase1PFValue(c.index[1])];
       p2 = distFromMod3[r.phase1Dist[2]][phase1PFValue(c.index[2])];
+    }
+    if (kWithBig && !stopping) {
+      // bigPF first (see strongChildren): a child it cuts is not looked up in the strong table.
+      const int b = std::max({p0, p1, p2});
+      if (b > togo + 1) return Cut::kNextFace;
+      if (b > togo) return Cut::kNextPower;
+      if (togo > 0 && p0 == togo && p1 == togo && p2 == togo) return Cut::kNextPower;
     }
     const uint8_t* const table = strongTable.data();
     const int q0 = distFromMod3[r.strongDist[0]][strongValueIn<kKind>(table, g.index[0])];

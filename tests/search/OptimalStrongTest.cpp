@@ -10,14 +10,17 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "cube/ManeuverText.h"
 #include "platform/HeadlessMainLoop.h"
+#include "platform/ScriptedUi.h"
 #include "search/Search.h"
 #include "search/SearchSetup.h"
 #include "settings/Options.h"
 #include "support/TestDir.h"
 #include "tables/CoordCube.h"
+#include "tables/HugeTables.h"
 #include "tables/StrongTables.h"
 
 namespace qd {
@@ -27,16 +30,11 @@ namespace fs = std::filesystem;
 
 // The ten 13-move scrambles of the optimal bench.
 constexpr const char* kShortScrambles[] = {
-    "D L2 D2 F L2 U2 R L' D R' F R' B'",
-    "B' R2 U2 F R' F' L2 D2 B2 R2 L' D2 B2",
-    "F L F2 U B2 D' R2 U' D2 L2 F' R' D",
-    "F L U2 B L2 B' R2 B2 D F R2 L D'",
-    "U2 L D2 B2 U' L' U R L2 F2 R2 U D2",
-    "L F2 R' F B L B R L2 U B2 R2 D",
-    "B' R L' D2 R2 U R2 L2 B D' R2 U' D",
-    "F2 L2 F2 B R2 D F' B R' F' U' R2 U2",
-    "D' R' F U B R L F' L2 U2 D B' L2",
-    "L D' L2 U R2 F2 R' D2 F' U F2 B L2",
+    "D L2 D2 F L2 U2 R L' D R' F R' B'",  "B' R2 U2 F R' F' L2 D2 B2 R2 L' D2 B2",
+    "F L F2 U B2 D' R2 U' D2 L2 F' R' D", "F L U2 B L2 B' R2 B2 D F R2 L D'",
+    "U2 L D2 B2 U' L' U R L2 F2 R2 U D2", "L F2 R' F B L B R L2 U B2 R2 D",
+    "B' R L' D2 R2 U R2 L2 B D' R2 U' D", "F2 L2 F2 B R2 D F' B R' F' U' R2 U2",
+    "D' R' F U B R L F' L2 U2 D B' L2",   "L D' L2 U R2 F2 R' D2 F' U F2 B L2",
 };
 
 fs::path strongDir() {
@@ -44,25 +42,35 @@ fs::path strongDir() {
   return dir && *dir ? fs::path(dir) : fs::path();
 }
 
-class OptimalStrong : public ::testing::TestWithParam<int> {
+class OptimalStrong : public ::testing::TestWithParam<std::tuple<int, bool>> {
  protected:
   void SetUp() override {
     test::ensureSearchTables();
     const fs::path dir = strongDir();
-    file_ = kStrongKinds[GetParam()].file;
+    kind_ = std::get<0>(GetParam());
+    big_ = std::get<1>(GetParam());
+    file_ = kStrongKinds[kind_].file;
     if (dir.empty() || !fs::exists(dir / file_))
       GTEST_SKIP() << "QUADRELLE_STRONG_DIR holds no \"" << file_ << "\"";
+    if (big_ && !fs::exists(dir / kBigPFFile))
+      GTEST_SKIP() << "QUADRELLE_STRONG_DIR holds no \"" << kBigPFFile << "\"";
     NullProgress progress;
     TableContext ctx{dir, progress};
+    if (big_) {
+      buildFlipConj(progress);
+      ScriptedUi ui;  // answers No: never creates the table here
+      ASSERT_TRUE(loadOrCreateBigPF(ctx, ui));
+    }
     freeStrongTable();
-    ASSERT_TRUE(loadStrongTableFile(ctx, GetParam()));
-    ASSERT_EQ(strongKind, GetParam());
+    ASSERT_TRUE(loadStrongTableFile(ctx, kind_));
+    ASSERT_EQ(strongKind, kind_);
   }
   void TearDown() override { freeStrongTable(); }
 
   std::unique_ptr<IDA> searchFor(CubiCube cube, bool strong) {
     Options options;
     options.useStrongTables = strong;
+    options.useBigTables = strong && big_;
     const CoordCube coord(cube);
     auto ida = std::make_unique<IDA>(coord, loop_, options);
     ida->setMode(SearchMode::kOptimal);
@@ -84,6 +92,8 @@ class OptimalStrong : public ::testing::TestWithParam<int> {
     }
   }
 
+  int kind_ = 0;
+  bool big_ = false;  // bigPF beside the strong table in place of phase1PF
   std::string file_;
   HeadlessMainLoop loop_;
 };
@@ -110,6 +120,7 @@ TEST_P(OptimalStrong, SameLengthsAsTheStandardSolverOnTwelveToFifteenMoveCubes) 
 }
 
 TEST_P(OptimalStrong, ADamagedCopyIsSetAsideByItsDigest) {
+  if (big_) GTEST_SKIP() << "the file is checked once, in the variant beside phase1PF";
   const fs::path dir = test::freshTestDir("qd-strong-damaged");
   fs::copy_file(strongDir() / file_, dir / file_);
   {
@@ -123,15 +134,19 @@ TEST_P(OptimalStrong, ADamagedCopyIsSetAsideByItsDigest) {
   ctx.rebuildsDamaged = false;
   std::string notice;
   ctx.notice = [&](const std::string& text) { notice = text; };
-  EXPECT_FALSE(loadStrongTableFile(ctx, GetParam()));
+  EXPECT_FALSE(loadStrongTableFile(ctx, kind_));
   EXPECT_FALSE(strongTableLoaded());
   EXPECT_TRUE(fs::exists(dir / (file_ + ".damaged")));
   EXPECT_NE(notice.find(file_), std::string::npos) << notice;
   fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, OptimalStrong, ::testing::Values(0, 1),
-                         [](const auto& info) { return info.param == 0 ? "CS" : "CE"; });
+INSTANTIATE_TEST_SUITE_P(Kinds, OptimalStrong,
+                         ::testing::Combine(::testing::Values(0, 1), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == 0 ? "CS" : "CE") +
+                                  (std::get<1>(info.param) ? "WithBigPF" : "WithPhase1PF");
+                         });
 
 }  // namespace
 }  // namespace qd

@@ -3,6 +3,8 @@
 // symmetry-reduced tables without the twist give every raw state its distance found by a plain
 // breadth-first enumeration; the generation is the same on one thread and on several; the
 // stored files are known by their digests.
+#include "tables/StrongTables.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -11,7 +13,6 @@
 #include "cube/Symmetries.h"
 #include "support/TableSetup.h"
 #include "tables/CoordCube.h"
-#include "tables/StrongTables.h"
 #include "tables/TableDigest.h"
 
 namespace qd {
