@@ -44,8 +44,8 @@ void ensureStrongTableLoaded(CommandContext& ctx, std::string_view who, int crea
   } catch (const std::bad_alloc&) {
     progress.finish();
     throw TableError(
-        "not enough memory for the strong table (strongCS: 571 MB to use, 1.4 GB to create; "
-        "strongCE: 2.31 GB to use, 5.4 GB to create)");
+        "not enough memory for the strong table (strongCS: 571 MB to use, 0.9 GB to create; "
+        "strongCE: 2.31 GB to use, 3.2 GB to create)");
   } catch (...) {
     progress.finish();
     throw;

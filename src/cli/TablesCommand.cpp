@@ -52,7 +52,7 @@ Command tablesCommand() {
       {"strong", 0, "",
        "Also create a strong optimal-solver table where missing, then load it: with "
        "--size-gib 1 (the default) \"strongCS.prun\" (571 MB; under a minute on 15 cores, "
-       "1.4 GB of memory), with --size-gib 4 \"strongCE.prun\" (2.31 GB; 5.4 GB of memory)"},
+       "0.9 GB of memory), with --size-gib 4 \"strongCE.prun\" (2.31 GB; 2 minutes, 3.2 GB)"},
       {"size-gib", 0, "N", "The strong table's size class: 1 or 4 (with --strong)"},
       {"center", 0, "",
        "Also create (where missing) and load \"phase1CntPF.prun\", the 430 MB table that "
