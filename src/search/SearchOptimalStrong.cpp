@@ -1,7 +1,8 @@
 // The strong variant of the optimal mode: the same enumeration and pruning rules as RunOptimal,
 // with two tables in each of the three orientations: an edge table (phase1PF, or bigPF when it
 // is used too) and the strong table (the corners with the slice positions or with the edge
-// orientation about the UD axis), the larger bound taken. The two know different pieces, so
+// orientation about the UD axis), the larger bound taken; the strong table is read only for
+// the children the edge table lets through. The two know different pieces, so
 // their maximum is well above either; the strong table also takes the place of the corners'
 // own bound, which it contains.
 #include <algorithm>
@@ -40,7 +41,6 @@ void IDA::strongChildren(int level) {
     optimalChildren(level);
   const LevelRecord& r = records_[level];
   const int prev = level > 0 ? records_[level - 1].axis : -1;
-  const uint8_t* const table = strongTable.data();
   const int frame = eoUDFrame;
   for (int m = 0; m < 18; ++m) {
     if (!followsLegally(prev, m / 3)) {
@@ -68,10 +68,9 @@ void IDA::strongChildren(int level) {
       const uint32_t e =
           kKind == 0 ? sliceConj[c.edge[o]][d & 15] : eoUDConj[c.edge[(o + frame) % 3]][d & 15];
       const uint64_t index = strongIndex<kKind>(d >> 4, twistConj[twist[o]][d & 15], e);
-      // Beside bigPF most children are cut by bigPF alone: fetching their strong bytes too
-      // would double the memory traffic, so the strong table is read only where bigPF lets a
-      // child through (StrongPrune::step).
-      if constexpr (!kWithBig) __builtin_prefetch(strongByte<kKind>(table, index));
+      // Not prefetched: most children are cut by the edge table alone, and fetching their
+      // strong bytes too doubled the memory traffic (StrongPrune::step reads the strong table
+      // only where the edge table lets a child through).
       c.index[o] = index;
       c.cornPerm[o] = cp;
     }
@@ -106,11 +105,14 @@ struct IDA::StrongPrune {
       p1 = distFromMod3[r.phase1Dist[1]][phase1PFValue(c.index[1])];
       p2 = distFromMod3[r.phase1Dist[2]][phase1PFValue(c.index[2])];
     }
-    if (kWithBig && !stopping) {
-      // bigPF first (see strongChildren): a child it cuts is not looked up in the strong table.
+    if (!stopping) {
+      // The edge table first (see strongChildren): a child it cuts is not looked up in the
+      // strong table.
       const int b = std::max({p0, p1, p2});
       if (b > togo + 1) return Cut::kNextFace;
       if (b > togo) return Cut::kNextPower;
+      // Three equal edge-table bounds need d + 1, as in the other variants. The strong table
+      // has no such rule: a quarter turn of any face moves corners away from its goal.
       if (togo > 0 && p0 == togo && p1 == togo && p2 == togo) return Cut::kNextPower;
     }
     const uint8_t* const table = strongTable.data();
@@ -118,12 +120,9 @@ struct IDA::StrongPrune {
     const int q1 = distFromMod3[r.strongDist[1]][strongValueIn<kKind>(table, g.index[1])];
     const int q2 = distFromMod3[r.strongDist[2]][strongValueIn<kKind>(table, g.index[2])];
     if (!stopping) {
-      const int b = std::max({p0, p1, p2, q0, q1, q2});
+      const int b = std::max({q0, q1, q2});
       if (b > togo + 1) return Cut::kNextFace;
       if (b > togo) return Cut::kNextPower;
-      // Three equal edge-table bounds need d + 1, as in the other variants. The strong table
-      // has no such rule: a quarter turn of any face moves corners away from its goal.
-      if (togo > 0 && p0 == togo && p1 == togo && p2 == togo) return Cut::kNextPower;
     }
     n.cornPerm = g.cornPerm[0];
     for (int o = 0; o < 3; ++o) {
