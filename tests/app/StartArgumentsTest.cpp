@@ -56,7 +56,8 @@ TEST_F(StartArgumentsTest, CommandsOptionsAndOtherNamesStayTheCommandLines) {
       {{"--help"}, "an option"},
       {{""}, "an empty argument"},
   };
-  for (const Case& c : cases) EXPECT_EQ(maneuverFileToOpen(c.args, commands_), std::nullopt) << c.why;
+  for (const Case& c : cases)
+    EXPECT_EQ(maneuverFileToOpen(c.args, commands_), std::nullopt) << c.why;
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = argv[1];
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  for (const auto& [name, svg] : {std::pair{"facelet-net.svg", faceletNet()},
-                                  std::pair{"list-row.svg", listRow()}}) {
+  for (const auto& [name, svg] :
+       {std::pair{"facelet-net.svg", faceletNet()}, std::pair{"list-row.svg", listRow()}}) {
     std::ofstream out(dir / name, std::ios::binary);
     out << svg << '\n';
     if (!out.flush()) {

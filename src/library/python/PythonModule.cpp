@@ -7,9 +7,12 @@
 #include <quadrelle/quadrelle.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
+
+#include "platform/DataDir.h"
 
 namespace py = pybind11;
 using namespace quadrelle;
@@ -80,6 +83,19 @@ class SignalPoll {
   bool raised_ = false;
 };
 
+// The data folder of Tables() without one, chosen as the command line chooses it when no
+// --data-dir is given: $QUADRELLE_DATA_DIR, else $XDG_CACHE_HOME/quadrelle (~/.cache/quadrelle),
+// where an installed quadrelle keeps its tables. The interpreter's own folder is no program
+// folder of ours, so it never counts.
+std::string defaultDataDir() {
+  try {
+    return qd::resolveDataDir(std::nullopt, std::filesystem::path()).string();
+  } catch (const qd::DataDirError& e) {
+    PyErr_SetString(tableErrorType.ptr(), e.what());
+    throw py::error_already_set();
+  }
+}
+
 Mode modeOf(const std::string& name) {
   if (name == "fast") return Mode::kFast;
   if (name == "classic") return Mode::kClassic;
@@ -142,12 +158,13 @@ PYBIND11_MODULE(quadrelle, m) {
                std::to_string(s.length) + ")";
       });
 
-  py::class_<Tables>(m, "Tables",
-                     "The search tables of a data folder, loaded once per process (the missing "
-                     "files are built and stored there first: a few minutes and about 80 MB).")
-      .def(py::init([](const std::string& dataDir, bool huge, py::object progress) {
+  py::class_<Tables>(
+      m, "Tables",
+      "The search tables of a data folder, loaded once per process (the missing "
+      "files are built and stored there first: 56.9 MB, seconds to a minute of work).")
+      .def(py::init([](const std::optional<std::string>& dataDir, bool huge, py::object progress) {
              TableOptions o;
-             o.dataDir = dataDir;
+             o.dataDir = dataDir ? *dataDir : defaultDataDir();
              o.huge = huge;
              if (!progress.is_none()) {
                o.progress = [progress](int position, int max, const std::string& caption) {
@@ -162,8 +179,10 @@ PYBIND11_MODULE(quadrelle, m) {
              }
              return take(std::move(*r));
            }),
-           py::arg("data_dir"), py::arg("huge") = false, py::arg("progress") = py::none(),
-           "huge also loads the optimal solver's huge table (made by `quadrelle tables "
+           py::arg("data_dir") = py::none(), py::arg("huge") = false,
+           py::arg("progress") = py::none(),
+           "data_dir defaults to $QUADRELLE_DATA_DIR, else ~/.cache/quadrelle (as for the command "
+           "line); huge also loads the optimal solver's huge table (made by `quadrelle tables "
            "--huge`); progress(position, max, caption) is told about the steps.")
       .def_property_readonly("data_dir", &Tables::dataDir)
       .def_property_readonly("huge_loaded", &Tables::hugeLoaded)
