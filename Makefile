@@ -3,7 +3,7 @@
 # in a loop, and Qt outside the window), `make format` formats the sources, `make bench` builds
 # and runs the benchmarks, `make sanitize` runs the core tests under AddressSanitizer and UBSan,
 # `make fuzz` runs each fuzz harness for a while, `make install` installs into PREFIX, `make package`
-# makes the Debian package build/quadrelle_VERSION_ARCH.deb (checked by scripts/check-package).
+# makes the Debian packages build/*_VERSION_ARCH.deb (checked by scripts/check-package).
 # Each installs missing Debian packages first and configures the build tree only when it has no
 # CMake cache yet, so repeat runs go straight to the (incremental) build.
 
