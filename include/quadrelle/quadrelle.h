@@ -154,12 +154,12 @@ using ProgressCallback = std::function<void(int position, int max, const std::st
 using PollCallback = std::function<bool()>;
 
 struct TableOptions {
-  // Where the table files are read from; the missing ones are built and stored there (a few
-  // minutes and about 80 MB the first time). Created when missing. Empty: the current
-  // directory. A name with a NUL character is refused (kBadArgument).
+  // Where the table files are read from; the missing ones are built and stored there (56.9 MB,
+  // seconds to a minute of work the first time, depending on the cores). Created when missing.
+  // Empty: the current directory. A name with a NUL character is refused (kBadArgument).
   std::string dataDir{};
-  // Also load the huge table of the optimal solver (bigPF, about 5 GB of memory; it must have
-  // been made with `quadrelle tables --huge`). Optimal solves use it when asked to.
+  // Also load the huge table of the optimal solver (bigPF.prun, 673 MiB of memory; it must
+  // have been made with `quadrelle tables --huge`). Optimal solves use it when asked to.
   bool huge = false;
   // Told about the steps and their progress (on the calling thread).
   ProgressCallback progress{};

@@ -324,9 +324,13 @@ std::optional<LoadResult> LoadManeuvers(CubeList& list) {
   const std::optional<std::filesystem::path> file =
       list.ui().openFileDialog("Load Maneuvers", "Maneuver Textfile (*.txt);;All files (*.*)");
   if (!file) return std::nullopt;
+  return LoadManeuversFrom(list, *file);
+}
+
+std::optional<LoadResult> LoadManeuversFrom(CubeList& list, const std::filesystem::path& file) {
   LoadResult result;
   try {
-    result = loadManeuverFile(list, *file);
+    result = loadManeuverFile(list, file);
   } catch (const FileError& e) {
     list.ui().messageBox(e.what(), "Error", MsgIcon::Error, MsgButtons::Ok);
     return std::nullopt;

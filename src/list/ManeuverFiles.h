@@ -76,5 +76,8 @@ std::string lineTooLongText(int line);
 // too long, lines without a cube. nullopt when the dialog was cancelled or the file failed
 // (the error is shown in an error box).
 std::optional<LoadResult> LoadManeuvers(CubeList& list);
+// The same for a file chosen elsewhere (`quadrelle FILE`, a file manager): loads it and shows
+// what went wrong. nullopt when the file failed (the error is shown in an error box).
+std::optional<LoadResult> LoadManeuversFrom(CubeList& list, const std::filesystem::path& file);
 
 }  // namespace qd
