@@ -84,6 +84,7 @@ int runServe(CommandContext& ctx) {
       });
   WebServiceHooks hooks;
   hooks.log = [&](const std::string& line) { ctx.err << kWho << ": " << line << std::endl; };
+  hooks.colorScheme = [&] { return options.colorScheme; };
   WebService service(loop, list, ui, webFolders(configDir, programDirectory(), {}),
                      std::move(hooks));
   service.setSettings(settings);

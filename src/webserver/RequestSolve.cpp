@@ -7,6 +7,7 @@
 #include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/OptSearch.h"
+#include "search/ProgressPayload.h"
 #include "search/Search.h"
 #include "search/SolutionCheck.h"
 #include "search/TwoPhaseSolver.h"
@@ -65,7 +66,8 @@ RequestSolution solveRequestFast(const FaceletCube& cube, int stopAt, double tim
 }
 
 RequestSolution solveRequestOptimal(const FaceletCube& cube, double timeLimit,
-                                    const std::function<bool()>& stopWanted) {
+                                    const std::function<bool()>& stopWanted,
+                                    const std::function<void(int depth)>& onDepth) {
   const auto start = Clock::now();
   RequestSolution s;
   if (FaceletCube(cube).facelets == FaceletCube().facelets) {
@@ -82,6 +84,11 @@ RequestSolution solveRequestOptimal(const FaceletCube& cube, double timeLimit,
   entry.running = true;
   bool asked = false;
   bool late = false;
+  const MainLoop::HandlerId progress = loop.addMessageHandler([&](int msg, intptr_t, intptr_t n) {
+    if (msg != MsgOptimalProgress || !onDepth) return;
+    const OptimalProgressPayload payload = OptimalProgressPayload::decode(n);
+    if (!payload.isSolution()) onDepth(payload.length);
+  });
   search.StartOrResume();
   loop.runUntil([&] {
     if (entry.running && !asked && !late) {
@@ -93,6 +100,7 @@ RequestSolution solveRequestOptimal(const FaceletCube& cube, double timeLimit,
     }
     return !entry.running;
   });
+  loop.removeMessageHandler(progress);
   s.seconds = secondsSince(start);
   if (search.failure) std::rethrow_exception(search.failure);
   if (!search.lastResult.solved() || entry.optimalLength > IDA::kMaxLength) {
