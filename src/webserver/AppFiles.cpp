@@ -115,7 +115,8 @@ std::string appResponse(const std::vector<std::filesystem::path>& webFolders,
   if (http->path == kAppRoot) return textAnswer(301, "see /app/", !head, "Location: /app/\r\n");
   std::string name = http->path.substr(kAppRoot.size() + 1);
   // "/app//etc/passwd" names no file of the page, even if it would resolve inside the folder.
-  if (!name.empty() && (name.front() == '/' || name.rfind("%2f", 0) == 0 || name.rfind("%2F", 0) == 0))
+  if (!name.empty() &&
+      (name.front() == '/' || name.rfind("%2f", 0) == 0 || name.rfind("%2F", 0) == 0))
     return textAnswer(400, "the path leaves the page's folder or names no file", !head);
   if (name.empty() || name.back() == '/') name += "index.html";
   const ServedFile file = findServedFile(webFolders, "app/" + name);
