@@ -59,6 +59,8 @@ int runServe(CommandContext& ctx) {
   const WebServerSettings settings = settingsFrom(ctx.args, configDir);
   try {
     ensureTablesLoaded(ctx, kWho, /*withIncomplete=*/true);
+    // JSON optimal solves prune with the huge table whenever it is in memory.
+    if (ctx.args.has("huge")) ensureBigTableLoaded(ctx, kWho, false);
   } catch (const TableError& e) {
     ctx.err << kWho << ": " << e.what() << '\n';
     return ExitFailure;
@@ -138,6 +140,7 @@ Command serveCommand() {
       {"allow-origin", 0, "ORIGIN",
        "A web origin (https://host[:port]) whose pages may use the JSON API; repeatable"},
       {"max-optimal", 0, "N", "JSON optimal solves at once, 1 to 16 (default 1); more get 503"},
+      hugeOption(),
       classicOption(),
       tripleOption(),
       dataDirOption(),

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "cube/FaceCube.h"
+#include "tables/HugeTables.h"
 #include "webserver/RequestSolve.h"
 
 namespace qd {
@@ -392,7 +393,8 @@ std::string JsonApi::respond(const std::string& request, const OwnAddress& own,
                   {"list_length", hooks_.listLength ? hooks_.listLength() : 0},
                   {"connections", hooks_.connections ? hooks_.connections() : 0},
                   {"optimal", {{"running", optimalRunning_.load()}, {"max", limits.maxOptimal}}},
-                  {"max_time_limit", limits.maxTimeLimit}};
+                  {"max_time_limit", limits.maxTimeLimit},
+                  {"huge_table", bigPFLoaded()}};
       const ColorScheme scheme = hooks_.colorScheme ? hooks_.colorScheme() : kDefaultColorScheme;
       json colors;
       for (int face = 0; face < 6; ++face)

@@ -12,6 +12,7 @@
 #include "search/SolutionCheck.h"
 #include "search/TwoPhaseSolver.h"
 #include "settings/Options.h"
+#include "tables/HugeTables.h"
 
 namespace qd {
 
@@ -77,6 +78,8 @@ RequestSolution solveRequestOptimal(const FaceletCube& cube, double timeLimit,
   }
   const auto deadline = deadlineAfter(start, timeLimit);
   Options options;
+  // The huge table, when the server has it in memory, only makes the proof faster.
+  options.useBigTables = bigPFLoaded();
   ListEntry entry(cube);
   HeadlessMainLoop loop;
   OptimalSearch search(entry, loop, options);

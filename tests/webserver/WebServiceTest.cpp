@@ -702,6 +702,7 @@ TEST_F(WebServiceTest, TheJsonApiTellsWhereACubeTextIsWrong) {
   EXPECT_EQ(a.json["colors"]["U"], "#0000ff") << a.body;
   EXPECT_EQ(a.json["colors"]["B"], "#ff8000") << a.body;
   EXPECT_EQ(a.json["colors"]["free"], "#808080") << a.body;
+  EXPECT_EQ(a.json["huge_table"], false) << a.body;  // never loaded here
   EXPECT_TRUE(list_.empty());
 }
 

@@ -51,7 +51,8 @@ async function loadStatus() {
     if (s.colors) colors = s.colors;
     $("time-limit").max = String(s.max_time_limit || 60);
     $("service-state").textContent =
-      `${s.service} ${s.version}` + (s.ready ? "" : " — tables still loading");
+      `${s.service} ${s.version}` + (s.huge_table ? " · huge table for Optimal" : "") +
+      (s.ready ? "" : " — tables still loading");
     $("service-state").classList.toggle("bad", !s.ready);
   } catch (e) {
     $("service-state").textContent = e.message;
