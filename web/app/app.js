@@ -229,6 +229,8 @@ async function solve(mode) {
     else if (e.code === "invalid_cube") showNetProblem(e.message);
     else if (e.code === "cancelled") showSolveError("Cancelled.");
     else if (e.name !== "AbortError") showSolveError(e.message);
+    // The text was a cube all the same: the net shows it.
+    if (source === "text" && e.code !== "invalid_cube" && e.name !== "AbortError") showText();
   } finally {
     if (running && running.poll) clearInterval(running.poll);
     running = null;
