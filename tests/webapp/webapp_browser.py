@@ -315,6 +315,23 @@ def run_checks(driver, serve, outdir, downloads):
         check(made == 20, f"each line's generator makes its cube ({made} of 20)")
         check(file_lines[0].endswith("   //cube 1"), "names are kept: " + file_lines[0])
 
+    # Stop gives up the cube being solved, an optimal one too, and solves no more.
+    driver.find_element(By.ID, "batch-optimal").click()
+    set_text(driver, "batch-text", "R U2 F' D L2 B R' U F2 D' L B2 U' R2 F D2 L' B U\nR U")
+    driver.find_element(By.ID, "batch-run").click()
+    wait_for(driver, lambda d: text_of(d, "batch-count") == "" or
+             d.find_element(By.ID, "batch-stop").is_enabled(), 10)
+    time.sleep(1)
+    driver.find_element(By.ID, "batch-stop").click()
+    check(wait_for(driver, lambda d: d.find_element(By.ID, "batch-run").is_enabled(), 20),
+          "Stop ends an optimal batch at once")
+    rows = driver.find_elements(By.CSS_SELECTOR, "#batch-table tbody tr")
+    check(len(rows) == 1 and "cancelled" in rows[0].text and
+          text_of(driver, "batch-count") == "1 of 2, 0 solved",
+          f"the stopped cube is marked, the rest not tried: {[r.text for r in rows]}, "
+          f"{text_of(driver, 'batch-count')}")
+    driver.find_element(By.ID, "batch-optimal").click()
+
     # Screenshots: the desktop size now, then a phone's.
     driver.save_screenshot(os.path.join(outdir, "webapp-desktop.png"))
     driver.set_window_size(390, 844)

@@ -17,6 +17,7 @@ let source = "text";          // what Solve sends: the text box, or the painted 
 let paint = "U";
 let running = null;           // {job, controller, poll} of the solve in flight
 let batchStop = false;
+let batchJob = null;          // the name of the batch's solve in flight, for Stop
 const batchResults = [];
 
 // ---------------------------------------------------------------- the service
@@ -339,12 +340,13 @@ async function runBatch() {
     man.textContent = "…";
     const len = row.insertCell();
     const sec = row.insertCell();
+    batchJob = jobId();
     try {
       const r = await api("/api/v1/solve", {
         method: "POST",
         headers: { "Content-Type": "application/json" },
         body: JSON.stringify({
-          cube, mode: optimal ? "optimal" : "fast",
+          cube, mode: optimal ? "optimal" : "fast", job: batchJob,
           stop_at: Number($("stop-at").value) || 20,
           time_limit: Number($("time-limit").value) || 10,
         }),
@@ -361,6 +363,7 @@ async function runBatch() {
     bar.value = n + 1;
     $("batch-count").textContent = `${n + 1} of ${lines.length}, ${solved} solved`;
   }
+  batchJob = null;
   $("batch-stop").disabled = true;
   $("batch-download").disabled = !batchResults.length;
   setBusy(false);
@@ -412,6 +415,8 @@ $("batch-run").addEventListener("click", runBatch);
 $("batch-stop").addEventListener("click", () => {
   batchStop = true;
   $("batch-stop").disabled = true;
+  // The cube being solved now is given up too (an optimal one may take its whole time limit).
+  if (batchJob) api("/api/v1/jobs/" + batchJob, { method: "DELETE" }).catch(() => {});
 });
 $("batch-download").addEventListener("click", downloadBatch);
 
