@@ -315,6 +315,22 @@ def run_checks(driver, serve, outdir, downloads):
         check(made == 20, f"each line's generator makes its cube ({made} of 20)")
         check(file_lines[0].endswith("   //cube 1"), "names are kept: " + file_lines[0])
 
+    # Screenshots: the desktop size now, then a phone's.
+    driver.save_screenshot(os.path.join(outdir, "webapp-desktop.png"))
+    driver.set_window_size(390, 844)
+    driver.execute_script("window.scrollTo(0, 0)")
+    time.sleep(0.5)
+    overflow = driver.execute_script(
+        "return document.documentElement.scrollWidth - document.documentElement.clientWidth")
+    check(overflow <= 0, f"nothing sticks out sideways at phone width ({overflow} px)")
+    driver.save_screenshot(os.path.join(outdir, "webapp-phone.png"))
+    driver.execute_script("document.getElementById('solve-section').scrollIntoView()")
+    time.sleep(0.3)
+    driver.save_screenshot(os.path.join(outdir, "webapp-phone-solve.png"))
+    driver.execute_script("document.getElementById('batch-table').scrollIntoView()")
+    time.sleep(0.3)
+    driver.save_screenshot(os.path.join(outdir, "webapp-phone-batch.png"))
+
     # Stop gives up the cube being solved, an optimal one too, and solves no more.
     driver.find_element(By.ID, "batch-optimal").click()
     set_text(driver, "batch-text", "R U2 F' D L2 B R' U F2 D' L B2 U' R2 F D2 L' B U\nR U")
@@ -331,19 +347,6 @@ def run_checks(driver, serve, outdir, downloads):
           f"the stopped cube is marked, the rest not tried: {[r.text for r in rows]}, "
           f"{text_of(driver, 'batch-count')}")
     driver.find_element(By.ID, "batch-optimal").click()
-
-    # Screenshots: the desktop size now, then a phone's.
-    driver.save_screenshot(os.path.join(outdir, "webapp-desktop.png"))
-    driver.set_window_size(390, 844)
-    driver.execute_script("window.scrollTo(0, 0)")
-    time.sleep(0.5)
-    overflow = driver.execute_script(
-        "return document.documentElement.scrollWidth - document.documentElement.clientWidth")
-    check(overflow <= 0, f"nothing sticks out sideways at phone width ({overflow} px)")
-    driver.save_screenshot(os.path.join(outdir, "webapp-phone.png"))
-    driver.execute_script("document.getElementById('solve-section').scrollIntoView()")
-    time.sleep(0.3)
-    driver.save_screenshot(os.path.join(outdir, "webapp-phone-solve.png"))
 
     errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE"]
     # The refused cubes above are answered 422 on purpose; the browser logs those.
