@@ -2,20 +2,27 @@
 # (and refuses sources that differ from .clang-format, folders of src/ that include each other
 # in a loop, and Qt outside the window), `make format` formats the sources, `make bench` builds
 # and runs the benchmarks, `make sanitize` runs the core tests under AddressSanitizer and UBSan,
-# `make fuzz` runs each fuzz harness for a while, `make install` installs into PREFIX, `make package`
-# makes the Debian package build/quadrelle_VERSION_ARCH.deb (checked by scripts/check-package).
+# `make fuzz` runs each fuzz harness for a while, `make tsan` runs the tests of the threaded parts
+# (ctest label "threads") under ThreadSanitizer; the first two also run the instrumented program
+# once on real tables (scripts/run-on-real-tables). `make install` installs into PREFIX,
+# `make package` makes the Debian package build/quadrelle_VERSION_ARCH.deb (checked by
+# scripts/check-package).
 # Each installs missing Debian packages first and configures the build tree only when it has no
 # CMake cache yet, so repeat runs go straight to the (incremental) build.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= 2
-# The sanitizer build (core and CLI, no window) and the fuzz build (clang and libFuzzer).
+# The sanitizer build (core and CLI, no window), the fuzz build (clang and libFuzzer) and the
+# ThreadSanitizer build (GCC, no window, no MPI).
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
+TSAN_DIR ?= build-tsan
 # Seconds each fuzz harness runs in `make fuzz`.
 FUZZ_SECONDS ?= 60
-FUZZ_HARNESSES = ManeuverText CubeInput ManeuverFile CubeIni
+# The harnesses of tests/fuzz (its CMakeLists.txt lists them too).
+FUZZ_HARNESSES = ManeuverText CubeInput ManeuverFile CubeIni WebRequest IncompleteCube PatternText \
+  BatchRecords SymmetryTypeNames
 # More libFuzzer options, e.g. FUZZ_FLAGS="-fork=1 -ignore_crashes=1" to go on past a crash.
 FUZZ_FLAGS ?=
 # Time limit of bench-optimal-random in minutes.
@@ -29,8 +36,8 @@ DEMO_SCRAMBLE ?= R U2 F' L D' B2 R' U F2 D L' B U' R2
 # Where `make install` puts the program (DESTDIR works as usual for staging).
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run check format bench bench-optimal-random bench-coset bench-mpi bench-webapp sanitize \
-  fuzz clean install package
+.PHONY: all deps configure build run check format bench bench-optimal-random bench-coset bench-mpi bench-webapp \
+  sanitize fuzz tsan clean install package
 
 all: build
 
@@ -105,7 +112,17 @@ bench-webapp: build
 	  $(BUILD_DIR)/quadrelle $(BUILD_DIR)/webapp-screenshots --measure $(WEBAPP_CUBES)
 
 # The table-dependent tests reuse the tables of the normal build when it has made them;
-# otherwise the test fixture builds them (slowly, under the sanitizers).
+# otherwise the test fixture builds them (slowly, under the sanitizers). The program then makes
+# its own tables in real-tables/ (once) and uses them as a user would.
+# Three kinds of tests need otherwise: the MPI tests run without the leak check (OpenMPI's
+# components leave memory behind and are unloaded before the check could name them); the
+# library's consumer program and the Python module load the instrumented library into a program
+# that is not, so the sanitizers' runtimes are preloaded; the tests that limit the address space
+# to fake a small machine are left out (the sanitizer reserves far more than any such limit).
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+SANITIZE_NO_LEAK_CHECK = ^mpi_|^MpiCoset
+SANITIZE_PRELOADED = ^library_consumer$$|^library_python$$
+SANITIZE_SKIPPED = TooLittleMemory
 sanitize: deps
 	@if [ ! -f $(SANITIZE_DIR)/CMakeCache.txt ]; then \
 	  cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -115,18 +132,27 @@ sanitize: deps
 	@if [ -d $(BUILD_DIR)/testdata ] && [ ! -d $(SANITIZE_DIR)/testdata ]; then \
 	  mkdir -p $(SANITIZE_DIR)/testdata && cp $(BUILD_DIR)/testdata/* $(SANITIZE_DIR)/testdata/; \
 	fi
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS) \
+	  -E "$(SANITIZE_NO_LEAK_CHECK)|$(SANITIZE_PRELOADED)|$(SANITIZE_SKIPPED)"
+	$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS) -R "$(SANITIZE_NO_LEAK_CHECK)"
+	$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+	  LD_PRELOAD="$$(gcc -print-file-name=libasan.so) $$(gcc -print-file-name=libubsan.so)" \
+	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -R "$(SANITIZE_PRELOADED)"
+	$(SANITIZER_ENV) scripts/run-on-real-tables $(SANITIZE_DIR)/quadrelle $(SANITIZE_DIR)/real-tables
 
 # Each harness runs FUZZ_SECONDS from its seeds (tests/fuzz/seeds) and the corpus of earlier
-# runs; a crash leaves its input in $(FUZZ_DIR)/crashes. Not part of `make check`.
+# runs; a crash leaves its input in $(FUZZ_DIR)/crashes. Only the harnesses and the program are
+# built (the shared library cannot link the sanitizers' runtimes with clang). Not part of
+# `make check`.
 fuzz: deps
 	@command -v clang++ >/dev/null 2>&1 || scripts/install-deps clang
 	@if [ ! -f $(FUZZ_DIR)/CMakeCache.txt ]; then \
 	  CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DQUADRELLE_GUI=OFF -DQUADRELLE_TESTS=OFF -DQUADRELLE_BENCH=OFF -DQUADRELLE_FUZZ=ON; \
 	fi
-	cmake --build $(FUZZ_DIR) -j$(JOBS)
+	cmake --build $(FUZZ_DIR) -j$(JOBS) --target quadrelle $(addprefix fuzz_,$(FUZZ_HARNESSES))
+	$(SANITIZER_ENV) scripts/run-on-real-tables $(FUZZ_DIR)/quadrelle $(FUZZ_DIR)/real-tables
 	@mkdir -p $(FUZZ_DIR)/crashes; failed=""; \
 	for h in $(FUZZ_HARNESSES); do \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$h; \
@@ -139,6 +165,25 @@ fuzz: deps
 	    $(FUZZ_DIR)/fuzz_$$h.log || tail -5 $(FUZZ_DIR)/fuzz_$$h.log; \
 	done; \
 	if [ -n "$$failed" ]; then echo "fuzz: failures in$$failed (see $(FUZZ_DIR)/fuzz_*.log)"; exit 1; fi
+
+# The tests labelled "threads" in their CMakeLists.txt (qd_add_test ... THREADS: the main loop
+# and worker threads, the list's search drivers and autoruns, the pattern and incomplete-cube
+# searches, the batch command, the web service in-process) under ThreadSanitizer; a report fails
+# the test. The search and table tests are left out (hours under the sanitizer, and the huge
+# tables do not fit its memory), and so are the tests that start the program and wait for it.
+# The tables come from the normal build when it has made them.
+TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+tsan: deps
+	@if [ ! -f $(TSAN_DIR)/CMakeCache.txt ]; then \
+	  cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DQUADRELLE_GUI=OFF -DQUADRELLE_BENCH=OFF -DQUADRELLE_MPI=OFF -DQUADRELLE_PYTHON=OFF \
+	    -DQUADRELLE_TSAN=ON; \
+	fi
+	cmake --build $(TSAN_DIR) -j$(JOBS)
+	@if [ -d $(BUILD_DIR)/testdata ] && [ ! -d $(TSAN_DIR)/testdata ]; then \
+	  mkdir -p $(TSAN_DIR)/testdata && cp $(BUILD_DIR)/testdata/* $(TSAN_DIR)/testdata/; \
+	fi
+	$(TSAN_ENV) ctest --test-dir $(TSAN_DIR) -L threads --output-on-failure -j$(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -111,16 +111,21 @@ class QUADRELLE_API Cube {
   // The solved cube.
   Cube();
 
-  // Reads a cube as the command line does: a maneuver (the cube it generates, e.g. "R U' F2";
-  // moves are U R F D L B, each optionally followed by 2, ' or 3, and a "(...)" comment may
-  // end it), a 54-letter facelet string (above; blanks between the letters are allowed), or a
-  // 48-letter facelet line of the maneuver files (twelve edge pairs, then eight corner triples).
+  // Reads a cube as the command line does: a maneuver (the cube it generates, e.g. "R U' F2",
+  // in the notation of `quadrelle --help`: face turns with 2 ' 2' and their variants, wide turns
+  // Rw and r, slices M E S, rotations x y z, groups "(R U)3", commutators "[R, U]",
+  // conjugates "[R U R': D]", and a "(...)" comment at the end; the cube is turned as a whole
+  // so that its centres are home), a 54-letter facelet string (above; blanks between the
+  // letters are allowed; in face letters or in any six colour letters, the centres naming the
+  // faces), or a 48-letter facelet line of the maneuver files (twelve edge pairs, then eight
+  // corner triples).
   static Expected<Cube> parse(std::string_view text);
   // A random position, every one equally likely; the same seed gives the same cube.
   static Cube random();
   static Cube random(uint64_t seed);
 
-  // The cube after the moves of `maneuver` (kBadManeuver when it holds something else).
+  // The cube after the moves of `maneuver`, in the notation of parse (kBadManeuver when it
+  // holds something else), turned as a whole so that the centres are home.
   Expected<Cube> apply(std::string_view maneuver) const;
   // The inverse position: the cube that this one's solution generates.
   Cube inverse() const;
@@ -136,8 +141,10 @@ class QUADRELLE_API Cube {
   friend struct CubeAccess;
 };
 
-// The maneuver read backwards with every turn reversed, e.g. "F2 U R'" for "R' U' F2"
-// (kBadManeuver for text that is no maneuver).
+// The maneuver read backwards with every turn reversed, e.g. "F2 U R'" for "R' U' F2", in the
+// notation it was written in (groups written out; a maneuver that leaves the cube turned as a
+// whole starts with the rotations that do so, "y R' y'" for "y R"); kBadManeuver for text that
+// is no maneuver.
 QUADRELLE_API Expected<std::string> invertManeuver(std::string_view maneuver);
 
 // Progress of a long table step: position within 0..max, and what is being done.

@@ -1,5 +1,6 @@
 #include "cli/Args.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "cube/MessageQuote.h"
@@ -39,6 +40,60 @@ int ParsedArgs::intValue(std::string_view longName, int fallback, int min, int m
                      messageQuote(*text));
   }
   return v;
+}
+
+namespace {
+
+// Optimal string alignment distance: insertions, deletions, substitutions and swaps of two
+// neighbours each count one.
+size_t typingDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+}  // namespace
+
+std::string nearestName(std::string_view given, const std::vector<std::string>& names) {
+  if (given.empty()) return {};
+  std::string best;
+  size_t bestDistance = std::string::npos;
+  bool tie = false;
+  for (const std::string& name : names) {
+    const size_t d = typingDistance(given, name);
+    if (d < bestDistance) {
+      best = name;
+      bestDistance = d;
+      tie = false;
+    } else if (d == bestDistance && name != best) {
+      tie = true;
+    }
+  }
+  const size_t allowed = given.size() <= 4 ? 1 : 2;
+  if (!best.empty() && bestDistance <= allowed && !tie) return best;
+  // "opt" for "optimal": the only name that begins so.
+  std::string begun;
+  for (const std::string& name : names) {
+    if (given.size() < 2 || name.rfind(given, 0) != 0) continue;
+    if (!begun.empty()) return {};
+    begun = name;
+  }
+  return begun;
+}
+
+std::string didYouMean(std::string_view given, const std::vector<std::string>& names,
+                       std::string_view prefix) {
+  const std::string name = nearestName(given, names);
+  return name.empty() ? std::string() : "; did you mean '" + std::string(prefix) + name + "'?";
 }
 
 ParsedArgs parseArgs(const std::vector<OptionSpec>& options, const std::vector<std::string>& args) {
@@ -82,7 +137,13 @@ ParsedArgs parseArgs(const std::vector<OptionSpec>& options, const std::vector<s
       if (arg.size() > 2) attached = arg.substr(2);
       shown = arg.substr(0, 2);
     }
-    if (!declared) throw UsageError("unknown option '" + shown + "'");
+    if (!declared) {
+      std::vector<std::string> names;
+      for (const OptionSpec& o : options) names.push_back(o.longName);
+      const std::string given = shown.rfind("--", 0) == 0 ? shown.substr(2) : "";
+      throw UsageError("unknown option '" + shown + "'" +
+                       (given.empty() ? "" : didYouMean(given, names, "--")));
+    }
     std::vector<std::string>& slot = parsed.options_[declared->longName];
     if (declared->valueName.empty()) {
       if (attached) throw UsageError("option '" + shown + "' takes no value");

@@ -40,6 +40,14 @@ class ParsedArgs {
   std::vector<std::string> operands_;
 };
 
+// The one name of `names` that `given` was most likely meant to be: the nearest within two
+// typing slips (a letter wrong, missing, extra or two letters swapped; one slip for names of
+// up to four letters), or the only name it begins; empty when there is none or no single one.
+std::string nearestName(std::string_view given, const std::vector<std::string>& names);
+// "; did you mean 'NAME'?" for nearestName, or "".
+std::string didYouMean(std::string_view given, const std::vector<std::string>& names,
+                       std::string_view prefix = "");
+
 // Accepts --name VALUE, --name=VALUE, -n VALUE, -nVALUE, flags as --name or -n, and "--" before
 // operands that start with '-'. Throws UsageError for an unknown option, a missing value or a
 // value given to a flag.

@@ -60,6 +60,7 @@ Command batchCommand() {
       {"resume", 0, "FILE",
        "Skip the cubes FILE holds: the OUT.txt.partial a stopped run across MPI ranks left"},
       dataDirOption(),
+      createDataDirOption(),
   };
   c.run = [](CommandContext& ctx) {
     InterruptScope interrupt;

@@ -1,5 +1,6 @@
 #include "cli/BatchRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -17,6 +18,7 @@
 #include "cli/TerminalProgress.h"
 #include "control/OptBatch.h"
 #include "control/RunSetup.h"
+#include "control/ThreadCount.h"
 #include "cube/CubeCheck.h"
 #include "cube/CubiCube.h"
 #include "cube/FaceCube.h"
@@ -98,6 +100,17 @@ Batch::Batch(CommandContext& ctx, bool optimal, const Options& options)
       drivers_(list_, loop_, options),
       autorun_(list_, loop_, options) {
   ui_.setEcho(&ctx.err);
+  // --threads limits the batch's own searches. The process may have threads that are none of
+  // them (a sanitizer's, a library's): counted against the limit as the window's autorun
+  // counts them, one such thread held a `--threads 1` batch waiting for ever with nothing
+  // running. Those there before the run are left out of the count, and while none of the
+  // batch's searches runs the limit cannot be reached by them at all.
+  autorun_.threadCount = [this] {
+    bool searching = false;
+    for (int i = 0; i < list_.count() && !searching; ++i) searching = list_.entry(i).running;
+    if (!searching) return 1;
+    return std::max(1, processThreadCount() - otherThreads_);
+  };
   handler_ = loop_.addMessageHandler([this](int msg, intptr_t, intptr_t lParam) {
     if (msg != MsgNextPass) return;
     try {
@@ -124,6 +137,11 @@ int Batch::excludeUnsolvable() {
 }
 
 bool Batch::run(const std::function<bool()>& interrupted, ProgressSink& progress) {
+  try {
+    otherThreads_ = std::max(0, processThreadCount() - 1);
+  } catch (const std::exception&) {
+    otherThreads_ = 0;  // the autorun's own count reports what is wrong
+  }
   progress.showProgress(
       0, list_.count(),
       "Solving " + std::to_string(list_.count()) + (list_.count() == 1 ? " cube" : " cubes"));

@@ -74,6 +74,8 @@ class Batch {
   ListSearchDrivers drivers_;
   Autorun autorun_;
   MainLoop::HandlerId handler_;
+  // Threads of the process that were there when run() began, besides the main thread.
+  int otherThreads_ = 0;
 };
 
 // Reads IN into the batch's list. nullopt when it holds cubes; else the exit code, after the

@@ -12,6 +12,9 @@ CommandRegistry builtinCommands(ImageReader imageReader) {
   registry.add(batchCommand());
   registry.add(solveCommand());
   registry.add(optimalCommand());
+  registry.add(scrambleCommand());
+  registry.add(invertCommand());
+  registry.add(faceletsCommand());
   registry.add(serveCommand());
   registry.add(patternsCommand());
   registry.add(symmetryCommand());

@@ -22,5 +22,8 @@ Command patternsCommand();
 Command symmetryCommand();
 Command incompleteCommand();
 Command cosetCommand();
+Command invertCommand();
+Command faceletsCommand();
+Command scrambleCommand();
 
 }  // namespace qd::cli

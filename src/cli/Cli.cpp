@@ -1,9 +1,12 @@
 #include "cli/Cli.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "cli/BashCompletion.h"
+#include "cli/CommonOptions.h"
 #include "cli/ManPage.h"
 
 namespace qd::cli {
@@ -86,6 +89,50 @@ OperandsText splitOperands(const std::string& operands) {
   return text;
 }
 
+const std::vector<NotationRow>& notationRows() {
+  static const std::vector<NotationRow> rows{
+      {"R U R' U'", "face turns U R F D L B, clockwise as seen on the face"},
+      {"R2 R' R2' R'2",
+       "a half turn, an anticlockwise turn (also R3, R-, R-1, R\u00B2 and the "
+       "apostrophes \u2019 \u00B4 `)"},
+      {"Rw r", "a wide turn: R with the middle layer (Uw u, Fw f, Dw d, Lw l, Bw b alike)"},
+      {"M E S", "a middle slice: M turns as L, E as D, S as F"},
+      {"x y z", "the whole cube, turned as R, U and F"},
+      {"(R U R' U')3", "a group, repeated; groups nest, (R U)' is the group undone"},
+      {"[R, U]", "a commutator: R U R' U'"},
+      {"[R U R': D]", "a conjugate: R U R' D R U' R'"},
+      {"Rs Ra", "the slice R L' and the anti-slice R L"},
+      {"R U (18f) //name", "a trailing ( ... ) that holds no moves is a comment; // starts a name"},
+  };
+  return rows;
+}
+
+const std::vector<std::string>& notationNotes() {
+  static const std::vector<std::string> notes{
+      "Moves may be written together (RUR'U'). The cube a maneuver describes is the position it "
+      "produces, turned as a whole so that the centres are home: \"M2 U M2 U2 M2 U M2\", "
+      "\"r U R' U' r' F R F'\" and \"x R2 D2 R U R' D2 R U' R x'\" are read as cubers mean "
+      "them.",
+      "The number after a move counts quarter turns, 1 to 3: R4 is refused (write (R)4).",
+  };
+  return notes;
+}
+
+std::string notationHelp() {
+  std::ostringstream s;
+  s << "Maneuvers (CUBE operands):\n";
+  size_t width = 0;
+  for (const NotationRow& r : notationRows()) width = std::max(width, r.example.size());
+  for (const NotationRow& r : notationRows()) {
+    const std::vector<std::string> lines = wrap(r.meaning, 92 - width);
+    s << "  " << r.example << std::string(width - r.example.size() + 2, ' ') << lines[0] << '\n';
+    for (size_t i = 1; i < lines.size(); ++i) s << std::string(width + 4, ' ') << lines[i] << '\n';
+  }
+  for (const std::string& note : notationNotes())
+    for (const std::string& line : wrap(note, 92)) s << "  " << line << '\n';
+  return s.str();
+}
+
 std::string versionText() { return std::string("Quadrelle ") + QUADRELLE_VERSION; }
 
 std::string programHelp(const CommandRegistry& registry) {
@@ -101,6 +148,7 @@ std::string programHelp(const CommandRegistry& registry) {
   }
   s << "\nOptions:\n";
   writeOptions(s, globalOptions());
+  s << '\n' << notationHelp();
   s << "\nRun '" << kProgram << " COMMAND --help' for the options of a command.\n"
     << "Exit status: 0 success, 1 the run failed, 2 bad input or usage.\n";
   return s.str();
@@ -112,11 +160,14 @@ std::string commandHelp(const Command& command) {
   if (!command.operands.empty()) s << ' ' << command.operands;
   s << "\n\n" << command.summary << "\n\nOptions:\n";
   writeOptions(s, commandOptions(command));
+  if (command.readsManeuvers) s << '\n' << notationHelp();
   return s.str();
 }
 
-int runCli(const std::vector<std::string>& args, const CommandRegistry& registry, std::ostream& out,
-           std::ostream& err) {
+namespace {
+
+int runUnchecked(const std::vector<std::string>& args, const CommandRegistry& registry,
+                 std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << programHelp(registry);
     return ExitUsage;
@@ -140,13 +191,22 @@ int runCli(const std::vector<std::string>& args, const CommandRegistry& registry
     out << (first == "--man" ? manPage(registry) : bashCompletion(registry));
     return ExitOk;
   }
+  std::vector<std::string> names;
+  for (const Command& c : registry.commands()) names.push_back(c.name);
   if (first.size() > 1 && first[0] == '-') {
-    err << kProgram << ": unknown option '" << first << "'\nTry '" << kProgram << " --help'.\n";
+    std::vector<std::string> global;
+    for (const OptionSpec& o : globalOptions()) global.push_back(o.longName);
+    std::string hint = first.rfind("--", 0) == 0 ? didYouMean(first.substr(2), global, "--") : "";
+    // A command written as an option ("--solve").
+    if (hint.empty()) hint = didYouMean(first.substr(first.find_first_not_of('-')), names);
+    err << kProgram << ": unknown option '" << first << "'" << hint << "\nTry '" << kProgram
+        << " --help'.\n";
     return ExitUsage;
   }
   const Command* command = registry.find(first);
   if (!command) {
-    err << kProgram << ": unknown command '" << first << "'\nTry '" << kProgram << " --help'.\n";
+    err << kProgram << ": unknown command '" << first << "'" << didYouMean(first, names)
+        << "\nTry '" << kProgram << " --help'.\n";
     return ExitUsage;
   }
 
@@ -174,6 +234,24 @@ int runCli(const std::vector<std::string>& args, const CommandRegistry& registry
     err << who << ": error: " << e.what() << '\n';
     return ExitFailure;
   }
+}
+
+}  // namespace
+
+int runCli(const std::vector<std::string>& args, const CommandRegistry& registry, std::ostream& out,
+           std::ostream& err) {
+  const int rc = runUnchecked(args, registry, out, err);
+  // Data that never reached its destination (a full disk, /dev/full, a closed file) is a failed
+  // run, whatever the command thought of it: the caller must not take a cut-off answer.
+  errno = 0;
+  out.flush();
+  if (out) return rc;
+  const int error = errno;
+  std::string who = kProgram;
+  if (!args.empty() && registry.find(args[0])) who += ' ' + args[0];
+  err << who << ": error: the output could not be written"
+      << (error ? std::string(" (") + std::strerror(error) + ")" : std::string()) << '\n';
+  return ExitFailure;
 }
 
 }  // namespace qd::cli

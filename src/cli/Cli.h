@@ -22,6 +22,17 @@ std::string programHelp(const CommandRegistry& registry);
 // One command's help: usage line, summary, its options.
 std::string commandHelp(const Command& command);
 
+// The maneuver notation every CUBE operand is read in: (example, meaning) rows, and the
+// lines said after them.
+struct NotationRow {
+  std::string example;
+  std::string meaning;
+};
+const std::vector<NotationRow>& notationRows();
+const std::vector<std::string>& notationNotes();
+// The rows and notes as the help prints them, under the heading "Maneuvers:".
+std::string notationHelp();
+
 // The tables the help is made of, for the other forms made from them (man page, completion).
 // The options that stand in place of a command: --help and --version.
 const std::vector<OptionSpec>& globalOptions();

@@ -27,6 +27,8 @@ struct Command {
   int minOperands = 0;
   int maxOperands = 0;              // -1: any number
   std::vector<OptionSpec> options;  // -h/--help is added by the frame
+  // Its operands are cubes or maneuvers: its help lists the maneuver notation.
+  bool readsManeuvers = false;
   // Returns the exit code. Throw UsageError for bad input (exit 2); any other exception is a
   // failure of the run (exit 1). Both messages go to stderr.
   std::function<int(CommandContext&)> run;

@@ -1,7 +1,9 @@
 #include "cli/CommonOptions.h"
 
+#include <system_error>
 #include <thread>
 
+#include "cube/ManeuverText.h"
 #include "platform/DataDir.h"
 #include "settings/Options.h"
 
@@ -15,11 +17,49 @@ OptionSpec dataDirOption() {
           "~/.config/quadrelle)"};
 }
 
+OptionSpec ignoredDataDirOption() {
+  return {"data-dir", 0, "DIR",
+          "Accepted for scripts that pass it to every command; this one needs no tables and "
+          "ignores it"};
+}
+
+OptionSpec createDataDirOption() {
+  return {"create-data-dir", 0, "",
+          "Create the --data-dir directory (and its parents) when it does not exist; without "
+          "this a missing one is refused"};
+}
+
 OptionSpec threadsOption() {
   return {"threads", 't', "N", "Number of worker threads (default: number of cores)"};
 }
 
-OptionSpec jsonOption() { return {"json", 0, "", "Print the results as JSON"}; }
+OptionSpec jsonOption() {
+  return {"json", 0, "",
+          "Print the results as JSON, one record per cube and line: \"input\", \"maneuver\" "
+          "(the moves only; empty for a solved cube), \"length\", \"optimal\" (true when "
+          "proven shortest), \"comment\" (e.g. \"(18f*)\"), \"seconds\", then the command's "
+          "own fields; {\"input\", \"error\"} for a bad cube. \"milliseconds\" of solve is "
+          "deprecated (use \"seconds\")"};
+}
+
+OptionSpec notationOption() {
+  return {"notation", 0, "NAME",
+          "How maneuvers are printed: quadrelle (the default: R U' F2  (3f)) or wca (R U' F2 as "
+          "the competition rules write it; the comment follows after a tab, and in JSON stays "
+          "in \"comment\")"};
+}
+
+bool wcaNotationFrom(const ParsedArgs& args) {
+  const std::optional<std::string> name = args.value("notation");
+  if (!name || *name == "quadrelle") return false;
+  if (*name == "wca") return true;
+  throw UsageError("--notation " + *name + ": the notations are quadrelle and wca");
+}
+
+std::string printedManeuver(std::string_view maneuverText, bool wca) {
+  if (!wca) return std::string(maneuverText);
+  return wcaManeuverText(maneuverText) + '\t' + std::string(commentPart(maneuverText));
+}
 
 OptionSpec hugeOption() {
   return {"huge", 0, "",
@@ -44,9 +84,18 @@ void setSearchModeFrom(const ParsedArgs& args, Options& options) {
   options.useTripleSearch = triple;
 }
 
-std::filesystem::path dataDirFrom(const ParsedArgs& args) {
+std::filesystem::path dataDirFrom(const ParsedArgs& args, bool create) {
   auto dir = args.value("data-dir");
-  return dir ? resolveDataDir(std::filesystem::path(*dir)) : resolveDataDir();
+  if (!dir) return resolveDataDir();
+  std::error_code ec;
+  if (!dir->empty() && !std::filesystem::exists(*dir, ec) && !create &&
+      !args.has("create-data-dir")) {
+    throw UsageError("--data-dir " + *dir +
+                     ": no such directory (give --create-data-dir to create it, or make the "
+                     "tables there with `quadrelle tables --data-dir " +
+                     *dir + "`)");
+  }
+  return resolveDataDir(std::filesystem::path(*dir));
 }
 
 int threadsFrom(const ParsedArgs& args) {

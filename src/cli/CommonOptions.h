@@ -14,12 +14,26 @@ namespace qd::cli {
 
 // --data-dir DIR: where the table files and cube.ini live.
 OptionSpec dataDirOption();
+// --data-dir DIR for a command that needs neither tables nor cube.ini: accepted, for scripts
+// that pass it to every command, and ignored.
+OptionSpec ignoredDataDirOption();
+// --create-data-dir: a --data-dir that does not exist is made instead of refused. Every command
+// with --data-dir takes it.
+OptionSpec createDataDirOption();
 // -t/--threads N: worker threads, by default one per core.
 OptionSpec threadsOption();
 // --huge: the optimal search prunes with the huge table "bigPF.prun".
 OptionSpec hugeOption();
 // --json: results as JSON.
 OptionSpec jsonOption();
+// --notation NAME: how a maneuver is printed, "quadrelle" (the program's own form, the default)
+// or "wca".
+OptionSpec notationOption();
+// True for --notation wca; UsageError for a name that is neither.
+bool wcaNotationFrom(const ParsedArgs& args);
+// A found maneuver as the text output prints it under --notation: the program's form as it is
+// ("R U' F2  (3f)"), or the moves in WCA notation, a tab and the comment ("R U' F2\t(3f)").
+std::string printedManeuver(std::string_view maneuverText, bool wca);
 
 // --classic and --triple: the two-phase search mode instead of the fast six-orientation one.
 OptionSpec classicOption();
@@ -29,8 +43,12 @@ OptionSpec tripleOption();
 void setSearchModeFrom(const ParsedArgs& args, Options& options);
 
 // The data directory chosen by --data-dir, QUADRELLE_DATA_DIR or the defaults (created when
-// missing). Throws DataDirError when there is none to be had.
-std::filesystem::path dataDirFrom(const ParsedArgs& args);
+// missing). A --data-dir that does not exist is a UsageError, so that a mistyped name makes no
+// folder and no tables, unless --create-data-dir is given or `create` is set (`quadrelle
+// tables`, whose purpose it is). Throws DataDirError when there is none to be had.
+// Commands that only read cube.ini there (export, patterns) never call this: for them a
+// missing folder means the default settings, and nothing is made.
+std::filesystem::path dataDirFrom(const ParsedArgs& args, bool create = false);
 // The value of --threads, or the number of cores.
 int threadsFrom(const ParsedArgs& args);
 

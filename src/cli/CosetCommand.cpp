@@ -176,6 +176,7 @@ Command cosetCommand() {
       {"output", 'o', "OUT.txt",
        "Maneuver file for the cubes never reached ('-': standard output)"},
       dataDirOption(),
+      createDataDirOption(),
   };
   c.run = [](CommandContext& ctx) {
     InterruptScope interrupt;

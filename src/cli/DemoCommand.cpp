@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli/BuiltinCommands.h"
+#include "cli/CommonOptions.h"
 #include "cube/CubiCube.h"
 #include "cube/Notation.h"
 
@@ -46,6 +47,8 @@ Command demoCommand() {
   c.summary = "Show a cube's pieces and coordinates (default: R U R' U' on the solved cube)";
   c.operands = "[CUBE]";
   c.maxOperands = 1;
+  c.readsManeuvers = true;
+  c.options = {ignoredDataDirOption()};
   c.run = runDemo;
   return c;
 }

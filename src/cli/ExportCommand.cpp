@@ -98,6 +98,7 @@ Command exportCommand() {
       {"pictures", 0, "",
        "Write a web page that draws every cube (inline SVG), whatever OUT's name"},
       dataDirOption(),
+      createDataDirOption(),
   };
   c.run = runExport;
   return c;

@@ -104,6 +104,7 @@ Command incompleteCommand() {
       {"max-depth", 0, "N", "stop after the maneuvers of N moves (1..31; default 31)"},
       {"limit", 0, "N", "stop after N lines"},
       dataDirOption(),
+      createDataDirOption(),
   };
   c.run = runIncomplete;
   return c;

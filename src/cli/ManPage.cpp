@@ -82,6 +82,12 @@ std::string manPage(const CommandRegistry& registry) {
   writeOptions(s, globalOptions());
   s << ".SH COMMANDS\n";
   for (const Command& c : registry.commands()) writeCommand(s, c);
+  s << ".SH MANEUVERS\n"
+    << "Every \\fICUBE\\fR operand that is no facelet string is a maneuver, read in this "
+       "notation:\n";
+  for (const NotationRow& r : notationRows())
+    s << ".TP\n.B " << roffText(r.example) << '\n' << roffText(r.meaning) << '\n';
+  for (const std::string& note : notationNotes()) s << ".PP\n" << roffText(note) << '\n';
   s << ".SH EXIT STATUS\n"
     << ".TP\n.B 0\nSuccess.\n"
     << ".TP\n.B 1\nThe run failed (input/output, tables, an interrupted search).\n"

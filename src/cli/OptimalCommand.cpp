@@ -47,7 +47,11 @@ class OptimalSolver {
  public:
   // The searches read `options`, which must outlive the solver.
   OptimalSolver(CommandContext& ctx, const Options& options, int threads)
-      : ctx_(ctx), json_(ctx.args.has("json")), options_(options), threads_(threads) {}
+      : ctx_(ctx),
+        json_(ctx.args.has("json")),
+        wca_(wcaNotationFrom(ctx.args)),
+        options_(options),
+        threads_(threads) {}
 
   bool interrupted() const { return interrupted_; }
 
@@ -121,22 +125,23 @@ class OptimalSolver {
                                   : "no solution of at most 31 moves";
       ctx_.err << kWho << ": cube " << number << ": " << why << '\n';
       if (json_) {
-        ctx_.out << "{\"input\":" << jsonString(trimmed(text)) << ",\"error\":" << jsonString(why)
-                 << ",\"depth\":" << search.depthReached << "}\n";
+        Json record = errorRecord(text, why);
+        record["depth"] = search.depthReached;
+        writeJsonLine(ctx_.out, record);
       }
       ctx_.out.flush();
       return false;
     }
     checkSolution(cube, entry.optimalManeuver);
     if (json_) {
-      char secs[32];
-      std::snprintf(secs, sizeof secs, "%.3f", seconds);
-      ctx_.out << "{\"input\":" << jsonString(trimmed(text))
-               << ",\"maneuver\":" << jsonString(entry.optimalManeuver)
-               << ",\"length\":" << entry.optimalLength << ",\"seconds\":" << secs
-               << ",\"nodes\":" << nodes << "}\n";
+      Json record = solutionRecord(
+          text, entry.optimalManeuver,
+          wca_ ? wcaManeuverText(entry.optimalManeuver) : trimmed(movePart(entry.optimalManeuver)),
+          entry.optimalLength, true, seconds);
+      record["nodes"] = nodes;
+      writeJsonLine(ctx_.out, record);
     } else {
-      ctx_.out << entry.optimalManeuver << '\n';
+      ctx_.out << printedManeuver(entry.optimalManeuver, wca_) << '\n';
     }
     ctx_.out.flush();
     return true;
@@ -145,6 +150,7 @@ class OptimalSolver {
  private:
   CommandContext& ctx_;
   const bool json_;
+  const bool wca_;
   const Options& options_;
   const int threads_;
   HeadlessMainLoop loop_;
@@ -203,8 +209,10 @@ Command optimalCommand() {
       "  code 2). Random cubes (17-18 moves) can take many minutes each";
   c.minOperands = 1;
   c.maxOperands = -1;
-  c.options = {centerTwistsOption(), dataDirOption(), jsonOption(),
-               optimalThreadsOption("threads", 't'), hugeOption()};
+  c.readsManeuvers = true;
+  c.options = {centerTwistsOption(), dataDirOption(),  createDataDirOption(),
+               jsonOption(),         notationOption(), optimalThreadsOption("threads", 't'),
+               hugeOption()};
   c.run = [](CommandContext& ctx) { return runOptimal(ctx, std::cin); };
   return c;
 }

@@ -177,6 +177,7 @@ Command patternsCommand() {
        "Find a generating maneuver for every cube (two-phase solver; needs the tables)"},
       {"output", 'o', "OUT.txt", "Maneuver file to write ('-': standard output)"},
       dataDirOption(),
+      createDataDirOption(),
   };
   c.run = [](CommandContext& ctx) {
     InterruptScope interrupt;

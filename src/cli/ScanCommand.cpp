@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "cli/CommonOptions.h"
 #include "cube/ManeuverText.h"
 #include "platform/Canvas.h"
 #include "platform/Messages.h"
@@ -151,6 +152,7 @@ Command scanCommand(ImageReader reader) {
        "the images are the page's six frames in its scan order B L F R U D, U and D turned as "
        "the page sees them (default: each face upright, sticker 1 top left, in the order "
        "U R F D L B)"},
+      ignoredDataDirOption(),
   };
   c.run = [reader = std::move(reader)](CommandContext& ctx) { return runScan(ctx, reader); };
   return c;

@@ -145,6 +145,7 @@ Command serveCommand() {
       classicOption(),
       tripleOption(),
       dataDirOption(),
+      createDataDirOption(),
   };
   c.run = runServe;
   return c;

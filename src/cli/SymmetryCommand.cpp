@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli/BuiltinCommands.h"
+#include "cli/CommonOptions.h"
 #include "cli/Interrupt.h"
 #include "cli/ListSearchRun.h"
 #include "cli/OutputFile.h"
@@ -189,6 +190,7 @@ Command symmetryCommand() {
       {"allow-isomorphic", 0, "", "Keep cubes isomorphic to one found before"},
       {"limit", 0, "N", "Stop after N cubes"},
       {"output", 'o', "OUT.txt", "Maneuver file to write ('-': standard output)"},
+      ignoredDataDirOption(),
   };
   c.run = [](CommandContext& ctx) {
     InterruptScope interrupt;

@@ -14,7 +14,8 @@ namespace qd::cli {
 namespace {
 
 int runTables(CommandContext& ctx) {
-  const std::filesystem::path dir = dataDirFrom(ctx.args);
+  // Making the tables is what a new data directory is for.
+  const std::filesystem::path dir = dataDirFrom(ctx.args, /*create=*/true);
   const auto start = std::chrono::steady_clock::now();
   try {
     loadTablesWithProgress(ctx, "quadrelle tables");

@@ -22,6 +22,9 @@ list(APPEND QD_CLI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BatchCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SolveCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OptimalCommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScrambleCommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InvertCommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FaceletsCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServeCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PatternsCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymmetryCommand.cpp

@@ -69,7 +69,11 @@ void ListSearchDrivers::createTwoPhase(ListEntry& entry) {
   auto* search = new TripleSearch(entry, loop_, options_);
   search->markModified = [this] { listModified(); };
   search->repaint = [this](ListEntry&) { list_.display().repaint(); };
-  search->showRunGlyph = [this](ListEntry& e) { solveOver(e); };
+  search->showRunGlyph = [this](ListEntry& e) {
+    solveOver(e);
+    if (onStopAtMissed && e.tripleSearch && e.tripleSearch->stopAtMissed)
+      onStopAtMissed(e, indexOf(e));
+  };
   entry.tripleSearch = search;
   twoPhase_[search] = &entry;
 }

@@ -58,6 +58,9 @@ class ListSearchDrivers final : public SearchDrivers, public OptimalThreads {
   // Told whenever a solve is over (the last pass of a two-phase solve, or an optimal search
   // ended), after the entry's running flag is cleared: a search thread is free again.
   std::function<void(ListEntry&)> onSolveOver;
+  // Told after onSolveOver when a two-phase solve ended by itself longer than stopAt
+  // (TripleSearch::stopAtMissed), with the entry's index.
+  std::function<void(ListEntry&, int index)> onStopAtMissed;
   // Told after a search has written a better maneuver and so marked the list modified: the
   // window title shows the mark without any action of the user.
   std::function<void()> onListModified;

@@ -1,6 +1,7 @@
 #include "control/MainControl.h"
 
 #include <exception>
+#include <utility>
 
 #include "control/OptimalProgress.h"
 #include "control/Statistics.h"
@@ -39,7 +40,8 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
       incomplete(list, ui, loop),
       scanner(&loop),
       virtualSolver(loop, ui, virtualSolverHooks()),
-      coset(list, ui, loop, options, progress, setup.dataDir) {
+      coset(list, ui, loop, options, progress, setup.dataDir),
+      windowBeingMade_(setup.windowBeingMade) {
   startIncompleteSearch = [this](FaceletCube& cube) { incomplete.StartIncompleteSearch(cube); };
   autorun.timer.setInterval(twoPhaseOptions.autoTimeInterval());
   // A finished search frees a thread: the autorun hands out the next cube at once. It may also
@@ -47,6 +49,16 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
   drivers.onSolveOver = [this](ListEntry&) {
     autorun.searchEnded();
     wcaScramble.searchEnded();
+  };
+  // Not a box: the autorun may end thousands of such solves.
+  drivers.onStopAtMissed = [this](ListEntry& e, int index) {
+    if (!onNotice || closed || index < 0) return;
+    const bool exhausted = drivers.twoPhaseExhausted(e);
+    onNotice("Cube " + std::to_string(index + 1) + ": the stop length " +
+             std::to_string(options.stopAt.load()) + " could not be met; the search ended with " +
+             std::to_string(e.twoPhaseLength) + " moves" +
+             (exhausted ? ", and it holds no shorter solution."
+                        : ". Its run button searches on for a shorter one."));
   };
   list.isomorphismCheck = true;
   list.modified = false;
@@ -63,7 +75,13 @@ MainControl::MainControl(Ui& ui, MainLoop& loop, ProgressSink& progress, MainCon
 MainControl::~MainControl() {
   // The autorun goes before the drivers; a search ending meanwhile must not reach it.
   drivers.onSolveOver = nullptr;
+  drivers.onStopAtMissed = nullptr;
   loop.removeMessageHandler(handler_);
+}
+
+void MainControl::windowComplete() {
+  windowBeingMade_ = false;
+  if (std::exchange(startUpWaiting_, false)) loop.postMessage(MsgLoadTables);
 }
 
 WebServiceHooks MainControl::webServiceHooks() {
@@ -129,6 +147,14 @@ void MainControl::handleMessage(int msg, intptr_t wParam, intptr_t lParam) {
       handleOptimalProgress(list, drivers, wParam, static_cast<int>(lParam));
       break;
     case MsgLoadTables:
+      if (windowBeingMade_) {
+        // A box opened while the window is made runs an event loop; the tables are loaded
+        // behind the window's progress bar, which may not be there yet.
+        startUpWaiting_ = true;
+        break;
+      }
+      // The window is on the screen now: what went wrong while it was made can be said.
+      webServerSetup.showStartMessage();
       startUp.MsgLoadTables();
       break;
     case MsgSelectCaptureDevice:

@@ -48,6 +48,9 @@ struct MainControlSetup {
   std::filesystem::path configDir;  // cube.ini
   StartUp::Hooks startUpHooks;      // empty members take the real ones
   CenterTwistOption::Hooks centerTwistHooks = {};
+  // The window that owns the control is still being made: the start-up message waits for
+  // MainControl::windowComplete, even when a box's event loop delivers it earlier.
+  bool windowBeingMade = false;
 };
 
 class MainControl {
@@ -59,6 +62,9 @@ class MainControl {
   MainControl(const MainControl&) = delete;
   MainControl& operator=(const MainControl&) = delete;
   ~MainControl();
+  // The window made with windowBeingMade is complete: a start-up message that came too early
+  // is posted again.
+  void windowComplete();
 
   // ---- window messages ----
   // Every message the main window gets; the numbers it does not know are ignored.
@@ -117,6 +123,10 @@ class MainControl {
   std::function<void()> showEditorPage;
   std::function<void()> onScanTransfer;
 
+  // One line for the window's status bar: something worth knowing that needs no answer, such as a
+  // solve that could not meet its stop length.
+  std::function<void(const std::string&)> onNotice;
+
   // ---- web server ----
   // Told on the main thread when a request changed the list or the editor cube, or when the
   // list clean-up switched "Add and Solve" off or on.
@@ -166,6 +176,8 @@ class MainControl {
   StartUp::Hooks withCloseRequest(StartUp::Hooks hooks);
 
   MainLoop::HandlerId handler_ = 0;
+  bool windowBeingMade_ = false;
+  bool startUpWaiting_ = false;  // the start-up message came while the window was being made
 };
 
 }  // namespace qd

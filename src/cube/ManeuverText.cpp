@@ -106,6 +106,20 @@ std::string transformManeuverText(std::string_view text, int kind) {
   return out + commentTail(text);
 }
 
+std::string wcaManeuverText(std::string_view text) {
+  const std::string_view moves = movePart(text);
+  std::string out;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    if (faceOfLetter(moves[i]) < 0) continue;
+    if (!out.empty()) out += ' ';
+    out += moves[i];
+    const int power = powerAfterLetter(moves, i);
+    if (power == 2) out += '2';
+    if (power == 3) out += '\'';
+  }
+  return out;
+}
+
 std::string keyboardLetters(std::string_view text) {
   // Per face: clockwise, half turn, anticlockwise.
   static constexpr std::string_view kCode[6][3] = {

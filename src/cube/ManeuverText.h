@@ -39,6 +39,10 @@ std::string invertManeuverText(std::string_view text);
 // std::out_of_range for another kind.
 std::string transformManeuverText(std::string_view text, int kind);
 
+// The moves of text (not its comment) in the notation of the competition rules: "R", "R2",
+// "R'" joined by single blanks, e.g. "R U' F2" for "R U' F2  (3f)"; "" for none.
+std::string wcaManeuverText(std::string_view text);
+
 // The letter code of a virtual cube program for the moves of text (not its comment).
 std::string keyboardLetters(std::string_view text);
 

@@ -11,6 +11,7 @@
 #include "cube/CubiCube.h"
 #include "cube/ManeuverText.h"
 #include "cube/MessageQuote.h"
+#include "cube/NotationReader.h"
 
 namespace qd {
 
@@ -62,6 +63,48 @@ std::string faceletLetters(std::string_view text) {
   return {};
 }
 
+// A 54-sticker string written in colours rather than faces ("WWWWWWWWWRRR...", as scanners and
+// other programs write it): nine letters per face in the order of the facelet string, and at
+// least one letter that is no face letter. The centres say which colour belongs to which face;
+// the result is the same string in face letters, or empty when the text is no such string.
+// `fault` says what is wrong with one that looks like one but cannot be read.
+std::string colourLetters(std::string_view text, std::string& fault) {
+  const std::vector<std::string_view> tok = tokens(text);
+  std::string letters;
+  for (std::string_view t : tok) {
+    if (tok.size() == 6 && t.size() != 9) return {};
+    for (char c : t) {
+      if (!std::isalpha(static_cast<unsigned char>(c))) return {};
+      letters += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+  }
+  if (letters.size() != 54 || (tok.size() != 1 && tok.size() != 6)) return {};
+  if (letters.find_first_not_of("URFDLB") == std::string::npos) return {};
+  std::string centres;
+  for (int f = 0; f < 6; ++f) centres += letters[9 * f + 4];
+  for (int f = 0; f < 6; ++f) {
+    if (centres.find(centres[f]) != static_cast<size_t>(f)) {
+      fault = "the centres show the colour " + std::string(1, centres[f]) +
+              " twice: in a string of colours each face's centre needs its own colour";
+      return {};
+    }
+  }
+  std::string faces;
+  for (size_t i = 0; i < letters.size(); ++i) {
+    const size_t f = centres.find(letters[i]);
+    if (f == std::string::npos) {
+      fault = "sticker " + std::string(1, "URFDLB"[i / 9]) + std::to_string(i % 9 + 1) +
+              " has the colour " + std::string(1, letters[i]) +
+              ", which no centre has (the "
+              "centres are " +
+              centres + ")";
+      return {};
+    }
+    faces += faceLetter(static_cast<int>(f));
+  }
+  return faces;
+}
+
 std::string countFault(const std::string& letters, int each) {
   int count[6] = {};
   for (char c : letters) ++count[faceOfLetter(c)];
@@ -78,51 +121,7 @@ std::string countFault(const std::string& letters, int each) {
 
 }  // namespace
 
-std::string maneuverFault(std::string_view text) {
-  if (const size_t slash = text.find("//"); slash != std::string_view::npos) {
-    text = text.substr(0, slash);
-  }
-  if (const size_t open = text.find('('); open != std::string_view::npos) {
-    const size_t close = text.find(')', open);
-    if (close == std::string_view::npos) return "the comment \"(\" is not closed";
-    if (!trimmed(text.substr(close + 1)).empty()) {
-      return "unexpected text after the comment: \"" +
-             messageQuote(trimmed(text.substr(close + 1))) + "\"";
-    }
-    text = text.substr(0, open);
-  }
-  bool afterLetter = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (isFaceLetter(c)) {
-      afterLetter = true;
-      continue;
-    }
-    if (isBlank(c)) {
-      afterLetter = false;
-      continue;
-    }
-    const auto byte = static_cast<unsigned char>(c);
-    if (afterLetter && (c == '2' || c == '\'' || c == '3' || c == '-' || byte == 178)) {
-      afterLetter = false;
-      continue;
-    }
-    if (afterLetter && byte == 0xC2 && i + 1 < text.size() &&
-        static_cast<unsigned char>(text[i + 1]) == 178) {
-      afterLetter = false;
-      ++i;
-      continue;
-    }
-    std::string shown = byte >= 0x20 && byte < 0x7F ? std::string(1, c) : "\\x" + [&] {
-      char buf[3];
-      std::snprintf(buf, sizeof buf, "%02X", byte);
-      return std::string(buf);
-    }();
-    return "unexpected character '" + shown + "' at position " + std::to_string(i + 1) +
-           " of the maneuver (moves are U R F D L B, each optionally followed by 2, ' or 3)";
-  }
-  return {};
-}
+std::string maneuverFault(std::string_view text) { return readManeuver(text).fault; }
 
 CubeInput readCubeInput(std::string_view text) {
   CubeInput r;
@@ -131,7 +130,14 @@ CubeInput readCubeInput(std::string_view text) {
     r.fault = "empty cube";
     return r;
   }
-  if (const std::string letters = faceletLetters(t); !letters.empty()) {
+  std::string colourFault;
+  std::string letters = faceletLetters(t);
+  if (letters.empty()) letters = colourLetters(t, colourFault);
+  if (!colourFault.empty()) {
+    r.fault = colourFault;
+    return r;
+  }
+  if (!letters.empty()) {
     const int each = letters.size() == 54 ? 9 : 8;
     if (std::string f = countFault(letters, each); !f.empty()) {
       r.fault = f;
@@ -151,15 +157,15 @@ CubeInput readCubeInput(std::string_view text) {
     r.cube = std::move(cube);
     return r;
   }
-  if (std::string f = maneuverFault(t); !f.empty()) {
-    r.fault = f;
+  const ReadManeuver maneuver = readManeuver(t);
+  if (!maneuver.fault.empty()) {
+    r.fault = maneuver.fault;
     return r;
   }
   // The kind was decided above: the moves are turned as they are, even when they happen to
   // hold eight of each face letter. Only the position counts: the list fields of a maneuver
   // line (its inverse as a solution, its length as the bound) must not narrow the search.
-  FaceletCube cube;
-  cube.applyManeuver(t.substr(0, t.find("//")));
+  FaceletCube cube = maneuver.cube();
   if (auto f = cubeFault(cube)) {
     r.fault = *f;  // cannot happen for a maneuver; kept so that no bad cube reaches a search
     return r;

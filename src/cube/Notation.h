@@ -15,7 +15,8 @@
 
 namespace qd {
 
-// One cube read strictly: a maneuver (the cube it generates), a 54-letter facelet string
+// One cube read strictly: a maneuver (the cube it generates, turned as a whole so that its
+// centres are home; see NotationReader.h), a 54-letter facelet string
 // U1..U9 R1..R9 F1..F9 D1..D9 L1..L9 B1..B9, or a 48-letter facelet line of the maneuver files.
 // Either the cube, solved state of its list fields, or what is wrong with the text.
 struct CubeInput {
@@ -32,10 +33,10 @@ CubeInput readCubeInput(std::string_view text);
 // way round, belong to no real cube and are a fault.
 CubeInput readCenterTwistedCubeInput(std::string_view text);
 
-// A maneuver in the notation of the maneuver files: face letters, each optionally followed by
-// one of 2 ' 3 - or the superscript two; an optional "(...)" comment at the end and an
-// optional "//" name. Empty when the text is one; otherwise what is wrong with it.
-// readManeuverLine skips what it does not know; here it is an error.
+// What keeps text from being a maneuver of the typed notation (readManeuver, NotationReader.h:
+// face, wide and slice turns, rotations, groups, commutators, a trailing comment and a "//"
+// name); empty when it is one. readManeuverLine skips what it does not know; here it is an
+// error.
 std::string maneuverFault(std::string_view text);
 
 // The texts that come with a cube in a maneuver file and stay with it in the list.

@@ -1,5 +1,7 @@
 #include "cube/Symmetries.h"
 
+#include <type_traits>
+
 #include "cube/CubiCube.h"
 
 namespace qd {
@@ -153,13 +155,64 @@ bool isCornersSolved(const CubiCube& cube) {
   return true;
 }
 
+namespace {
+
+// sym * x reads sym at the place x names, so an empty place of a partial arrangement (NoCorner,
+// NoEdge) would read past the end of sym and take whatever lies there: the incomplete-cube tables
+// conjugate such arrangements. The place stays empty instead. Its orientation is kept where sym
+// turns every piece alike (the U-D symmetries for corners): where the turn depends on which
+// piece it is, an unknown piece has an unknown orientation.
+template <class Cubes, class Multiply>
+Cubes symTimesPartial(const Cubes& sym, const Cubes& x, uint8_t empty, Multiply multiply) {
+  auto pieceOf = [](auto& cubie) -> auto& {
+    if constexpr (std::is_same_v<Cubes, CornerCubes>)
+      return cubie.c;
+    else
+      return cubie.e;
+  };
+  // A stand-in piece with the place's orientation; its piece goes again below.
+  Cubes filled = x;
+  for (auto& cubie : filled)
+    if (pieceOf(cubie) >= empty) pieceOf(cubie) = 0;
+  Cubes out;
+  multiply(sym, filled, out);
+  bool sameTurn = true;
+  for (const auto& cubie : sym) sameTurn = sameTurn && cubie.o == sym[0].o;
+  for (size_t i = 0; i < x.size(); ++i) {
+    if (pieceOf(x[i]) < empty) continue;
+    pieceOf(out[i]) = empty;
+    if (!sameTurn) out[i].o = kUndefinedOri;
+  }
+  return out;
+}
+
+bool hasEmptyPlace(const CornerCubes& x) {
+  for (const CornerCubie& c : x)
+    if (c.c >= NoCorner) return true;
+  return false;
+}
+
+bool hasEmptyPlace(const EdgeCubes& x) {
+  for (const EdgeCubie& e : x)
+    if (e.e >= NoEdge) return true;
+  return false;
+}
+
+}  // namespace
+
 void conjugateCorners(const CornerCubes& x, int s, CornerCubes& out) {
-  cornerMultiply(symCorner[s], x, out);
+  if (hasEmptyPlace(x))
+    out = symTimesPartial(symCorner[s], x, NoCorner, cornerMultiply);
+  else
+    cornerMultiply(symCorner[s], x, out);
   cornerMultiply(out, symCorner[symInv[s]], out);
 }
 
 void conjugateEdges(const EdgeCubes& x, int s, EdgeCubes& out) {
-  edgeMultiply(symEdge[s], x, out);
+  if (hasEmptyPlace(x))
+    out = symTimesPartial(symEdge[s], x, NoEdge, edgeMultiply);
+  else
+    edgeMultiply(symEdge[s], x, out);
   edgeMultiply(out, symEdge[symInv[s]], out);
 }
 

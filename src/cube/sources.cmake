@@ -10,6 +10,7 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ManeuverEntry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CubeCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Notation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NotationReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MessageQuote.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RandomSource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RandomCube.cpp

@@ -7,7 +7,7 @@
 #include "cube/CubeDefs.h"
 #include "cube/CubiCube.h"
 #include "cube/FaceCube.h"
-#include "cube/ManeuverEntry.h"
+#include "cube/NotationReader.h"
 #include "cube/RandomCube.h"
 #include "platform/Canvas.h"
 #include "platform/Ui.h"
@@ -171,11 +171,12 @@ void FaceletEditor::RandomClick() {
 // ---- other controls ----
 
 bool FaceletEditor::ApplyManeuverClick(const std::string& text) {
-  if (const std::optional<std::string> problem = maneuverEntryProblem(text)) {
-    ui_.messageBox(*problem, "Facelet Editor", MsgIcon::Warning, MsgButtons::Ok);
+  const ReadManeuver maneuver = readManeuver(text);
+  if (const std::string problem = typedManeuverProblem(maneuver); !problem.empty()) {
+    ui_.messageBox(problem, "Facelet Editor", MsgIcon::Warning, MsgButtons::Ok);
     return false;
   }
-  ApplyManeuverText(cube, text);
+  maneuver.applyTo(cube);
   changed();
   return true;
 }

@@ -66,8 +66,9 @@ class FaceletEditor {
 
   // ---- other controls ----
   // "Apply" or Enter in the "Enter Maneuver" box: the text applied to the cube as it stands.
-  // A text without a move or with unbalanced or nested parentheses is refused with a message
-  // saying why; false then, and the cube is unchanged.
+  // The text is read as every front end reads maneuvers (NotationReader.h): one that is no
+  // maneuver, or holds no move, is refused with a message saying why; false then, and the cube
+  // is unchanged.
   bool ApplyManeuverClick(const std::string& text);
   // "Customize Selected Color" confirmed with color (0x00BBGGRR): stored, written to cube.ini,
   // every picture repainted. IniError when cube.ini cannot be written.

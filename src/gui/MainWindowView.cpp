@@ -147,6 +147,8 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
 
+  // The start-up step uses the progress bar and this window's handler, which come later.
+  setup.windowBeingMade = true;
   control_ = std::make_unique<MainControl>(ui_, loop, progress_, std::move(setup));
   keySender_ = std::make_unique<X11KeySender>();
   waitClock_ = std::make_unique<SteadyWaitClock>();
@@ -304,6 +306,9 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
     if (count > knownCount_) listView_->scrollToRow(count - 1);
     listChanged();
   };
+  control_->onNotice = [this](const std::string& text) {
+    if (!control_->closed) statusBar()->showMessage(QString::fromStdString(text));
+  };
   // Searches mark the list modified without a user action.
   control_->drivers.onListModified = [this] {
     if (!control_->closed) updateTitle();
@@ -316,6 +321,7 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   // The status bar shows the menu items' tips.
   resize(width, kClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
   updateMenus();
+  control_->windowComplete();
 }
 
 MainWindowView::~MainWindowView() {
@@ -330,6 +336,7 @@ MainWindowView::~MainWindowView() {
   control_->closeHooks.closeWebCam = nullptr;
   control_->showEditorPage = nullptr;
   control_->onScanTransfer = nullptr;
+  control_->onNotice = nullptr;
   control_->virtualSolver.changed = nullptr;
   control_->virtualSolver.stop();
   control_->virtualSolver.setKeyboard(nullptr);

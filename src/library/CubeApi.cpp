@@ -7,6 +7,7 @@
 #include "cube/FaceCube.h"
 #include "cube/ManeuverText.h"
 #include "cube/Notation.h"
+#include "cube/NotationReader.h"
 #include "cube/RandomCube.h"
 #include "cube/RandomSource.h"
 #include "library/CubeAccess.h"
@@ -90,11 +91,10 @@ Cube Cube::random(uint64_t seed) {
 }
 
 Expected<Cube> Cube::apply(std::string_view maneuver) const {
-  if (std::string fault = qd::maneuverFault(maneuver); !fault.empty())
-    return Error{ErrorCode::kBadManeuver, std::move(fault)};
+  const qd::ReadManeuver read = qd::readManeuver(maneuver);
+  if (!read.fault.empty()) return Error{ErrorCode::kBadManeuver, read.fault};
   qd::FaceletCube cube = CubeAccess::model(*this);
-  // A "//" name is no part of the moves.
-  cube.applyManeuver(maneuver.substr(0, maneuver.find("//")));
+  read.applyTo(cube);
   return CubeAccess::make(cube);
 }
 
@@ -115,10 +115,15 @@ std::string Cube::facelets() const {
 bool Cube::isSolved() const { return *this == Cube(); }
 
 Expected<std::string> invertManeuver(std::string_view maneuver) {
-  if (std::string fault = qd::maneuverFault(maneuver); !fault.empty())
-    return Error{ErrorCode::kBadManeuver, std::move(fault)};
-  std::string moves(qd::trimmed(qd::movePart(maneuver.substr(0, maneuver.find("//")))));
-  return std::string(qd::trimmed(qd::invertManeuverText(moves)));
+  const qd::ReadManeuver read = qd::readManeuver(maneuver);
+  if (!read.fault.empty()) return Error{ErrorCode::kBadManeuver, read.fault};
+  bool tooLong = false;
+  std::string inverse = read.inverse(&tooLong);
+  if (tooLong)
+    return Error{ErrorCode::kBadManeuver,
+                 "the maneuver has more than " + std::to_string(qd::kMaxWrittenMoves) +
+                     " moves once its groups are repeated, too many to write out"};
+  return inverse;
 }
 
 }  // namespace quadrelle

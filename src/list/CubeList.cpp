@@ -113,13 +113,19 @@ bool CubeList::AddCube(const ListEntry& source, bool showSolver, bool startSearc
                        bool askIfIsomorphic, int displayMask, bool useCenterTwists) {
   if (startSearch) drivers();  // fail before anything changes when there is no solver
   // The entry is made first: source may be an entry itself, and the web server's clean-up of
-  // a full list may free it. The isomorphism tests compare source as it is, through a copy of their
-  // own.
-  std::optional<FaceletCube> probe;
-  if (isomorphismCheck) probe.emplace(source);
+  // a full list may free it. The isomorphism tests compare the cube as it is added, through a
+  // copy of their own.
   const CubePlacement at{kEntryLeft, 0, kEntryFaceletSize, displayMask};
   auto e = useCenterTwists ? std::make_unique<ListEntry>(source, at, source.centerTwists)
                            : std::make_unique<ListEntry>(source, at);
+  if (!useCenterTwists) {
+    // The facelet editor's cube carries the editor's centre-twist mode; a cube added without
+    // centre twists (a scan, a web request) must not be searched with them.
+    e->centerTwistMode = 0;
+    e->centerTwists = {};
+  }
+  std::optional<FaceletCube> probe;
+  if (isomorphismCheck) probe.emplace(static_cast<const FaceletCube&>(*e));
   if (askIfIsomorphic && isomorphismCheck && !passesIsomorphismCheck(*probe, true)) return false;
   if (webServerCleanup) webServerCleanup(*this);
   if (isomorphismCheck && !askIfIsomorphic && probe && !passesIsomorphismCheck(*probe, false))

@@ -81,9 +81,10 @@ class CubeList {
   ListEntry& entry(int index);
   const ListEntry& entry(int index) const;
 
-  // The only way to add an entry: a copy of source goes to the end of the list. Returns false
-  // when nothing was added (the question about an isomorphic entry was answered No, or the
-  // silent check found one).
+  // The only way to add an entry: a copy of source goes to the end of the list, with the centre
+  // twists of source when useCenterTwists, else without any (its centre twists do not count,
+  // whatever source's mode). Returns false when nothing was added (the question about an
+  // isomorphic entry was answered No, or the silent check found one).
   bool AddCube(const ListEntry& source, bool showSolver, bool startSearch, bool askIfIsomorphic,
                int displayMask, bool useCenterTwists);
   // A cube without texts (the facelet editor's, a random one) becomes an entry the same way.

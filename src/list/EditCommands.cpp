@@ -177,7 +177,7 @@ bool ExpandFirstCube(CubeList& list) {
     for (int b = 0; b < 2; ++b) {
       for (int c = 0; c < 4; ++c) {
         for (int d = 0; d < 2; ++d) {
-          list.AddCube(turned, false, false, false, 0, false);
+          list.AddCube(turned, false, false, false, 0, turned.centerTwistMode != 0);
           turned.applyWholeCubeSymmetry(3);
         }
         turned.applyWholeCubeSymmetry(2);

@@ -93,10 +93,43 @@ struct FileLines {
   int badLine = 0;
 };
 
+// Takes the bytes of a file block by block, so a file need not be held twice.
+class LineSplitter {
+ public:
+  // False once a line is too long: nothing more need be read.
+  bool add(std::string_view block) {
+    for (const char c : block) {
+      const bool crLf = afterCr_ && c == '\n';
+      afterCr_ = c == '\r';
+      if (crLf) continue;  // the LF of a CR LF: the line ended at its CR
+      if (c == '\r' || c == '\n') {
+        r_.lines.push_back(std::move(line_));
+        line_.clear();
+        continue;
+      }
+      line_ += c;
+      if (line_.size() > kMaxManeuverLineLength) {
+        r_.badLine = static_cast<int>(r_.lines.size()) + 1;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  FileLines finish() {
+    // A last line without a line end still counts; the empty rest after a final one does not.
+    if (r_.badLine == 0 && !line_.empty()) r_.lines.push_back(std::move(line_));
+    return std::move(r_);
+  }
+
+ private:
+  FileLines r_;
+  std::string line_;
+  bool afterCr_ = false;
+};
+
 FileLines readLines(std::FILE* in, const std::filesystem::path& file) {
-  FileLines r;
-  std::string line;
-  bool afterCr = false;
+  LineSplitter splitter;
   char block[1 << 16];
   for (;;) {
     const size_t n = std::fread(block, 1, sizeof block, in);
@@ -104,26 +137,9 @@ FileLines readLines(std::FILE* in, const std::filesystem::path& file) {
       if (std::ferror(in)) throw FileError(fileErrorText("read", file, std::strerror(errno)));
       break;
     }
-    for (size_t i = 0; i < n; ++i) {
-      const char c = block[i];
-      const bool crLf = afterCr && c == '\n';
-      afterCr = c == '\r';
-      if (crLf) continue;  // the LF of a CR LF: the line ended at its CR
-      if (c == '\r' || c == '\n') {
-        r.lines.push_back(std::move(line));
-        line.clear();
-        continue;
-      }
-      line += c;
-      if (line.size() > kMaxManeuverLineLength) {
-        r.badLine = static_cast<int>(r.lines.size()) + 1;
-        return r;
-      }
-    }
+    if (!splitter.add(std::string_view(block, n))) break;
   }
-  // A last line without a line end still counts; the empty rest after a final one does not.
-  if (!line.empty()) r.lines.push_back(std::move(line));
-  return r;
+  return splitter.finish();
 }
 
 // Asks whether the cubes in the list may be discarded before a file is loaded; true when
@@ -224,18 +240,9 @@ bool SaveManeuvers(CubeList& list) {
 // ---------------------------------------------------------------------------------------------
 // Loading
 
-LoadResult loadManeuverFile(CubeList& list, const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec))
-    throw FileError(fileErrorText("open", file, "it is a folder"));
-  errno = 0;
-  FilePtr in(std::fopen(file.c_str(), "rb"));
-  if (!in) throw FileError(fileErrorText("open", file, std::strerror(errno)));
-  // The whole file is read before anything changes, so a file that cannot be loaded to its
-  // end leaves the list, its file name and the caption as they were.
-  const FileLines contents = readLines(in.get(), file);
-  in.reset();
+namespace {
 
+LoadResult loadLines(CubeList& list, const FileLines& contents, const std::filesystem::path& file) {
   LoadResult result;
   if (contents.badLine > 0) {
     result.outcome = LoadOutcome::LineTooLong;
@@ -270,6 +277,29 @@ LoadResult loadManeuverFile(CubeList& list, const std::filesystem::path& file) {
     list.modified = false;
   list.resetCaption();
   return result;
+}
+
+}  // namespace
+
+LoadResult loadManeuverFile(CubeList& list, const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec))
+    throw FileError(fileErrorText("open", file, "it is a folder"));
+  errno = 0;
+  FilePtr in(std::fopen(file.c_str(), "rb"));
+  if (!in) throw FileError(fileErrorText("open", file, std::strerror(errno)));
+  // The whole file is read before anything changes, so a file that cannot be loaded to its
+  // end leaves the list, its file name and the caption as they were.
+  const FileLines contents = readLines(in.get(), file);
+  in.reset();
+  return loadLines(list, contents, file);
+}
+
+LoadResult loadManeuverText(CubeList& list, std::string_view contents,
+                            const std::filesystem::path& file) {
+  LineSplitter splitter;
+  splitter.add(contents);
+  return loadLines(list, splitter.finish(), file);
 }
 
 std::string noCubeReport(const std::vector<int>& lines) {

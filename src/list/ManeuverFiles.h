@@ -62,6 +62,10 @@ struct LoadResult {
 // LoadManeuvers). Throws FileError when the file cannot be opened or read; the list is
 // unchanged then.
 LoadResult loadManeuverFile(CubeList& list, const std::filesystem::path& file);
+// The same for the bytes of a file already in memory: the list takes `file` as its file name,
+// nothing is read from it.
+LoadResult loadManeuverText(CubeList& list, std::string_view contents,
+                            const std::filesystem::path& file);
 
 // "3 lines held no cube and were read as the solved cube: lines 4, 9, 12" (the first few
 // numbers when there are many); empty for no lines.

@@ -32,7 +32,9 @@ struct MainLoop::BlockingCall {
       caught = std::current_exception();
     }
     std::lock_guard lock(mutex);
-    error = caught;
+    // Moved, not copied: the worker takes the one reference, so the exception is freed on its
+    // thread, after its handler has read it.
+    error = std::move(caught);
     state = State::Done;
     cv.notify_all();
   }
@@ -105,7 +107,10 @@ void MainLoop::invokeBlocking(Task task) {
   if (call->state == BlockingCall::State::Abandoned) {
     throw std::runtime_error("the main loop closed before a blocking call could run");
   }
-  if (call->error) std::rethrow_exception(call->error);
+  // Out of the call, which the main thread frees when its posted task goes.
+  const std::exception_ptr error = std::move(call->error);
+  lock.unlock();
+  if (error) std::rethrow_exception(error);
 }
 
 void MainLoop::processBlockingCalls() {

@@ -38,10 +38,15 @@ PassResult PassSearch::run(int bound, const std::atomic<int>& stopAt,
       if (count_ > 1) s.setNodeBudget(kTurnNodes);
       s.setStopRequest(stop);
       SearchResult r;
-      // A solution longer than stopAt + 2 is not worth a pass of its own: keep enumerating.
-      do {
+      // A solution longer than stopAt + 2 is not worth a pass of its own: keep enumerating,
+      // where a shorter one is sure to come.
+      for (;;) {
         r = s.RunTwoPhase();
-      } while (r.solved() && stopAt.load(std::memory_order_relaxed) + 2 < r.length);
+        const int stop = stopAt.load(std::memory_order_relaxed);
+        if (!r.solved() || stop + 2 >= r.length ||
+            !holdsBackLongSolutions(stop, s.centerTwistMode()))
+          break;
+      }
       if (r.outcome == SearchOutcome::kPaused) {
         if (!s.budgetSpent()) lengthDone_[turn_] = true;
         continue;

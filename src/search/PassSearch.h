@@ -39,8 +39,9 @@ class PassSearch {
   PassSearch& operator=(const PassSearch&) = delete;
 
   // One pass: goes on with the enumeration until an orientation finds a solution of at most
-  // `bound` moves and at most stopAt + 2 (stopAt read anew after every solution), an
-  // orientation is exhausted (nothing within `bound` is left), or *stop became true.
+  // `bound` moves and at most stopAt + 2 (stopAt read anew after every solution; any solution
+  // when holdsBackLongSolutions says no), an orientation is exhausted (nothing within `bound` is
+  // left), or *stop became true.
   PassResult run(int bound, const std::atomic<int>& stopAt, const std::atomic<bool>* stop);
 
   int orientations() const { return count_; }

@@ -82,10 +82,15 @@ void IDA::execute() {
       RunOptimal(kMaxLength);
     return;
   }
-  // A solution longer than stopAt + 2 is not worth a pass of its own: keep enumerating.
-  do {
+  // A solution longer than stopAt + 2 is not worth a pass of its own: keep enumerating, where
+  // a shorter one is sure to come.
+  for (;;) {
     RunTwoPhase();
-  } while (result_.solved() && stopAt_->load(std::memory_order_relaxed) + 2 < result_.length);
+    const int stopAt = stopAt_->load(std::memory_order_relaxed);
+    if (!result_.solved() || stopAt + 2 >= result_.length ||
+        !holdsBackLongSolutions(stopAt, centerTwistMode_))
+      return;
+  }
 }
 
 std::string IDA::ManeuverText() const {

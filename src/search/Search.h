@@ -81,6 +81,18 @@ struct SearchResult {
 
 enum class SearchMode : uint8_t { kTwoPhase, kOptimal, kCoset };
 
+// Every cube whose centres do not count has a solution of at most 20 face turns.
+inline constexpr int kLongestSolution = 20;
+
+// Whether a two-phase pass may pass over a solution longer than stopAt + 2 and search on for a
+// shorter one. Only when a solution of at most stopAt + 2 moves is sure to exist: a cube whose
+// centre twists count often has none, and no cube need have one for a stop length below 18.
+// Otherwise a pass that held such solutions back could enumerate for ever and show nothing;
+// it ends at its first solution instead.
+inline bool holdsBackLongSolutions(int stopAt, bool centerTwists) {
+  return !centerTwists && stopAt + 2 >= kLongestSolution;
+}
+
 class IDA : public Thread {
  public:
   static constexpr int kLevels = 32;
@@ -197,7 +209,7 @@ class IDA : public Thread {
 
  protected:
   // The thread body: the chosen mode; in the two-phase mode RunTwoPhase again and again while
-  // the solution found is longer than stopAt + 2.
+  // the solution found is longer than stopAt + 2 and holdsBackLongSolutions says so.
   void execute() override;
 
  private:

@@ -25,6 +25,13 @@ namespace {
 
 constexpr int kUrf3 = 16;
 
+// A solution of a cube whose centres count that is longer than stopAt + 2 ends the solve: such a
+// cube may have no solution of at most stopAt + 2 moves at all, and the enumeration, which only
+// grows costlier, finds shorter ones seldom or never; passes are for solutions within reach.
+bool pastReach(bool centerTwists, int stopAt, int length) {
+  return centerTwists && length > stopAt + 2;
+}
+
 MainLoop& appLoop() {
   MainLoop* loop = MainLoop::app();
   if (!loop) throw std::logic_error("TripleSearch: no main loop");
@@ -37,12 +44,13 @@ MainLoop& appLoop() {
 // itself, posting each to the main thread, instead of ending after each.
 class FastWorker : public Thread {
  public:
-  FastWorker(FastSearch& search, int bound, MainLoop& loop,
+  FastWorker(FastSearch& search, int bound, bool centerTwists, MainLoop& loop,
              std::shared_ptr<const std::atomic<int>> stopAt,
              std::function<void(const std::string&, int)> found)
       : Thread(loop),
         search_(search),
         bound_(bound),
+        centerTwists_(centerTwists),
         loop_(loop),
         stopAt_(std::move(stopAt)),
         found_(std::move(found)) {}
@@ -52,7 +60,8 @@ class FastWorker : public Thread {
     stop_ = true;
     terminate();
   }
-  // How the worker ended: its last solution (of at most stopAt moves), exhausted or stopped.
+  // How the worker ended: its last solution (of at most stopAt moves, or past reach as
+  // TripleSearch::endPass says), exhausted or stopped.
   SearchResult outcome() const { return outcome_; }
 
  protected:
@@ -63,7 +72,8 @@ class FastWorker : public Thread {
       if (!r.solved()) return;
       loop_.post(
           [found = found_, text = search_.maneuver(), length = r.length] { found(text, length); });
-      if (r.length <= stopAt_->load(std::memory_order_relaxed)) return;
+      const int stopAt = stopAt_->load(std::memory_order_relaxed);
+      if (r.length <= stopAt || pastReach(centerTwists_, stopAt, r.length)) return;
       bound_ = r.length - 1;
     }
   }
@@ -71,6 +81,7 @@ class FastWorker : public Thread {
  private:
   FastSearch& search_;
   int bound_;
+  const bool centerTwists_;
   MainLoop& loop_;
   std::shared_ptr<const std::atomic<int>> stopAt_;
   std::function<void(const std::string&, int)> found_;
@@ -144,6 +155,7 @@ TripleSearch::~TripleSearch() {
 
 void TripleSearch::StartPass() {
   if (passRunning_) throw std::logic_error("TripleSearch::StartPass: a pass is running");
+  stopAtMissed = false;
   if (fastCube_) {
     startFastPass();
     return;
@@ -181,7 +193,8 @@ void TripleSearch::startFastPass() {
   // A worker of an earlier, stopped solve has ended; the enumeration it left goes on.
   worker_.reset();
   if (!fast_) fast_ = std::make_unique<FastSearch>(*fastCube_, loop_);
-  worker_ = std::make_unique<FastWorker>(*fast_, bound, loop_, options_.stopAt.share(),
+  worker_ = std::make_unique<FastWorker>(*fast_, bound, entry.centerTwistMode != 0, loop_,
+                                         options_.stopAt.share(),
                                          [self = self_](const std::string& text, int length) {
                                            if (*self) (*self)->storeFastSolution(text, length);
                                          });
@@ -213,6 +226,7 @@ void TripleSearch::fastWorkerDone(FastWorker& worker) {
   if (worker.fatalException() && !failure) failure = worker.fatalException();
   found = failure ? SearchResult::stopped() : worker.outcome();
   if (found.outcome == SearchOutcome::kExhausted) bound = -1;
+  noteStopAtMissed();
   // The solve got what it was after: its six views are of no more use. A stopped solve keeps
   // them, to go on where it stopped.
   if (found.outcome != SearchOutcome::kStopped) fast_.reset();
@@ -266,13 +280,22 @@ void TripleSearch::endPass() {
     if (showRunGlyph) showRunGlyph(entry);
     return;
   }
-  if (found.solved() && options_.stopAt.load() < found.length) {
+  const int stopAt = options_.stopAt.load();
+  if (found.solved() && stopAt < found.length &&
+      !pastReach(entry.centerTwistMode != 0, stopAt, found.length)) {
     loop_.postMessage(MsgNextPass, 0, reinterpret_cast<intptr_t>(this));
   } else {
+    noteStopAtMissed();
     if (passWorker_) passWorker_->release();
     entry.running = false;
     if (showRunGlyph) showRunGlyph(entry);
   }
+}
+
+void TripleSearch::noteStopAtMissed() {
+  // A stop request or a failure ends a solve before it could tell.
+  stopAtMissed =
+      found.outcome != SearchOutcome::kStopped && entry.twoPhaseLength > options_.stopAt.load();
 }
 
 }  // namespace qd

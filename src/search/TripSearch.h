@@ -9,6 +9,10 @@
 // solution as it finds it and ends at the first of at most stopAt moves, when nothing shorter
 // is left or on a stop request.
 //
+// A cube whose centre twists count may have no solution within stopAt + 2 at all: its passes
+// take every shorter solution at once, and one longer than stopAt + 2 ends the solve
+// (stopAtMissed).
+//
 // Everything here runs on the main thread: StartPass from the list, the next-pass message
 // handler and the timers; the workers' reports are posted to it.
 #pragma once
@@ -87,6 +91,11 @@ class TripleSearch {
   int bound;
   // What the last pass found; stopped also when its worker failed or its maneuver did not check.
   SearchResult found;
+  // The solve is over without a solution of at most stopAt moves, and not because it was
+  // stopped: the enumeration held nothing shorter (bound -1), or the cube's centres count and
+  // its solution was longer than stopAt + 2, beyond which passes are not worth it. Cleared by
+  // StartPass; a later pass may still improve the solution.
+  bool stopAtMissed = false;
   // The first failure that escaped a thread's work, if any; the solve ends with it. A
   // maneuver that does not solve the cube is such a failure (UnverifiedSolution), and is not
   // stored in the entry.
@@ -105,6 +114,7 @@ class TripleSearch {
   void passWorkerDone(PassWorker& worker);
   // The pass has ended: ask for the next one, or end the solve.
   void endPass();
+  void noteStopAtMissed();
   void startFastPass();
   // On the main thread: a better solution from the fast worker.
   void storeFastSolution(const std::string& text, int length);

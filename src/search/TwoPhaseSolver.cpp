@@ -59,6 +59,7 @@ TwoPhaseOutcome TwoPhaseSolver::solve(ListEntry& entry, TwoPhaseMode mode,
   outcome.maneuver = entry.solverManeuver;
   outcome.length = entry.twoPhaseLength;
   outcome.bound = search.bound;
+  outcome.stopAtMissed = search.stopAtMissed && !outcome.stopped;
   // A stop that came too late to matter leaves a complete solve.
   if (outcome.stopped && outcome.length <= options_.stopAt.load()) outcome.stopped = false;
   outcome.milliseconds =

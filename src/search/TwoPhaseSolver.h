@@ -20,6 +20,9 @@ struct TwoPhaseOutcome {
   int bound = 30;        // the search's bound at the end; -1: no shorter solution exists
   double milliseconds = 0;
   bool stopped = false;  // a stop request ended the solve before it reached stopAt
+  // The solve ended by itself without reaching stopAt (TripleSearch::stopAtMissed): nothing
+  // shorter was left, or the centre-twisted cube's solution was longer than stopAt + 2.
+  bool stopAtMissed = false;
 };
 
 class TwoPhaseSolver {

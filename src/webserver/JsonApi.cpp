@@ -81,7 +81,10 @@ std::string response(int status, const std::string& headers, const std::string& 
 }
 
 std::string jsonResponse(int status, const std::string& headers, const json& body) {
-  return response(status, headers, body.dump() + "\n");
+  // Texts that echo the request may hold bytes that are no UTF-8: they become U+FFFD rather
+  // than an exception that would leave the client without an answer.
+  return response(status, headers,
+                  body.dump(-1, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
 std::string errorResponse(const ApiError& e, const std::string& cors) {

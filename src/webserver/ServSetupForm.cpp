@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "platform/Ui.h"
 #include "settings/IniFile.h"
@@ -27,7 +28,29 @@ ServSetupForm::ServSetupForm(IniFile& ini, Ui& ui, WebService& service)
 void ServSetupForm::FormCreate() {
   service_.setSettings(readWebServerSettings(ini_));
   reload();
-  if (enableChecked) openServer();
+  if (!enableChecked) return;
+  try {
+    service_.open();
+  } catch (const std::exception& e) {
+    // The window is not on the screen yet: a box now would run its own event loop, and with it
+    // the start-up step, under a window that is not complete. It waits for showStartMessage.
+    startMessage_ = listenFailure(e) +
+                    "\nThe web server is off. Choose another port under \"Web Server...\" in the "
+                    "Options menu, or end the program that uses this one.";
+  }
+}
+
+void ServSetupForm::showStartMessage() {
+  if (startMessage_.empty()) return;
+  const std::string text = std::exchange(startMessage_, {});
+  ui_.messageBox(text, kWebServerSetupTitle, MsgIcon::Error, MsgButtons::Ok);
+}
+
+std::string ServSetupForm::listenFailure(const std::exception& e) const {
+  // The socket's own text names the port already.
+  const auto* system = dynamic_cast<const std::system_error*>(&e);
+  return "The web server could not listen on port " + std::to_string(service_.settings().port) +
+         ": " + (system ? system->code().message() : std::string(e.what())) + ".";
 }
 
 void ServSetupForm::reload() {
@@ -54,9 +77,7 @@ bool ServSetupForm::openServer() {
     service_.open();
     return true;
   } catch (const std::exception& e) {
-    ui_.messageBox("The web server could not listen on port " +
-                       std::to_string(service_.settings().port) + ": " + e.what(),
-                   kWebServerSetupTitle, MsgIcon::Error, MsgButtons::Ok);
+    ui_.messageBox(listenFailure(e), kWebServerSetupTitle, MsgIcon::Error, MsgButtons::Ok);
     return false;
   }
 }

@@ -3,6 +3,7 @@
 // Main thread.
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "webserver/WebServerSettings.h"
@@ -20,8 +21,14 @@ class ServSetupForm {
   ServSetupForm(IniFile& ini, Ui& ui, WebService& service);
 
   // Program start: the stored settings go to the service and the controls; with "enabled" the
-  // server opens at once (a port that cannot be had is reported).
+  // server opens at once. A port that cannot be had leaves the server off and "Enable Web
+  // Server" checked; the message saying so waits for showStartMessage, since the window that
+  // would show it is still being made.
   void FormCreate();
+  // Shows the message FormCreate kept, once the window is on the screen; nothing when the
+  // server started (or was not to start).
+  void showStartMessage();
+  bool startMessagePending() const { return !startMessage_.empty(); }
   // The controls show the settings in force (the dialog opens).
   void reload();
 
@@ -44,10 +51,12 @@ class ServSetupForm {
  private:
   // Opens the server; reports failure in a box and returns false.
   bool openServer();
+  std::string listenFailure(const std::exception& e) const;
 
   IniFile& ini_;
   Ui& ui_;
   WebService& service_;
+  std::string startMessage_;
 };
 
 }  // namespace qd

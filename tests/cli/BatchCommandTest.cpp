@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -116,6 +118,37 @@ TEST_F(BatchCommandTest, ACubeThatIsNoRealPositionIsLeftOutAndTheOthersAreSolved
   ASSERT_EQ(after.size(), 2u);
   EXPECT_LE(after[0].twoPhaseLength, 20);
   EXPECT_EQ(after[1].twoPhaseLength, 31);  // kept as it came
+}
+
+TEST_F(BatchCommandTest, AThreadThatIsNotTheBatchsDoesNotHoldUpOneThreadRuns) {
+  // A thread of the process that is no search of the batch, as a sanitizer or a library
+  // starts one: it used to fill `--threads 1` for ever, with nothing running.
+  std::mutex mutex;
+  std::condition_variable released;
+  bool done = false;
+  std::thread other([&] {
+    std::unique_lock lock(mutex);
+    released.wait(lock, [&] { return done; });
+  });
+  const fs::path in = write("in.txt", randomFaceletLine(51) + "\n" + randomFaceletLine(52) + "\n");
+  const fs::path out = dir / "out.txt";
+  std::ostringstream outText, errText;
+  const ParsedArgs args =
+      parseArgs(batchCommand().options, {in.string(), "-o", out.string(), "--threads", "1"});
+  CommandContext ctx{args, outText, errText};
+  // Two cubes take well under a second each; the guard only ends a run that waits for ever.
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  const int code = runBatch(ctx, [&] { return std::chrono::steady_clock::now() > guard; });
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  released.notify_all();
+  other.join();
+  EXPECT_EQ(code, ExitOk) << errText.str();
+  const std::vector<ListEntry> after = load(out);
+  ASSERT_EQ(after.size(), 2u);
+  for (const ListEntry& e : after) EXPECT_LE(e.twoPhaseLength, 20);
 }
 
 TEST_F(BatchCommandTest, LinesWithoutACubeAreReportedAndSolvedAsTheSolvedCube) {

@@ -1,9 +1,13 @@
 #include "cli/Cli.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
+#include <streambuf>
 
 #include "cli/BuiltinCommands.h"
 #include "cli/CommonOptions.h"
@@ -151,6 +155,21 @@ TEST_F(CliTest, BadInputExitsTwoAndFailuresOneWithAMessage) {
       {{"fail", "usage"}, ExitUsage, "quadrelle fail: bad cube\nTry 'quadrelle fail --help'."},
       {{"fail", "io"}, ExitFailure, "quadrelle fail: error: cannot write cubes.txt"},
       {{"fail", "quietly"}, ExitFailure, "nothing found"},
+      // Slips get the nearest name, when there is one nearest.
+      {{"cuont", "a"},
+       ExitUsage,
+       "quadrelle: unknown command 'cuont'; did you mean 'count'?\nTry 'quadrelle --help'."},
+      {{"fial", "io"}, ExitUsage, "unknown command 'fial'; did you mean 'fail'?"},
+      {{"co", "a"}, ExitUsage, "unknown command 'co'; did you mean 'count'?"},
+      {{"--verion"}, ExitUsage, "unknown option '--verion'; did you mean '--version'?"},
+      {{"--count"}, ExitUsage, "unknown option '--count'; did you mean 'count'?"},
+      {{"count", "--limt", "1", "a"},
+       ExitUsage,
+       "unknown option '--limt'; did you mean '--limit'?"},
+      {{"count", "--thread", "1", "a"},
+       ExitUsage,
+       "unknown option '--thread'; did you mean '--threads'?"},
+      {{"count", "--jason", "a"}, ExitUsage, "unknown option '--jason'; did you mean '--json'?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -190,6 +209,96 @@ TEST(BuiltinCommands, HelpOfTheProgramListsThem) {
   for (const Command& c : registry.commands()) {
     EXPECT_NE(out.str().find("  " + c.name + " "), std::string::npos) << c.name;
   }
+}
+
+TEST(BuiltinCommands, TheHelpAndTheManPageListTheManeuverNotation) {
+  const CommandRegistry registry = builtinCommands();
+  const auto help = [&](std::vector<std::string> args) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runCli(args, registry, out, err), ExitOk);
+    return out.str();
+  };
+  const std::string forms[] = {"Maneuvers (CUBE operands):",
+                               "Rw r",
+                               "M E S",
+                               "x y z",
+                               "(R U R' U')3",
+                               "[R, U]",
+                               "[R U R': D]",
+                               "(18f)",
+                               "R4 is refused"};
+  for (const auto& args :
+       {std::vector<std::string>{"--help"}, {"solve", "--help"}, {"optimal", "--help"}}) {
+    const std::string text = help(args);
+    for (const std::string& form : forms)
+      EXPECT_NE(text.find(form), std::string::npos) << args[0] << ": " << form;
+  }
+  EXPECT_EQ(help({"tables", "--help"}).find("Maneuvers (CUBE operands):"), std::string::npos);
+  const std::string man = help({"--man"});
+  EXPECT_NE(man.find(".SH MANEUVERS\n"), std::string::npos);
+  EXPECT_NE(man.find(".B [R U R': D]\n"), std::string::npos);
+}
+
+TEST(BuiltinCommands, OutputThatCannotBeWrittenFailsTheRunWithAMessage) {
+  struct Full : std::streambuf {
+    int overflow(int) override { return EOF; }
+  } full;
+  for (const auto& args : {std::vector<std::string>{"--version"},
+                           {"--help"},
+                           {"demo"},
+                           {"solve", "--help"},
+                           {"symmetry", "--list"}}) {
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(runCli(args, builtinCommands(), out, err), ExitFailure) << args[0];
+    EXPECT_NE(err.str().find("error: the output could not be written"), std::string::npos)
+        << err.str();
+  }
+}
+
+TEST(BuiltinCommands, AMissingDataDirIsRefusedAndNotMade) {
+  const std::filesystem::path missing =
+      std::filesystem::temp_directory_path() / ("quadrelle-missing-" + std::to_string(getpid()));
+  std::filesystem::remove_all(missing);
+  for (const auto& args :
+       {std::vector<std::string>{"solve", "R"},
+        {"optimal", "R"},
+        {"serve"},
+        {"coset", "R"},
+        {"incomplete", "UUUUUUUUURRRRRRRRRFFFFFFFFFDDDDDDDDDLLLLLLLLLBBBBBBBBB"}}) {
+    std::vector<std::string> withDir = args;
+    withDir.insert(withDir.begin() + 1, {"--data-dir", (missing / "tables").string()});
+    std::ostringstream out, err;
+    EXPECT_EQ(runCli(withDir, builtinCommands(), out, err), ExitUsage) << args[0];
+    EXPECT_NE(err.str().find("no such directory (give --create-data-dir"), std::string::npos)
+        << err.str();
+    EXPECT_FALSE(std::filesystem::exists(missing)) << args[0];
+  }
+  // Made on purpose: with --create-data-dir, or by `quadrelle tables`.
+  const std::vector<OptionSpec> specs = {dataDirOption(), createDataDirOption()};
+  const std::filesystem::path one = missing / "one", two = missing / "two";
+  EXPECT_THROW(dataDirFrom(parseArgs(specs, {"--data-dir", one.string()})), UsageError);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(dataDirFrom(parseArgs(specs, {"--data-dir", one.string(), "--create-data-dir"})), one);
+  EXPECT_EQ(dataDirFrom(parseArgs(specs, {"--data-dir", two.string()}), /*create=*/true), two);
+  EXPECT_TRUE(std::filesystem::is_directory(one));
+  EXPECT_TRUE(std::filesystem::is_directory(two));
+  std::filesystem::remove_all(missing);
+}
+
+TEST(BuiltinCommands, EveryCommandTakesADataDir) {
+  // Scripts pass --data-dir to every command; those that need no tables ignore it.
+  const CommandRegistry registry = builtinCommands();
+  for (const Command& c : registry.commands()) {
+    const auto options = commandOptions(c);
+    EXPECT_TRUE(std::any_of(options.begin(), options.end(), [](const OptionSpec& o) {
+      return o.longName == "data-dir";
+    })) << c.name;
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(runCli({"demo", "--data-dir", "/no/such/folder", "R"}, builtinCommands(), out, err),
+            ExitOk)
+      << err.str();
 }
 
 TEST(BuiltinCommands, DemoShowsATurnedCube) {

@@ -17,23 +17,24 @@ TEST(JsonStringTest, IsAlwaysValidUtf8) {
   } cases[] = {
       {"R U' //x", R"("R U' //x")"},
       {"a\"b\\c", R"("a\"b\\c")"},
-      {"tab\there\r\n", R"("tab\u0009here\u000D\u000A")"},
-      {"\x7F", R"("\u007F")"},
+      {"tab\there\r\n", R"("tab\there\r\n")"},
+      {"\x01\x1F", R"("\u0001\u001f")"},
+      {"\x7F", "\"\x7F\""},
       // Well-formed UTF-8 stays as it is.
       {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 R\xC2\xB2",
        "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 R\xC2\xB2\""},
       // Latin-1 bytes (an old maneuver file) become their characters.
-      {"caf\xE9", R"("caf\u00E9")"},
-      {"R\xB2 U", R"("R\u00B2 U")"},
-      {"\xFF\xFE", R"("\u00FF\u00FE")"},
+      {"caf\xE9", "\"caf\xC3\xA9\""},
+      {"R\xB2 U", "\"R\xC2\xB2 U\""},
+      {"\xFF\xFE", "\"\xC3\xBF\xC3\xBE\""},
       // Broken sequences: each byte on its own.
-      {"\x80", R"("\u0080")"},                                // continuation without a lead
-      {"\xC3", R"("\u00C3")"},                                // cut off at the end
-      {"\xE2\x82 x", R"("\u00E2\u0082 x")"},                  // cut off before a blank
-      {"\xC0\xAF", R"("\u00C0\u00AF")"},                      // overlong '/'
-      {"\xE0\x80\xAF", R"("\u00E0\u0080\u00AF")"},            // overlong, three bytes
-      {"\xED\xA0\x80", R"("\u00ED\u00A0\u0080")"},            // a UTF-16 surrogate
-      {"\xF4\x90\x80\x80", R"("\u00F4\u0090\u0080\u0080")"},  // past U+10FFFF
+      {"\x80", "\"\xC2\x80\""},                                      // continuation without a lead
+      {"\xC3", "\"\xC3\x83\""},                                      // cut off at the end
+      {"\xE2\x82 x", "\"\xC3\xA2\xC2\x82 x\""},                      // cut off before a blank
+      {"\xC0\xAF", "\"\xC3\x80\xC2\xAF\""},                          // overlong '/'
+      {"\xE0\x80\xAF", "\"\xC3\xA0\xC2\x80\xC2\xAF\""},              // overlong, three bytes
+      {"\xED\xA0\x80", "\"\xC3\xAD\xC2\xA0\xC2\x80\""},              // a UTF-16 surrogate
+      {"\xF4\x90\x80\x80", "\"\xC3\xB4\xC2\x90\xC2\x80\xC2\x80\""},  // past U+10FFFF
       {std::string("a\0b", 3), R"("a\u0000b")"},
   };
   for (const auto& c : cases) EXPECT_EQ(jsonString(c.in), c.out) << c.in;

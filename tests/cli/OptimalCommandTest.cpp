@@ -56,12 +56,13 @@ TEST_F(OptimalCommandTest, PrintsOptimalManeuversAndStreamsTheLog) {
 }
 
 TEST_F(OptimalCommandTest, BadCubesAreReportedAndTheOthersSolved) {
-  EXPECT_EQ(run({"--json", "U x", "F"}), ExitUsage);
-  EXPECT_NE(err_.str().find("cube 1 \"U x\": unexpected character 'x'"), std::string::npos)
+  EXPECT_EQ(run({"--json", "U Q", "F"}), ExitUsage);
+  EXPECT_NE(err_.str().find("cube 1 \"U Q\": unexpected character 'Q'"), std::string::npos)
       << err_.str();
   const std::string out = out_.str();
-  EXPECT_NE(out.find("{\"input\":\"U x\",\"error\":"), std::string::npos) << out;
-  EXPECT_NE(out.find("{\"input\":\"F\",\"maneuver\":\"F'  (1f*)\",\"length\":1,"),
+  EXPECT_NE(out.find("{\"input\":\"U Q\",\"error\":"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\"input\":\"F\",\"maneuver\":\"F'\",\"length\":1,\"optimal\":true,"
+                     "\"comment\":\"(1f*)\",\"seconds\":"),
             std::string::npos)
       << out;
   EXPECT_THROW(run({"R", "-"}), UsageError);

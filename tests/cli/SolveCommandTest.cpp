@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -116,10 +117,13 @@ TEST(SolveInputTest, NamesTheFault) {
       {with(solved, {{8, 'F'}, {9, 'U'}, {20, 'R'}}), "twist error"},
       {with(solved, {{7, 'F'}, {19, 'U'}}), "flip error"},
       {with(solved, {{19, 'R'}, {10, 'F'}}), "parity error"},
-      {"R U x", "unexpected character 'x' at position 5"},
-      {"R2' U", "unexpected character ''' at position 3"},
-      {"R U \xE2\x80\x99", "unexpected character '\\xE2' at position 5"},
-      {"r U", "unexpected character 'r' at position 1"},
+      {"R U Q", "unexpected character 'Q' at position 5"},
+      {"R2'' U", "unexpected character ''' at position 4"},
+      {"R U \xE2\x80\x9C", "unexpected character '\xE2\x80\x9C' at position 5"},
+      {"q U", "unexpected character 'q' at position 1"},
+      {"R4 U", "\"R4\" at position 1 is no move"},
+      {"[R U]", "needs \",\" (a commutator [A, B]) or \":\""},
+      {"(R U", "the \"(\" at position 1 is not closed"},
       {"R U (2f", "the comment \"(\" is not closed"},
       {"R U (2f) F", "unexpected text after the comment"},
   };
@@ -214,7 +218,7 @@ TEST_F(SolveCommandTest, CubeIniGivesTheStopLengthAndTheCommandLineWins) {
   ListEntry cube;
   cube.fromCubieCube(test::randomCube(rng));
   const std::string input = letters54(cube);
-  const std::regex length(R"re("length":(\d+),"passes":(\d+))re");
+  const std::regex length(R"re("length":(\d+),.*"passes":(\d+))re");
   struct Case {
     std::vector<std::string> args;
     bool shortEnough;  // at most 20 moves
@@ -267,17 +271,78 @@ TEST_F(SolveCommandTest, ClassicPrintsItsRecordedManeuvers) {
   EXPECT_THROW(run({"--classic", "--triple", "R"}), UsageError);
 }
 
+TEST_F(SolveCommandTest, ASolvedCubeIsLengthZeroWithNoMoves) {
+  // Given solved, or made solved by its moves, wide turns and rotations.
+  EXPECT_EQ(
+      run({"U U'", "x y M2 M2 y' x'", "UUUUUUUUURRRRRRRRRFFFFFFFFFDDDDDDDDDLLLLLLLLLBBBBBBBBB"}),
+      ExitOk);
+  EXPECT_EQ(outLines(), (std::vector<std::string>{" (0f)", " (0f)", " (0f)"}));
+}
+
+TEST_F(SolveCommandTest, SeveralThreadsGiveTheSameAnswersInTheSameOrder) {
+  std::string input;
+  for (const char* cube : {"R U F", "R Q", "U U'", "D2 L' B R2", "[R U R': D]",
+                           "M2 U M2 U2 M2 U M2", "(R", "F2 U' L D2 B'", "x y R"})
+    input += std::string(cube) + "\n";
+  for (const std::vector<std::string>& mode : {std::vector<std::string>{"-"}, {"--json", "-"}}) {
+    std::vector<std::string> one = mode;
+    std::vector<std::string> three = mode;
+    three.insert(three.begin(), {"-t", "3"});
+    EXPECT_EQ(run(one, input), ExitUsage);
+    const std::string single = out_.str();
+    const std::string singleErr = err_.str();
+    EXPECT_EQ(run(three, input), ExitUsage);
+    // Timings differ from run to run; everything else is the same.
+    const std::regex times(R"re("(seconds|milliseconds)":[0-9.e-]+)re");
+    EXPECT_EQ(std::regex_replace(out_.str(), times, "t"), std::regex_replace(single, times, "t"));
+    EXPECT_EQ(err_.str(), singleErr);
+    EXPECT_EQ(std::count(single.begin(), single.end(), '\n'), mode.size() == 2 ? 9 : 7);
+  }
+  // Operands too.
+  EXPECT_EQ(run({"-t", "2", "R", "U", "F"}), ExitOk);
+  EXPECT_EQ(outLines(), (std::vector<std::string>{"R'  (1f)", "U'  (1f)", "F'  (1f)"}));
+}
+
 TEST_F(SolveCommandTest, JsonLines) {
-  EXPECT_EQ(run({"--json", "U R", "U x"}), ExitUsage);
+  EXPECT_EQ(run({"--json", "U R", "U Q", "U U'"}), ExitUsage);
   const std::vector<std::string> lines = outLines();
-  ASSERT_EQ(lines.size(), 2u) << out_.str();
+  ASSERT_EQ(lines.size(), 3u) << out_.str();
+  // The fields every solving command writes, in this order, then the command's own.
   EXPECT_TRUE(std::regex_match(
-      lines[0], std::regex(R"re(\{"input":"U R","maneuver":"R' U'  \(2f\)","length":2,)re"
-                           R"re("passes":1,"milliseconds":[0-9]+\.[0-9]{3}\})re")))
+      lines[0], std::regex(R"re(\{"input":"U R","maneuver":"R' U'","length":2,"optimal":false,)re"
+                           R"re("comment":"\(2f\)","seconds":[0-9.e-]+,"passes":1,)re"
+                           R"re("milliseconds":[0-9.e-]+\})re")))
       << lines[0];
+  const auto solved = nlohmann::json::parse(lines[2]);
+  EXPECT_EQ(solved["maneuver"], "");
+  EXPECT_EQ(solved["length"], 0);
+  EXPECT_EQ(solved["comment"], "(0f)");
+  EXPECT_EQ(solved["optimal"], false);
   EXPECT_EQ(lines[1],
-            R"re({"input":"U x","error":"unexpected character 'x' at position 3 of the maneuver )re"
-            R"re((moves are U R F D L B, each optionally followed by 2, ' or 3)"})re");
+            R"re({"input":"U Q","error":"unexpected character 'Q' at position 3 of the maneuver )re"
+            R"re((moves are U R F D L B, Rw or r, M E S and x y z, each optionally followed by )re"
+            R"re(2, ' or 2'; groups (...)3, [A, B] and [A: B])"})re");
+}
+
+// A stop length that the cube cannot meet ends with the best solution, and the command says so
+// (before, the classic and triple searches held back every solution and never ended).
+TEST_F(SolveCommandTest, AStopLengthThatCannotBeMetIsSaidBesideTheSolution) {
+  for (const char* mode : {"--classic", "--triple"}) {
+    ASSERT_EQ(run({mode, "--stop-at", "2", "--json", "R U F D L B"}), ExitOk) << err_.str();
+    const std::vector<std::string> lines = outLines();
+    ASSERT_EQ(lines.size(), 1u) << out_.str();
+    EXPECT_NE(lines[0].find(R"x("maneuver":"B' L' D' F' U' R'","length":6,)x"), std::string::npos)
+        << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(R"(,"stopAtMet":false})")) << lines[0];
+    EXPECT_NE(err_.str().find("quadrelle solve: cube 1: the stop length 2 could not be met: the "
+                              "search holds no shorter solution than this one of 6 moves\n"),
+              std::string::npos)
+        << err_.str();
+  }
+  // A stop length met says nothing.
+  ASSERT_EQ(run({"--stop-at", "20", "--json", "R U F D L B"}), ExitOk);
+  EXPECT_EQ(outLines()[0].find("stopAtMet"), std::string::npos);
+  EXPECT_EQ(err_.str().find("could not be met"), std::string::npos) << err_.str();
 }
 
 // Damaged tables make the search return maneuvers that do not solve the cube: nothing is
@@ -301,14 +366,15 @@ TEST_F(SolveCommandTest, AManeuverThatDoesNotSolveIsAnErrorNotAResult) {
 
 TEST_F(SolveCommandTest, JsonStaysUtf8AndMessagesQuoteLittle) {
   // A Latin-1 name (an old maneuver file), a bad byte in a maneuver, a long bad line.
-  const std::string longBad = std::string(150, 'R') + "x";
+  const std::string longBad = std::string(150, 'R') + "Q";
   const std::string input = "U R //caf\xE9\nU \xE9\n" + longBad + "\n";
   EXPECT_EQ(run({"--json", "-"}, input), ExitUsage);
   const std::vector<std::string> lines = outLines();
   ASSERT_EQ(lines.size(), 3u) << out_.str();
-  EXPECT_EQ(lines[0].rfind(R"re({"input":"U R //caf\u00E9","maneuver":"R' U'  (2f)")re", 0), 0u)
-      << lines[0];
-  EXPECT_EQ(lines[1].rfind(R"({"input":"U \u00E9","error":"unexpected character '\\xE9')", 0), 0u)
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["input"], "U R //caf\xC3\xA9") << lines[0];
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["maneuver"], "R' U'") << lines[0];
+  EXPECT_EQ(
+      lines[1].rfind("{\"input\":\"U \xC3\xA9\",\"error\":\"unexpected character '\\\\xE9'", 0), 0u)
       << lines[1];
   EXPECT_EQ(lines[2].rfind(R"({"input":")" + longBad + "\"", 0), 0u) << lines[2];
 

@@ -18,6 +18,7 @@
 #include "support/ScanFrames.h"
 #include "support/TestDir.h"
 #include "tables/StandardTables.h"
+#include "webserver/TcpServer.h"
 
 namespace qd {
 namespace {
@@ -90,6 +91,60 @@ TEST_F(MainControlTest, CreationReadsCubeIniAndPostsTheStartUpMessage) {
   runStartUp();
   EXPECT_EQ(tableLoads, 1);
   EXPECT_EQ(c.startUp.state, TablesState::Ready);
+}
+
+// A box opened while the window is being made runs its own event loop, and with it the
+// start-up step under a window that is not complete: nothing may be shown before the loop runs.
+TEST_F(MainControlTest, APortInUseIsToldOnceTheWindowIsUpAndTheStartGoesOn) {
+  TcpServer other([](const std::string&, const std::string&) { return std::nullopt; });
+  other.open(0, false);
+  std::ofstream(root / "config" / "cube.ini")
+      << "[WebServer]\nport=" << other.port() << "\nenabled=1\n";
+  touch("RawFlipSlice");
+  int loadsWhenShown = -1;
+  duringLoad = [&] { loadsWhenShown = static_cast<int>(ui.calls().size()); };
+  MainControl& c = create();
+  EXPECT_TRUE(ui.calls().empty());
+  EXPECT_EQ(tableLoads, 0);
+  EXPECT_FALSE(c.webService.active());
+
+  runStartUp();
+  ASSERT_EQ(ui.calls().size(), 1u);
+  EXPECT_EQ(ui.calls()[0].title, "Web Server Setup");
+  EXPECT_NE(ui.calls()[0].text.find("could not listen on port " + std::to_string(other.port())),
+            std::string::npos);
+  EXPECT_EQ(loadsWhenShown, 1) << "the box comes before the tables";
+  EXPECT_EQ(tableLoads, 1);
+  EXPECT_EQ(c.startUp.state, TablesState::Ready);
+  EXPECT_FALSE(c.webService.active());
+  EXPECT_TRUE(c.webServerSetup.enableChecked);
+}
+
+// Whatever runs the event loop while the window is being made, the start-up step waits for
+// the complete window: its progress bar and its handler of the step come after the control.
+TEST_F(MainControlTest, TheStartUpStepWaitsUntilTheWindowIsComplete) {
+  touch("RawFlipSlice");
+  MainControlSetup setup{root / "data", root / "config", {}};
+  setup.startUpHooks.loadTables = [this](const fs::path&, ProgressSink&) { ++tableLoads; };
+  setup.windowBeingMade = true;
+  control = std::make_unique<MainControl>(ui, loop, progress, std::move(setup));
+  int seen = 0;
+  const MainLoop::HandlerId window = loop.addMessageHandler([&](int msg, intptr_t, intptr_t) {
+    if (msg == MsgLoadTables) ++seen;
+  });
+  runStartUp();  // as a box's event loop would, inside the window's constructor
+  EXPECT_EQ(tableLoads, 0);
+  EXPECT_EQ(control->startUp.state, TablesState::NotLoaded);
+
+  control->windowComplete();
+  runStartUp();
+  EXPECT_EQ(tableLoads, 1);
+  EXPECT_EQ(control->startUp.state, TablesState::Ready);
+  EXPECT_EQ(seen, 2) << "the window's own handler sees the step again";
+  control->windowComplete();
+  runStartUp();
+  EXPECT_EQ(tableLoads, 1) << "once only";
+  loop.removeMessageHandler(window);
 }
 
 TEST_F(MainControlTest, DecliningTheFirstRunAsksToQuitAndLoadsNothing) {

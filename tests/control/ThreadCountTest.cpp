@@ -9,6 +9,9 @@ namespace qd {
 namespace {
 
 TEST(ThreadCountTest, CountsEveryThreadOfTheProcess) {
+  // A runtime that starts a thread of its own with the first one the program starts (as
+  // ThreadSanitizer does) has it running before the count is taken.
+  std::thread([] {}).join();
   const int before = processThreadCount();
   EXPECT_GE(before, 1);
   std::promise<void> release;

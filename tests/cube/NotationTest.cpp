@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cube/NotationReader.h"
+
 namespace qd {
 namespace {
 
@@ -38,9 +40,10 @@ TEST(Notation, WhatTheFileReadingSkipsIsAFaultWhenTyped) {
     const char* text;
     const char* fault;  // of the strict reading
   } cases[] = {
-      {"R x U",
-       "unexpected character 'x' at position 3 of the maneuver (moves are U R F D L B, "
-       "each optionally followed by 2, ' or 3)"},
+      {"R Q U",
+       "unexpected character 'Q' at position 3 of the maneuver (moves are U R F D L B, Rw or r, "
+       "M E S and x y z, each optionally followed by 2, ' or 2'; groups (...)3, [A, B] and [A: "
+       "B])"},
       {"R U (4f", "the comment \"(\" is not closed"},
       {"R U (2f) F", "unexpected text after the comment: \"F\""},
   };
@@ -105,6 +108,65 @@ TEST(Notation, CentreTwistsThatNoCubeHasAreFaults) {
     const CubeInput in = readCenterTwistedCubeInput(c.text);
     EXPECT_FALSE(in.cube) << c.text;
     EXPECT_NE(in.fault.find(c.fault), std::string::npos) << c.text << ": " << in.fault;
+  }
+}
+
+}  // namespace
+}  // namespace qd
+
+namespace qd {
+namespace {
+
+// What the command line, the library and the service refused before and read now.
+TEST(Notation, TheStrictReadingTakesTheCommonNotation) {
+  for (const char* text :
+       {"R2' U", "Rw U r'", "x y z", "M E S", "(R U)3", "[R, U]", "[R U R': D]", "R-1",
+        "R\xE2\x80\x99 U\xC2\xB4 F`", "M2 U M2 U2 M2 U M2 // H perm", "R U R' U' (OLL 21)"}) {
+    SCOPED_TRACE(text);
+    const CubeInput in = readCubeInput(text);
+    ASSERT_TRUE(in.cube) << in.fault;
+    EXPECT_EQ(in.cube->facelets, readManeuver(text).cube().facelets);
+    EXPECT_EQ(maneuverFault(text), "");
+  }
+  // The face turns of the maneuver files read as they always did.
+  EXPECT_EQ(readCubeInput("R U2 F' (3f*)").cube->facelets,
+            readManeuverLine("R U2 F' (3f*)").cube.facelets);
+}
+
+}  // namespace
+}  // namespace qd
+
+namespace qd {
+namespace {
+
+TEST(Notation, AColourStringInAnySchemeIsReadByItsCentres) {
+  // The cube R in face letters, and the same in the colours of a common scheme.
+  const std::string faces = "UUFUUFUUFRRRRRRRRRFFDFFDFFDDDBDDBDDBLLLLLLLLLUBBUBBUBB";
+  std::string colours = faces;
+  for (char& c : colours) c = "WRGYOB"[std::string("URFDLB").find(c)];
+  const CubeInput want = readCubeInput(faces);
+  ASSERT_TRUE(want.cube);
+  for (const std::string& text :
+       {colours, std::string("wwgwwgwwg rrrrrrrrr ggyggyggy yybyybyyb ooooooooo wbbwbbwbb")}) {
+    SCOPED_TRACE(text);
+    const CubeInput in = readCubeInput(text);
+    ASSERT_TRUE(in.cube) << in.fault;
+    EXPECT_EQ(in.cube->facelets, want.cube->facelets);
+  }
+  struct Case {
+    std::string text;
+    const char* fault;
+  } cases[] = {
+      {"Q" + colours.substr(1),
+       "sticker U1 has the colour Q, which no centre has (the centres "
+       "are WRGYOB)"},
+      {colours.substr(0, 13) + "W" + colours.substr(14), "the centres show the colour W twice"},
+      {colours.substr(0, 20) + "W" + colours.substr(21), "wrong letter counts"},
+  };
+  for (const Case& c : cases) {
+    const CubeInput in = readCubeInput(c.text);
+    EXPECT_FALSE(in.cube) << c.text;
+    EXPECT_EQ(in.fault.rfind(c.fault, 0), 0u) << in.fault;
   }
 }
 

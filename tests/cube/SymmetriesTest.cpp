@@ -104,5 +104,60 @@ TEST_F(Symmetries, ConjugationKeepsCubesValid) {
   }
 }
 
+// An incomplete cube has places with no known piece (NoCorner, NoEdge), some with a known
+// orientation. Conjugated, such a place must stay empty and every known place must come out as
+// it does for the whole cube; the orientation of an empty place is the whole cube's where every
+// piece turns alike under the symmetry, else unknown.
+TEST_F(Symmetries, ConjugatedPartialArrangementsKeepTheirEmptyPlacesEmpty) {
+  std::mt19937 rng(7);
+  for (int n = 0; n < 10; ++n) {
+    const CubiCube whole = test::randomCube(rng);
+    CornerCubes corners = whole.corners;
+    EdgeCubes edges = whole.edges;
+    // Places 0, 3 and 6 lose their piece; 0 and 6 keep its orientation, 3 loses it too (and
+    // likewise for the edges).
+    for (const int p : {0, 3, 6}) {
+      corners[p] = {NoCorner, p == 3 ? kUndefinedOri : corners[p].o};
+      edges[p] = {NoEdge, p == 3 ? kUndefinedOri : edges[p].o};
+    }
+    edges[11] = {NoEdge, edges[11].o};
+    for (int s = 0; s < 48; ++s) {
+      SCOPED_TRACE("cube " + std::to_string(n) + ", symmetry " + std::to_string(s));
+      CornerCubes wholeC, partC;
+      EdgeCubes wholeE, partE;
+      conjugateCorners(whole.corners, s, wholeC);
+      conjugateEdges(whole.edges, s, wholeE);
+      conjugateCorners(corners, s, partC);
+      conjugateEdges(edges, s, partE);
+      const CornerCubes& back = symCorner[symInv[s]];
+      const EdgeCubes& backE = symEdge[symInv[s]];
+      bool cornerTurnsAlike = true, edgeTurnsAlike = true;
+      for (const CornerCubie& k : symCorner[s]) cornerTurnsAlike &= k.o == symCorner[s][0].o;
+      for (const EdgeCubie& k : symEdge[s]) edgeTurnsAlike &= k.o == symEdge[s][0].o;
+      for (int i = 0; i < 8; ++i) {
+        // Place i of s * x * s^-1 takes what x holds at place back[i].c.
+        const CornerCubie& from = corners[back[i].c];
+        if (from.c != NoCorner) {
+          EXPECT_EQ(partC[i], wholeC[i]) << "corner place " << i;
+          continue;
+        }
+        EXPECT_EQ(partC[i].c, NoCorner) << "corner place " << i;
+        const bool known = cornerTurnsAlike && from.o != kUndefinedOri;
+        EXPECT_EQ(partC[i].o, known ? wholeC[i].o : kUndefinedOri) << "corner place " << i;
+      }
+      for (int i = 0; i < 12; ++i) {
+        const EdgeCubie& from = edges[backE[i].e];
+        if (from.e != NoEdge) {
+          EXPECT_EQ(partE[i], wholeE[i]) << "edge place " << i;
+          continue;
+        }
+        EXPECT_EQ(partE[i].e, NoEdge) << "edge place " << i;
+        const bool known = edgeTurnsAlike && from.o != kUndefinedOri;
+        EXPECT_EQ(partE[i].o, known ? wholeE[i].o : kUndefinedOri) << "edge place " << i;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qd

@@ -203,13 +203,32 @@ TEST_F(FaceletEditorTest, ATypedManeuverThatCannotMeanWhatItSaysIsRefusedWithAMe
   editor->ApplyManeuverClick("R");
   const Facelets before = cube.facelets;
   const int repaintsBefore = repaints;
-  for (const char* text : {"", "hello world", "(R U", "R U)", "(R (U F)2)3"}) {
-    SCOPED_TRACE(text);
+  const struct {
+    const char* text;
+    const char* message;
+  } refused[] = {
+      {"", "The maneuver holds no move (U, R, F, D, L or B)."},
+      {"(3f)", "The maneuver holds no move (U, R, F, D, L or B)."},
+      {"hello world",
+       "Unexpected character 'h' at position 1 of the maneuver (moves are U R F D L B, Rw or r, "
+       "M E S and x y z, each optionally followed by 2, ' or 2'; groups (...)3, [A, B] and [A: "
+       "B])."},
+      {"(R U", "The \"(\" at position 1 is not closed."},
+      {"R U)", "The \")\" at position 4 closes no \"(\"."},
+      {"R4",
+       "\"R4\" at position 1 is no move: the number after a move counts quarter turns, 1, "
+       "2 or 3 (to repeat a move, write it as a group, e.g. (R)4)."},
+      {"[R U]",
+       "The \"[\" at position 1 needs \",\" (a commutator [A, B]) or \":\" (a conjugate [A: B]) "
+       "before \"]\" at position 5."},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.text);
     ui.clearCalls();
-    EXPECT_FALSE(editor->ApplyManeuverClick(text));
+    EXPECT_FALSE(editor->ApplyManeuverClick(c.text));
     ASSERT_EQ(ui.calls().size(), 1u);
     EXPECT_EQ(ui.calls()[0].title, "Facelet Editor");
-    EXPECT_EQ(ui.messages()[0], maneuverEntryProblem(text).value());
+    EXPECT_EQ(ui.messages()[0], c.message);
     EXPECT_EQ(cube.facelets, before);
     EXPECT_EQ(repaints, repaintsBefore);
   }
@@ -217,6 +236,32 @@ TEST_F(FaceletEditorTest, ATypedManeuverThatCannotMeanWhatItSaysIsRefusedWithAMe
   EXPECT_TRUE(editor->ApplyManeuverClick("R'"));
   EXPECT_TRUE(ui.calls().empty());
   EXPECT_EQ(cube.facelets, FaceletCube().facelets);
+}
+
+TEST_F(FaceletEditorTest, TheBoxTakesTheCommonNotationAndWhatItTookBefore) {
+  // Each pair gives one cube: the common notation on the left, face turns on the right.
+  const struct {
+    const char* typed;
+    const char* faceTurns;
+  } cases[] = {
+      {"(R (U F)2)3", "R U F U F R U F U F R U F U F"},  // groups nest now
+      {"[R, U]", "R U R' U'"},
+      {"[R U R': D]", "R U R' D R U' R'"},
+      {"Rs Ra R-1", "R L' R L R'"},
+      {"R2' U\xE2\x80\x99", "R2 U'"},
+      {"Rw", "L"},  // R with the middle layer: L once the centres are turned back home
+      {"M2 U M2 U2 M2 U M2", "R2 L2 D R2 L2 U2 R2 L2 D R2 L2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    editor->CleanClick();
+    ui.clearCalls();
+    EXPECT_TRUE(editor->ApplyManeuverClick(c.typed));
+    EXPECT_TRUE(ui.calls().empty());
+    FaceletCube want;
+    ApplyManeuverText(want, c.faceTurns);
+    EXPECT_EQ(cube.facelets, want.facelets);
+  }
 }
 
 TEST_F(FaceletEditorTest, ColourAndAutoFixAreWrittenToCubeIni) {

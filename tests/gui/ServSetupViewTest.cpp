@@ -8,9 +8,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <fstream>
 
 #include "WindowFixture.h"
 #include "settings/IniFile.h"
+#include "webserver/TcpServer.h"
 
 namespace qd::test {
 namespace {
@@ -83,6 +85,47 @@ TEST_F(ServSetupViewTest, CancelHidesTheDialogAndKeepsTheSettings) {
   EXPECT_FALSE(view.enableBox()->isChecked());
   EXPECT_FALSE(view.allInterfacesBox()->isChecked());
   view.hide();
+}
+
+// The web server enabled in cube.ini on a port that another program holds.
+class PortTakenAtStartTest : public MainWindowFixture {
+ protected:
+  // The window is made by the test, once cube.ini says what it is to find.
+  void SetUp() override {}
+};
+
+TEST_F(PortTakenAtStartTest, TheWindowStartsSaysThePortIsTakenAndLeavesTheServerOff) {
+  TcpServer other([](const std::string&, const std::string&) { return std::nullopt; });
+  other.open(0, false);
+  configDir = test::freshTestDir("qd-window");
+  std::ofstream(configDir / "cube.ini") << "[WebServer]\nport=" << other.port() << "\nenabled=1\n";
+  loop = std::make_unique<QtMainLoop>();
+  // A box opened in here would run the start-up step before the progress bar exists.
+  window =
+      std::make_unique<MainWindowView>(*loop, MainControlSetup{test::testDataDir(), configDir, {}});
+  EXPECT_FALSE(window->control().webService.active());
+  window->show();
+
+  QString shown;
+  bool windowUp = false;
+  whenBoxOpens([&](QMessageBox& box) {
+    shown = box.text();
+    windowUp = window->isVisible();
+    box.button(QMessageBox::Ok)->click();
+  });
+  ASSERT_TRUE(ready());
+  EXPECT_TRUE(windowUp);
+  EXPECT_TRUE(shown.contains(QStringLiteral("could not listen on port %1").arg(other.port())))
+      << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("The web server is off.")));
+  EXPECT_EQ(window->control().startUp.state, TablesState::Ready);
+  EXPECT_FALSE(window->control().webService.active());
+  QAction* item = window->action("Web Server...");
+  ASSERT_NE(item, nullptr);
+  QMenu* options = window->menuBar()->actions()[3]->menu();
+  emit options->aboutToShow();
+  EXPECT_TRUE(item->isEnabled());
+  EXPECT_TRUE(window->webServerView().enableBox()->isChecked());
 }
 
 }  // namespace

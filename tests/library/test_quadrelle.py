@@ -141,7 +141,8 @@ class BadInput(unittest.TestCase):
     CASES = [
         ("", "empty cube"),
         ("R U X2", "unexpected character 'X' at position 5 of the maneuver (moves are U R F D "
-                   "L B, each optionally followed by 2, ' or 3)"),
+                   "L B, Rw or r, M E S and x y z, each optionally followed by 2, ' or 2'; "
+                   "groups (...)3, [A, B] and [A: B])"),
         (with_stickers({8: "F", 9: "U", 20: "R"}),
          "twist error: the corner twists add up to 1 (mod 3) instead of 0; a corner is "
          "twisted in place"),

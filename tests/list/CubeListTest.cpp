@@ -66,6 +66,21 @@ TEST_F(CubeListTest, AddCubeTakesCentreTwistsOnlyWhenTold) {
   // A second one without twists is turned away.
   EXPECT_FALSE(list.AddCube(source, false, false, false, 0, false));
   EXPECT_EQ(list.count(), 2);
+
+  // A source whose own centre twists count (the facelet editor's cube with "Use Center Facelet
+  // Twists" on) is added without them all the same: its twists are neither counted nor kept.
+  ListEntry twisted = cubeOf("F D'");
+  twisted.centerTwistMode = 1;
+  twisted.centerTwists = {1, 0, 3, 0, 2, 0};
+  ASSERT_TRUE(list.AddCube(twisted, false, false, false, 0, false));
+  EXPECT_EQ(list.entry(2).centerTwistMode, 0);
+  EXPECT_EQ(list.entry(2).centerTwists, (std::array<uint8_t, 6>{}));
+  EXPECT_EQ(list.entry(2).facelets, twisted.facelets);
+  // The isomorphism check compares the cube as it is added: the same cube again, twisted or
+  // not, is turned away.
+  EXPECT_FALSE(list.AddCube(cubeOf("F D'"), false, false, false, 0, false));
+  EXPECT_FALSE(list.AddCube(twisted, false, false, false, 0, false));
+  EXPECT_EQ(list.count(), 3);
 }
 
 TEST_F(CubeListTest, AddingWithStartSearchStartsTheTwoPhaseDriver) {

@@ -142,6 +142,46 @@ TEST_F(ManeuverFilesTest, LineEndsAndCarriageReturns) {
   }
 }
 
+// The bytes of a file loaded from memory give what the file gives: the same lines, cubes,
+// reports and file name, down to a CR LF split between two blocks of the file reader.
+TEST_F(ManeuverFilesTest, BytesInMemoryLoadAsTheirFileDoes) {
+  const std::string block(65535, ' ');
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"CR, LF and CR LF mixed", "R\r\rU\r\nF\rB\n"},
+      {"no final line end", "R\nU F"},
+      {"lines without a cube", "R\nhello\n(3f)\n//name\n"},
+      {"named cubes", "R U F  //one\r\nD' L2   //two\r\n"},
+      {"CR LF across the reader's blocks", "U" + block.substr(1) + "\r\nF\r\n"},
+      {"a line too long", "R\n" + std::string(kMaxManeuverLineLength + 1, 'U') + "\nF\n"},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.CloseList();
+    const fs::path file = write("bytes.txt", c.bytes);
+    const LoadResult fromFile = loadManeuverFile(list, file);
+    std::vector<ListEntry> fileCubes;
+    for (int i = 0; i < list.count(); ++i) fileCubes.push_back(list.entry(i));
+    list.CloseList();
+    const LoadResult fromMemory = loadManeuverText(list, c.bytes, file);
+    EXPECT_EQ(fromMemory.outcome, fromFile.outcome);
+    EXPECT_EQ(fromMemory.lines, fromFile.lines);
+    EXPECT_EQ(fromMemory.badLine, fromFile.badLine);
+    EXPECT_EQ(fromMemory.noCubeLines, fromFile.noCubeLines);
+    ASSERT_EQ(list.count(), static_cast<int>(fileCubes.size()));
+    for (int i = 0; i < list.count(); ++i) {
+      EXPECT_EQ(list.entry(i).facelets, fileCubes[i].facelets) << "cube " << i + 1;
+      EXPECT_EQ(list.entry(i).name, fileCubes[i].name) << "cube " << i + 1;
+    }
+    if (fromFile.outcome == LoadOutcome::Loaded) {
+      EXPECT_EQ(list.currentFileName, file);
+    }
+  }
+}
+
 // A file that cannot be read to its end changes nothing: not the list, not its file name, not
 // the caption; nothing is asked; the message names the line.
 TEST_F(ManeuverFilesTest, TooLongLineLeavesTheListAsItWas) {

@@ -80,14 +80,16 @@ TEST(Thread, EndHandlerRunsOnTheMainLoopThreadAfterTheWork) {
   std::vector<std::string> log;
   std::thread::id handlerThread;
   bool finishedInHandler = false;
+  bool ended = false;  // main thread only, unlike the log while the work runs
   FnThread t(loop, [&](FnThread&) { log.push_back("work"); });
   t.setOnTerminate([&](Thread& self) {
     handlerThread = std::this_thread::get_id();
     finishedInHandler = self.finished();
     log.push_back("end");
+    ended = true;
   });
   t.resume();
-  EXPECT_TRUE(loop.runUntil([&] { return log.size() == 2; }, kLimit));
+  EXPECT_TRUE(loop.runUntil([&] { return ended; }, kLimit));
   EXPECT_EQ(log, (std::vector<std::string>{"work", "end"}));
   EXPECT_EQ(handlerThread, std::this_thread::get_id());
   EXPECT_TRUE(finishedInHandler);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 
@@ -125,6 +126,37 @@ TEST(CenterSearch, TwoPhaseSolutionsBringTheCentresHomeInEveryMode) {
       EXPECT_EQ(moveCount(r.maneuver), r.length) << text << ": " << r.maneuver;
       EXPECT_TRUE(solvesWithCentres(entry, r.maneuver))
           << text << " (mode " << static_cast<int>(mode) << "): " << r.maneuver;
+    }
+  }
+}
+
+// A centre-twisted cube often has no solution within stopAt + 2: the solve ends with the first
+// one its passes find beyond that, at once, and says that stopAt was not met (before, the
+// classic and triple passes held every such solution back and never ended, and the fast
+// search went on for ever). Within reach, passes go on as for any cube.
+TEST(CenterSearch, NothingWithinStopAtPlusTwoEndsTheSolveWithItsFirstSolution) {
+  REQUIRE_CENTER_TABLES();
+  HeadlessMainLoop loop;
+  const char* text = "R U F D L B R2 U' F2 D2 L' | U0 R0 F0 D0 L0 B0";
+  for (const TwoPhaseMode mode :
+       {TwoPhaseMode::kClassic, TwoPhaseMode::kTriple, TwoPhaseMode::kFast}) {
+    for (const int stopAt : {20, 25}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(mode)) + " stop " + std::to_string(stopAt));
+      Options options;
+      options.stopAt = stopAt;
+      TwoPhaseSolver solver(loop, options);
+      ListEntry entry = centerCube(text);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+      const TwoPhaseOutcome r =
+          solver.solve(entry, mode, [&] { return std::chrono::steady_clock::now() > deadline; });
+      EXPECT_FALSE(r.stopped) << "the solve did not end by itself";
+      ASSERT_LE(r.length, 30);
+      EXPECT_TRUE(solvesWithCentres(entry, r.maneuver)) << r.maneuver;
+      EXPECT_EQ(r.stopAtMissed, r.length > stopAt) << r.maneuver;
+      if (r.stopAtMissed) {
+        EXPECT_GT(r.length, stopAt + 2);
+        EXPECT_GE(r.bound, 0) << "a later pass may still find a shorter one";
+      }
     }
   }
 }

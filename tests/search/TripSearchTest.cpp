@@ -187,10 +187,11 @@ TEST_F(TripleSearchEdgeTest, BoundBelowTheDistanceEndsWithNoBetterSolution) {
 // stopped enumeration when the threads are kept and starting afresh when they free themselves.
 TEST_F(TripleSearchEdgeTest, StopEndsTheSolveAndStartPassResumes) {
   for (const bool freeThreads : {false, true}) {
-    // The threads only end at 12 moves or fewer, which they will not find: only a stop ends them.
+    // The superflip has no solution shorter than 20 moves, and the passes look for one of at
+    // most 19: only a stop ends them.
     const Options options = optionsWith(10, true, freeThreads);
-    std::mt19937 rng(5);
-    ListEntry entry = faceletCubeOf(test::randomCube(rng));
+    ListEntry entry = faceletCubeOf(
+        applyManeuver(CubiCube(), "U R2 F B R B2 R U2 L B2 R U' D' R2 F R' L B2 U2 F2"));
     entry.twoPhaseLength = 20;
     Solve solve(loop_, entry, options);
     ASSERT_EQ(solve.search->bound, 19);
@@ -227,7 +228,32 @@ TEST_F(TripleSearchEdgeTest, SolverRunsAllPassesAndReports) {
   EXPECT_LE(r.length, 20);
   EXPECT_GE(r.passes, 1);
   EXPECT_EQ(r.bound, r.length - 1);
+  EXPECT_FALSE(r.stopAtMissed);
   EXPECT_TRUE(solvesPieces(applyManeuver(CubiCube(), "R U R' U' D2 F L' B2"), r.maneuver));
+}
+
+// No cube need have a solution within a stop length below 18 (+ 2): a pass that held longer
+// solutions back would enumerate for ever and show nothing. Each pass takes its first solution
+// instead; here the passes soon hold nothing shorter than 6 moves, and the solve ends saying
+// that the stop length was not met.
+TEST_F(TripleSearchEdgeTest, AStopLengthOutOfReachEndsWithTheBestSolutionAndSaysSo) {
+  const CubiCube cube = applyManeuver(CubiCube(), "R U F D L B");
+  for (const TwoPhaseMode mode :
+       {TwoPhaseMode::kClassic, TwoPhaseMode::kTriple, TwoPhaseMode::kFast}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    const Options options = optionsWith(2, false, false);
+    ListEntry entry = faceletCubeOf(cube);
+    TwoPhaseSolver solver(loop_, options);
+    // A solve that never ends fails here instead of hanging the test.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const TwoPhaseOutcome r =
+        solver.solve(entry, mode, [&] { return std::chrono::steady_clock::now() > deadline; });
+    EXPECT_FALSE(r.stopped);
+    EXPECT_TRUE(r.stopAtMissed);
+    EXPECT_EQ(r.length, 6);
+    EXPECT_EQ(r.bound, -1) << "nothing shorter is left";
+    EXPECT_TRUE(solvesPieces(cube, r.maneuver)) << r.maneuver;
+  }
 }
 
 // With damaged tables the searches return maneuvers that do not solve the cube. The window's

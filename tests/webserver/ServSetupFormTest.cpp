@@ -170,6 +170,46 @@ TEST_F(ServSetupFormTest, APortInUseIsReportedAndKeepsTheDialogOpen) {
   EXPECT_NE(ui_.calls()[0].text.find(std::to_string(other.port())), std::string::npos);
 }
 
+TEST_F(ServSetupFormTest, APortInUseAtTheStartLeavesTheServerOffAndSaysSoOnceTheWindowIsUp) {
+  TcpServer other([](const std::string&, const std::string&) { return std::nullopt; });
+  other.open(0, false);
+  IniFile ini(iniFile());
+  ini.writeInteger("WebServer", "port", other.port());
+  ini.writeBool("WebServer", "enabled", true);
+  WebService service(loop_, list_, ui_, {}, {});
+  ServSetupForm form(ini, ui_, service);
+  form.FormCreate();
+  // The window that would show a box is still being made.
+  EXPECT_TRUE(ui_.calls().empty());
+  EXPECT_FALSE(service.active());
+  EXPECT_TRUE(form.enableChecked) << "the stored choice stays, for the next try";
+  EXPECT_TRUE(form.startMessagePending());
+
+  form.showStartMessage();
+  ASSERT_EQ(ui_.calls().size(), 1u);
+  EXPECT_EQ(ui_.calls()[0].title, "Web Server Setup");
+  EXPECT_EQ(ui_.calls()[0].icon, MsgIcon::Error);
+  const std::string& text = ui_.calls()[0].text;
+  EXPECT_EQ(text.find("The web server could not listen on port " + std::to_string(other.port()) +
+                      ": Address already in use.\nThe web server is off."),
+            0u)
+      << text;
+  form.showStartMessage();
+  EXPECT_EQ(ui_.calls().size(), 1u) << "said once";
+  EXPECT_EQ(IniFile(iniFile()).readString("WebServer", "enabled"), "1");
+
+  // A server that starts has nothing to say.
+  ui_.clearCalls();
+  IniFile free(dir_ / "free.ini");
+  free.writeInteger("WebServer", "port", 0);
+  free.writeBool("WebServer", "enabled", false);
+  ServSetupForm quiet(free, ui_, service);
+  quiet.FormCreate();
+  quiet.showStartMessage();
+  EXPECT_TRUE(ui_.calls().empty());
+  EXPECT_FALSE(quiet.startMessagePending());
+}
+
 TEST_F(ServSetupFormTest, EnablingWhileAddAndSolveIsEnabledWarns) {
   IniFile ini(iniFile());
   WebService service(loop_, list_, ui_, {}, {});

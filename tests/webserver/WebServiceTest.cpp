@@ -508,6 +508,9 @@ TEST_F(WebServiceTest, EveryJsonErrorHasItsStatusAndAnErrorObject) {
                 "time_limit": 0.05})"),
        503, "timed_out"},
       {"GET /api/v1/nothing HTTP/1.1\r\n\r\n", 404, "not_found"},
+      // Bytes that are no UTF-8, echoed in the message, still give an answer.
+      {"GET /api/v1/\x95 HTTP/1.1\r\n\r\n", 404, "not_found"},
+      {"GET /api/v1/solve?cube=R%95 HTTP/1.1\r\n\r\n", 422, "invalid_cube"},
       {"DELETE /api/v1/solve HTTP/1.1\r\n\r\n", 405, "method_not_allowed"},
       {"POST /api/v1/status HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 405, "method_not_allowed"},
       {"POST /api/v1/solve HTTP/1.1\r\nContent-Length: 9000\r\n\r\n{\"cube\":", 413, "too_large"},
