@@ -678,6 +678,8 @@ TEST_F(WebServiceTest, TheJsonApiTellsWhereACubeTextIsWrong) {
       {"GET /api/v1/cube?cube=%20%20R+Q HTTP/1.1", 5},  // counted in the text as sent
       {"GET /api/v1/cube?cube=" + std::string(54, 'U') + " HTTP/1.1", 0},  // counts: no place
       {"GET /api/v1/solve?cube=F+U%3F HTTP/1.1", 4},
+      {"GET /api/v1/cube?cube=R+U%C2%B2+X HTTP/1.1", 6},  // characters, not bytes
+      {"GET /api/v1/cube?cube=R+U+[R,+U HTTP/1.1", 5},    // the bracket left open
   };
   for (const auto& c : cases) {
     const JsonAnswer a = jsonAnswer(exchange(c.request + "\r\n\r\n"));
