@@ -36,8 +36,8 @@ DEMO_SCRAMBLE ?= R U2 F' L D' B2 R' U F2 D L' B U' R2
 # Where `make install` puts the program (DESTDIR works as usual for staging).
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run check format bench bench-optimal-random bench-coset bench-mpi sanitize \
-  fuzz tsan clean install package
+.PHONY: all deps configure build run check format bench bench-optimal-random bench-coset bench-mpi bench-webapp \
+  sanitize fuzz tsan clean install package
 
 all: build
 
@@ -105,6 +105,14 @@ MPI_RANKS ?= 2 4
 bench-mpi: build
 	cmake --build $(BUILD_DIR) --target bench_tables
 	QUADRELLE_DATA_DIR=$(BUILD_DIR) bench/mpi-batch-bench $(BUILD_DIR) $(MPI_RANKS)
+
+# The web page in headless chromium: its first load, and Solve -> maneuver on screen for
+# WEBAPP_CUBES random cubes (p50 / p99), after the checks of ctest webapp_browser.
+WEBAPP_CUBES ?= 100
+bench-webapp: build
+	cmake --build $(BUILD_DIR) --target bench_tables
+	QUADRELLE_DATA_DIR=$(BUILD_DIR) /usr/bin/python3 tests/webapp/webapp_browser.py \
+	  $(BUILD_DIR)/quadrelle $(BUILD_DIR)/webapp-screenshots --measure $(WEBAPP_CUBES)
 
 # The table-dependent tests reuse the tables of the normal build when it has made them;
 # otherwise the test fixture builds them (slowly, under the sanitizers). The program then makes
