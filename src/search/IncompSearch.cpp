@@ -79,13 +79,37 @@ IncompleteSearcher::IncompleteSearcher(const CubiCube& cube) : mode_(accelModeOf
     n.dEdgePos = dEdgePosOf(cube.edges);
     n.dFaceDist = static_cast<int8_t>(dFaceDistance(n.dEdgePos, n.dCornPos));
   }
-  for (int g = 0; g < tables_.groups.count; ++g)
+  for (int g = 0; g < tables_.groups.count; ++g) {
     n.group[g] =
         edgeGroupPosOf(cube.edges, tables_.groups.cubies[g].data(), tables_.groups.size[g]);
+    n.groupFlips[g] =
+        edgeGroupFlipsOf(cube.edges, tables_.groups.cubies[g].data(), tables_.groups.size[g]);
+  }
+  if (tables_.cornerCount > 0) {
+    n.twist = cube.getTwist();
+    n.cornerGroup =
+        cornerGroupPosOf(cube.corners, tables_.cornerCubies.data(), tables_.cornerCount);
+  }
+  if (tables_.flipTable && tables_.flipEdgeCount > 0)
+    n.flipEdges = static_cast<uint16_t>(
+        edgeGroupPosOf(cube.edges, tables_.flipEdgeCubies.data(), tables_.flipEdgeCount));
   n.flipSet = flipSetOf(cube.edges);
   n.flipKnownSet = flipKnownSetOf(cube.edges);
   n.centerTwist = cube.getCenterTwist();
   moves_.reserve(kMaxIncompleteMoves);
+}
+
+void IncompleteSearcher::considerPatternTables(uint64_t lastIterationNodes) {
+  if (patternsAttached_ || patternTables == PatternTables::Never) return;
+  // Building costs about as much per entry as the search per node, and the next length costs
+  // several times the last: the tables pay when the next length alone would outweigh them.
+  // Small cases never build them; tables an earlier search built are free.
+  const uint64_t toBuild = patternEntriesToBuild(tables_);
+  if (patternTables == PatternTables::Always || toBuild == 0 ||
+      lastIterationNodes * kPatternPayback >= toBuild) {
+    attachPatternTables(tables_);
+    patternsAttached_ = true;
+  }
 }
 
 template <int Mode>
@@ -106,12 +130,24 @@ int IncompleteSearcher::childBound(const Node& p, Node& c, int m, int togo) cons
     c.dFaceDist = distFromMod3[p.dFaceDist][dFaceValue(c.dEdgePos, c.dCornPos)];
   }
   const int groups = tables_.groups.count;
-  for (int g = 0; g < groups; ++g)
-    c.group[g] = edgeGroupMoveAt(tables_.groups.size[g], p.group[g], m);
+  for (int g = 0; g < groups; ++g) {
+    const int k = tables_.groups.size[g];
+    c.group[g] = edgeGroupMoveAt(k, p.group[g], m);
+    c.groupFlips[g] = p.groupFlips[g] ^ edgeGroupFlipMove[k - 1][p.group[g] * 18u + m];
+  }
   c.flipSet = flipSetMove[p.flipSet * 18u + m];
   c.flipKnownSet = flipKnownSetMove[p.flipKnownSet * 18u + m];
   if (options.centerTwistsCount) c.centerTwist = centerTwistMove[p.centerTwist][m];
+  const int cornerCount = tables_.cornerCount;
+  if (!corners && cornerCount > 0) {
+    c.twist = twistMove[p.twist][m];
+    c.cornerGroup = cornerGroupPosMove[cornerCount - 1][p.cornerGroup * 18u + m];
+  }
+  const int flipEdgeCount = tables_.flipEdgeCount;
+  if (flipEdgeCount > 0) c.flipEdges = edgeGroupMoveAt(flipEdgeCount, p.flipEdges, m);
 
+  // Every bound is a lower bound of the moves still needed, so taking them one after another
+  // is taking their maximum.
   int v;
   if constexpr (corners)
     if ((v = verdictOf(togo, c.cornerDist)) != kDescend) return v;
@@ -119,7 +155,23 @@ int IncompleteSearcher::childBound(const Node& p, Node& c, int m, int togo) cons
     if ((v = verdictOf(togo, c.dFaceDist)) != kDescend) return v;
   for (int g = 0; g < groups; ++g)
     if ((v = verdictOf(togo, tables_.edgeGroupDistAt(g, c.group[g]))) != kDescend) return v;
+  // The pattern tables are large; they are asked only about what the small tables let pass.
+  for (int g = 0; g < groups; ++g) {
+    const std::vector<uint8_t>* withFlips = tables_.edgeFlipDist[g].get();
+    if (withFlips == nullptr) continue;
+    const int bound = (*withFlips)[c.group[g] << tables_.groups.size[g] | c.groupFlips[g]];
+    if ((v = verdictOf(togo, bound)) != kDescend) return v;
+  }
+  if (tables_.flipDist)
+    if ((v = verdictOf(togo, (*tables_.flipDist)[c.flipEdges * 2048u + (c.flipSet >> 1)])) !=
+        kDescend)
+      return v;
   if constexpr (!corners) {
+    if (tables_.cornerTwistDist)
+      if ((v = verdictOf(
+               togo, (*tables_.cornerTwistDist)[c.cornerGroup * uint32_t{kTwists} + c.twist])) !=
+          kDescend)
+        return v;
     if ((v = verdictOf(togo, partialTwistDist[c.partialTwist])) != kDescend) return v;
     if ((v = verdictOf(togo, tables_.cornGoalDist[c.cornPerm])) != kDescend) return v;
   }
@@ -172,6 +224,7 @@ IncompleteSearcher::End IncompleteSearcher::run(const std::function<bool()>& sto
   reports_ = &reports;
   stopped_ = false;
   maxLength = std::min(maxLength, kMaxIncompleteMoves);
+  uint64_t iterationStart = nodes_;
   for (int length = 1;; ++length) {
     if (length > maxLength) {
       if (length <= kMaxIncompleteMoves) return End::MaxLength;
@@ -180,6 +233,8 @@ IncompleteSearcher::End IncompleteSearcher::run(const std::function<bool()>& sto
     }
     if (length > 6 && reports.progress) reports.progress(searchingDepthText(length));
     maxDepth_ = length - 1;
+    considerPatternTables(nodes_ - iterationStart);
+    iterationStart = nodes_;
     bool done = false;
     switch (mode_) {
       case kAccelCornersAndDFace:

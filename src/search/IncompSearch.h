@@ -78,6 +78,12 @@ class IncompleteSearcher {
   uint64_t nodes() const { return nodes_; }
 
   IncompOptions options;
+  // The pattern tables over the cube's defined pieces: built when a length starts whose search
+  // will outweigh building them (Auto), from the start, or never. They only prune: the
+  // maneuvers, their order and the progress lines are the same with and without them.
+  enum class PatternTables { Auto, Always, Never };
+  PatternTables patternTables = PatternTables::Auto;
+  bool patternTablesInUse() const { return patternsAttached_; }
   // maxDepth of the first solution found; -1 until then.
   int firstSolutionDepth = -1;
 
@@ -94,10 +100,15 @@ class IncompleteSearcher {
     uint16_t flipSet = 0;
     uint16_t partialTwist = 0;
     uint16_t centerTwist = 0;
+    uint8_t groupFlips[3] = {};  // the flips of each edge group's pieces
+    uint16_t cornerGroup = 0;    // positions of the corners of the corner-twist table
+    uint16_t flipEdges = 0;      // positions of the edges of the flip table
     int8_t cornerDist = 0;
     int8_t dFaceDist = 0;
   };
 
+  static constexpr uint64_t kPatternPayback = 4;
+  void considerPatternTables(uint64_t lastIterationNodes);
   template <int Mode>
   bool expand(int n, int togo);
   template <int Mode>
@@ -109,6 +120,7 @@ class IncompleteSearcher {
   int maxDepth_ = 0;
   uint64_t nodes_ = 0;
   bool stopped_ = false;
+  bool patternsAttached_ = false;
   const std::function<bool()>* stop_ = nullptr;
   const IncompReports* reports_ = nullptr;
   IncompSolution moves_;

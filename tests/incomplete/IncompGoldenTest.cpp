@@ -72,11 +72,44 @@ FaceletCube cornersOnly(FaceletCube cube) {
   return cube;
 }
 
+// The command's two streams, written by the searcher itself with its pattern tables as given.
+std::pair<std::string, std::string> searcherOutput(const FaceletCube& cube,
+                                                   const IncompOptions& options, int maxLength,
+                                                   IncompleteSearcher::PatternTables tables) {
+  IncompleteSearcher searcher{CubiCube(cube)};
+  searcher.options = options;
+  searcher.patternTables = tables;
+  std::ostringstream out, err;
+  err << accelModeText(searcher.accelMode()) << '\n';
+  IncompReports reports;
+  reports.solution = [&](const IncompSolution& moves, bool first) {
+    for (const std::string& line : solutionLines(moves, first, options)) out << line << '\n';
+  };
+  reports.progress = [&](const std::string& line) { err << line << '\n'; };
+  EXPECT_EQ(searcher.run([] { return false; }, reports, maxLength),
+            IncompleteSearcher::End::MaxLength);
+  EXPECT_EQ(searcher.patternTablesInUse(), tables == IncompleteSearcher::PatternTables::Always);
+  return {out.str(), err.str()};
+}
+
 struct CliCase {
   const char* name;
   FaceletCube cube;
   std::vector<std::string> options;
+  int maxLength;
+  IncompOptions searchOptions;
 };
+
+IncompOptions excluding(const std::string& faces, bool rotations) {
+  IncompOptions o;
+  for (const char c : faces) {
+    o.outputExcluded[faceOfLetter(c)] = true;
+    o.searchExcluded[faceOfLetter(c)] = !rotations;
+  }
+  o.anyFaceExcluded = true;
+  o.initialRotation = rotations;
+  return o;
+}
 
 class IncompGoldenTest : public testing::Test {
  protected:
@@ -85,17 +118,29 @@ class IncompGoldenTest : public testing::Test {
 
 TEST_F(IncompGoldenTest, CommandOutputIsAsRecorded) {
   const CliCase cases[] = {
-      {"aperm", lastLayerCase("R' F R' B2 R F' R' B2 R2", false), {"--max-depth", "11"}},
-      {"uperm", lastLayerCase("R U' R U R U R U' R' U' R2", false), {"--max-depth", "11"}},
-      {"sune", lastLayerCase("R U R' U R U2 R'", true), {"--max-depth", "10"}},
-      {"edges-only", edgesOnly(lastLayerCase("R U' R U R U R U' R' U' R2", false)),
-       {"--max-depth", "9"}},
-      {"exclude-fb", lastLayerCase("R U R' U R U2 R'", true),
-       {"--exclude", "FB", "--max-depth", "11"}},
-      {"exclude-rotations", lastLayerCase("F R U R' U' F'", true),
-       {"--exclude", "F", "--rotations", "--max-depth", "8"}},
-      {"corners-only", cornersOnly(lastLayerCase("R U R' U R U2 R'", false)),
-       {"--max-depth", "8"}},
+      {"aperm", lastLayerCase("R' F R' B2 R F' R' B2 R2", false), {"--max-depth", "11"}, 11, {}},
+      {"uperm", lastLayerCase("R U' R U R U R U' R' U' R2", false), {"--max-depth", "11"}, 11, {}},
+      {"sune", lastLayerCase("R U R' U R U2 R'", true), {"--max-depth", "10"}, 10, {}},
+      {"edges-only",
+       edgesOnly(lastLayerCase("R U' R U R U R U' R' U' R2", false)),
+       {"--max-depth", "9"},
+       9,
+       {}},
+      {"exclude-fb",
+       lastLayerCase("R U R' U R U2 R'", true),
+       {"--exclude", "FB", "--max-depth", "11"},
+       11,
+       excluding("FB", false)},
+      {"exclude-rotations",
+       lastLayerCase("F R U R' U' F'", true),
+       {"--exclude", "F", "--rotations", "--max-depth", "8"},
+       8,
+       excluding("F", true)},
+      {"corners-only",
+       cornersOnly(lastLayerCase("R U R' U R U2 R'", false)),
+       {"--max-depth", "8"},
+       8,
+       {}},
   };
   const cli::Command command = cli::incompleteCommand();
   for (const CliCase& c : cases) {
@@ -108,6 +153,14 @@ TEST_F(IncompGoldenTest, CommandOutputIsAsRecorded) {
     ASSERT_EQ(command.run(ctx), cli::ExitOk) << err.str();
     checkGolden(std::string(c.name) + ".out", out.str());
     checkGolden(std::string(c.name) + ".err", err.str());
+    if (writing()) continue;
+    // The same with the pattern tables from the first move and without them at all.
+    for (const auto tables :
+         {IncompleteSearcher::PatternTables::Always, IncompleteSearcher::PatternTables::Never}) {
+      const auto [o, e] = searcherOutput(c.cube, c.searchOptions, c.maxLength, tables);
+      checkGolden(std::string(c.name) + ".out", o);
+      checkGolden(std::string(c.name) + ".err", e);
+    }
   }
 }
 
@@ -117,6 +170,7 @@ TEST_F(IncompGoldenTest, CentreTwistsAreAsRecorded) {
   FaceletCube cube = lastLayerCase("R U R' U R U2 R'", true);
   cube.centerTwistMode = 1;
   IncompleteSearcher searcher{CubiCube(cube)};
+  searcher.patternTables = IncompleteSearcher::PatternTables::Always;
   ASSERT_TRUE(searcher.options.centerTwistsCount);
   searcher.options.centerCheckMask = 4095 - 48;  // the D centre may stay twisted
   std::ostringstream out;
