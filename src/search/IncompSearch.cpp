@@ -100,13 +100,17 @@ IncompleteSearcher::IncompleteSearcher(const CubiCube& cube) : mode_(accelModeOf
 }
 
 void IncompleteSearcher::considerPatternTables(uint64_t lastIterationNodes) {
+  const uint64_t before = previousIterationNodes_;
+  previousIterationNodes_ = lastIterationNodes;
   if (patternsAttached_ || patternTables == PatternTables::Never) return;
-  // Building costs about as much per entry as the search per node, and the next length costs
-  // several times the last: the tables pay when the next length alone would outweigh them.
-  // Small cases never build them; tables an earlier search built are free.
+  // Building costs about half as much per entry as the search per node. The next length costs
+  // the last times the growth seen so far: the tables pay when that outweighs them. Small
+  // cases never build them; tables an earlier search built are free.
   const uint64_t toBuild = patternEntriesToBuild(tables_);
+  const double growth =
+      std::clamp(before > 0 ? double(lastIterationNodes) / double(before) : 13.0, 4.0, 13.0);
   if (patternTables == PatternTables::Always || toBuild == 0 ||
-      lastIterationNodes * kPatternPayback >= toBuild) {
+      2 * growth * double(lastIterationNodes) >= double(toBuild)) {
     attachPatternTables(tables_);
     patternsAttached_ = true;
   }
@@ -166,6 +170,14 @@ int IncompleteSearcher::childBound(const Node& p, Node& c, int m, int togo) cons
     if ((v = verdictOf(togo, (*tables_.flipDist)[c.flipEdges * 2048u + (c.flipSet >> 1)])) !=
         kDescend)
       return v;
+  if constexpr (corners) {
+    const SearchTables::Perimeter* ball = tables_.perimeter.get();
+    if (ball && togo <= ball->radius &&
+        (v = verdictOf(togo, ball->distance(SearchTables::Perimeter::keyOf(c.cornPerm, c.twist,
+                                                                           c.group[0], c.group[1]),
+                                            c.flipSet))) != kDescend)
+      return v;
+  }
   if constexpr (!corners) {
     if (tables_.cornerTwistDist)
       if ((v = verdictOf(

@@ -107,7 +107,6 @@ class IncompleteSearcher {
     int8_t dFaceDist = 0;
   };
 
-  static constexpr uint64_t kPatternPayback = 4;
   void considerPatternTables(uint64_t lastIterationNodes);
   template <int Mode>
   bool expand(int n, int togo);
@@ -121,6 +120,7 @@ class IncompleteSearcher {
   uint64_t nodes_ = 0;
   bool stopped_ = false;
   bool patternsAttached_ = false;
+  uint64_t previousIterationNodes_ = 0;
   const std::function<bool()>* stop_ = nullptr;
   const IncompReports* reports_ = nullptr;
   IncompSolution moves_;

@@ -89,13 +89,12 @@ std::vector<uint8_t> cornerTwistDistFor(const uint8_t* cubies, int k) {
   std::vector<uint8_t> dist;
   const uint32_t goal = orderedPosition(cubies, k, 8);
   const uint16_t* pos = cornerGroupPosMove[k - 1].data();
-  patternSearch(dist, kCornerGroupSize[k] * kTwists, {goal * kTwists},
-                [&](uint32_t i, auto visit) {
-                  const uint32_t p = i / kTwists, tw = i % kTwists;
-                  for (int m = 0; m < 18; ++m)
-                    if (visit(pos[p * 18 + m] * kTwists + twistMove[tw][m])) return true;
-                  return false;
-                });
+  patternSearch(dist, kCornerGroupSize[k] * kTwists, {goal * kTwists}, [&](uint32_t i, auto visit) {
+    const uint32_t p = i / kTwists, tw = i % kTwists;
+    for (int m = 0; m < 18; ++m)
+      if (visit(pos[p * 18 + m] * kTwists + twistMove[tw][m])) return true;
+    return false;
+  });
   return dist;
 }
 
@@ -112,6 +111,52 @@ std::vector<uint8_t> flipDistFor(const uint8_t* cubies, int k) {
     return false;
   });
   return dist;
+}
+
+// Breadth-first from the solved cube over (corners, edge groups 1 and 2, flips), to `radius`.
+std::shared_ptr<const SearchTables::Perimeter> perimeterFor(const SearchTables& t, int radius) {
+  using Perimeter = SearchTables::Perimeter;
+  auto ball = std::make_shared<Perimeter>();
+  ball->radius = radius;
+  // Within five moves of solved lie about 620,000 states; a table at most half full.
+  const int bits = radius >= 5 ? 21 : 18;
+  const size_t size = size_t{1} << bits;
+  ball->cells.assign(size, {});
+  ball->mask = size - 1;
+  ball->shift = 64 - bits;
+  struct State {
+    uint16_t cornPerm, twist, flips;
+    uint32_t group1, group2;
+  };
+  const uint32_t home1 = orderedPosition(t.groups.cubies[0].data(), 5, 12);
+  const uint32_t home2 = orderedPosition(t.groups.cubies[1].data(), 5, 12);
+  const CubiCube solved;
+  std::vector<State> frontier{{solved.getCornPerm(), 0, 0, home1, home2}};
+  const auto insert = [&](const State& s, uint8_t d) {
+    const uint64_t key = Perimeter::keyOf(s.cornPerm, s.twist, s.group1, s.group2);
+    for (size_t i = ball->slotOf(key, s.flips);; i = (i + 1) & ball->mask) {
+      Perimeter::Slot& slot = ball->cells[i];
+      if (slot.key == key && slot.flips == s.flips) return false;
+      if (slot.key == ~uint64_t{0}) {
+        slot = {key, s.flips, d};
+        return true;
+      }
+    }
+  };
+  insert(frontier[0], 0);
+  std::vector<State> next;
+  for (int d = 1; d <= radius; ++d) {
+    next.clear();
+    for (const State& s : frontier)
+      for (int m = 0; m < 18; ++m) {
+        const State n{cornPermMove[s.cornPerm][m], twistMove[s.twist][m],
+                      flipSetMove[s.flips * 18u + m], edgeGroupPos5Move[s.group1 * 18u + m],
+                      edgeGroupPos5Move[s.group2 * 18u + m]};
+        if (insert(n, static_cast<uint8_t>(d))) next.push_back(n);
+      }
+    frontier.swap(next);
+  }
+  return ball;
 }
 
 enum Kind { kEdgeFlips, kCornerTwists, kAllFlips };
@@ -185,6 +230,21 @@ SearchTables::Pattern cached(const Key& key) {
   return table;
 }
 
+constexpr int kPerimeterRadius = 5;
+constexpr uint64_t kPerimeterWork = 11000000;  // about 18 looks per state within five moves
+
+std::mutex perimeterMutex;
+std::map<std::pair<std::array<uint8_t, 5>, std::array<uint8_t, 5>>,
+         std::shared_ptr<const SearchTables::Perimeter>>
+    perimeters;
+
+auto perimeterKey(const SearchTables& t) {
+  std::array<uint8_t, 5> a{}, b{};
+  std::copy(t.groups.cubies[0].begin(), t.groups.cubies[0].begin() + 5, a.begin());
+  std::copy(t.groups.cubies[1].begin(), t.groups.cubies[1].begin() + 5, b.begin());
+  return std::make_pair(a, b);
+}
+
 // The keys of the tables `t` has chosen, and where each goes.
 template <class Visit>
 void forEachChosen(SearchTables& t, Visit visit) {
@@ -200,10 +260,14 @@ void forEachChosen(SearchTables& t, Visit visit) {
 }  // namespace
 
 void clearPatternTableCache() {
-  std::lock_guard<std::mutex> lock(cacheMutex);
-  cache.clear();
-  cacheOrder.clear();
-  cacheBytes = 0;
+  {
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    cache.clear();
+    cacheOrder.clear();
+    cacheBytes = 0;
+  }
+  std::lock_guard<std::mutex> lock(perimeterMutex);
+  perimeters.clear();
 }
 
 void choosePatternTables(const CubiCube& cube, SearchTables& t) {
@@ -235,6 +299,13 @@ void choosePatternTables(const CubiCube& cube, SearchTables& t) {
     for (int p = 0; p < 12 && t.flipEdgeCount < 3; ++p)
       if (cube.edges[p].e < 12) t.flipEdgeCubies[t.flipEdgeCount++] = cube.edges[p].e;
   std::sort(t.flipEdgeCubies.begin(), t.flipEdgeCubies.begin() + t.flipEdgeCount);
+
+  // The whole cube: the last moves can be exact.
+  t.perimeterTable = t.groups.count == 3 && t.flipTable &&
+                     std::all_of(cube.corners.begin(), cube.corners.end(),
+                                 [](const CornerCubie& c) { return c.c < 8 && c.o < 3; }) &&
+                     std::all_of(cube.edges.begin(), cube.edges.end(),
+                                 [](const EdgeCubie& e) { return e.e < 12; });
 }
 
 uint64_t patternEntriesToBuild(SearchTables& t) {
@@ -242,6 +313,10 @@ uint64_t patternEntriesToBuild(SearchTables& t) {
   forEachChosen(t, [&](const Key& key, SearchTables::Pattern& slot) {
     if (!slot && !lookUp(key)) entries += entriesOf(key);
   });
+  if (t.perimeterTable && !t.perimeter) {
+    std::lock_guard<std::mutex> lock(perimeterMutex);
+    if (perimeters.find(perimeterKey(t)) == perimeters.end()) entries += kPerimeterWork;
+  }
   return entries;
 }
 
@@ -249,6 +324,20 @@ void attachPatternTables(SearchTables& t) {
   forEachChosen(t, [&](const Key& key, SearchTables::Pattern& slot) {
     if (!slot) slot = cached(key);
   });
+  if (t.perimeterTable && !t.perimeter) {
+    {
+      std::lock_guard<std::mutex> lock(perimeterMutex);
+      const auto it = perimeters.find(perimeterKey(t));
+      if (it != perimeters.end()) t.perimeter = it->second;
+    }
+    if (!t.perimeter) {
+      t.perimeter = perimeterFor(t, kPerimeterRadius);
+      std::lock_guard<std::mutex> lock(perimeterMutex);
+      // One per set of edge groups: whole-cube cases of one set share it.
+      if (perimeters.size() >= 4) perimeters.clear();
+      perimeters.emplace(perimeterKey(t), t.perimeter);
+    }
+  }
 }
 
 }  // namespace qd

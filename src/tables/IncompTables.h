@@ -136,6 +136,38 @@ struct SearchTables {
   Pattern flipDist;
   std::array<uint8_t, 3> flipEdgeCubies{};
   int flipEdgeCount = 0;
+
+  // When the whole cube is given: every state within `radius` moves of solved, with its
+  // distance, so the last moves of an iteration are exact. Keyed by the corner state and the
+  // positions of edge groups 1 and 2 (the last two edges follow from them and the parity) and
+  // the flips.
+  struct Perimeter {
+    struct Slot {
+      uint64_t key = ~uint64_t{0};
+      uint16_t flips = 0;
+      uint8_t dist = 0;
+    };
+    std::vector<Slot> cells;
+    uint64_t mask = 0;
+    int shift = 64;
+    int radius = 0;
+    static uint64_t keyOf(uint16_t cornPerm, uint16_t twist, uint32_t group1, uint32_t group2) {
+      return (uint64_t{cornPerm} * 2187 + twist) << 34 | uint64_t{group1} << 17 | group2;
+    }
+    size_t slotOf(uint64_t key, uint16_t flips) const {
+      return ((key ^ uint64_t{flips} << 51) * 0x9E3779B97F4A7C15ull) >> shift;
+    }
+    // The distance, or radius + 1 for a state further away.
+    int distance(uint64_t key, uint16_t flips) const {
+      for (size_t i = slotOf(key, flips);; i = (i + 1) & mask) {
+        const Slot& s = cells[i];
+        if (s.key == key && s.flips == flips) return s.dist;
+        if (s.key == ~uint64_t{0}) return radius + 1;
+      }
+    }
+  };
+  bool perimeterTable = false;
+  std::shared_ptr<const Perimeter> perimeter;
 };
 SearchTables buildSearchTables(const CubiCube& cube);
 
