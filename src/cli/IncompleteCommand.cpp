@@ -1,6 +1,6 @@
-// `quadrelle incomplete [--exclude FACES] [--rotations] [--max-depth N] [--limit N] CUBE`:
-// every shortest maneuver that brings the defined part of a partly defined cube home, shortest
-// first, one line each as the incomplete-cube window shows them.
+// `quadrelle incomplete [--exclude FACES] [--rotations] [--max-depth N] [--limit N]
+// [--threads N] CUBE`: every shortest maneuver that brings the defined part of a partly defined
+// cube home, shortest first, one line each as the incomplete-cube window shows them.
 #include <iostream>
 #include <string>
 
@@ -51,6 +51,7 @@ int runIncomplete(CommandContext& ctx) {
   const CubiCube cube(*input.cube);
   IncompleteSearcher searcher(cube);
   searcher.options = options;
+  searcher.threads = threadsFrom(ctx.args);
   ctx.err << accelModeText(searcher.accelMode()) << '\n';
   ctx.err.flush();
 
@@ -103,6 +104,7 @@ Command incompleteCommand() {
        "whole-cube rotation that avoids the excluded faces (\"//prefix C_..\")"},
       {"max-depth", 0, "N", "stop after the maneuvers of N moves (1..31; default 31)"},
       {"limit", 0, "N", "stop after N lines"},
+      threadsOption(),
       dataDirOption(),
   };
   c.run = runIncomplete;

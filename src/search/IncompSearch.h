@@ -73,6 +73,11 @@ class IncompleteSearcher {
   End run(const std::function<bool()>& stop, const IncompReports& reports,
           int maxLength = kMaxIncompleteMoves);
 
+  // Threads for the lengths from three moves on: each takes the subtrees of the first two moves
+  // in turn, and their maneuvers are reported in the order one thread finds them, on the thread
+  // that called run(), which alone calls stop() and the reports. 1: all on the calling thread.
+  int threads = 1;
+
   AccelMode accelMode() const { return mode_; }
   int firstSolutionLength() const { return firstSolutionDepth < 0 ? 0 : firstSolutionDepth + 1; }
   uint64_t nodes() const { return nodes_; }
@@ -110,6 +115,9 @@ class IncompleteSearcher {
   void considerPatternTables(uint64_t lastIterationNodes);
   template <int Mode>
   bool expand(int n, int togo);
+  bool expandRoot();
+  bool runLengthThreaded(int length, const std::function<bool()>& stop);
+  void reportSolution(const IncompSolution& moves);
   template <int Mode>
   int childBound(const Node& parent, Node& child, int m, int togo) const;
 
@@ -124,6 +132,10 @@ class IncompleteSearcher {
   const std::function<bool()>* stop_ = nullptr;
   const IncompReports* reports_ = nullptr;
   IncompSolution moves_;
+  // The first two moves of the subtree a worker searches (-1: every move).
+  int fixedMove_[2] = {-1, -1};
+  // Where a worker's solutions go instead of the reports.
+  std::function<void(const IncompSolution&)> collect_;
 };
 
 // The search as a worker thread: created on the main thread (which builds the per-search

@@ -84,6 +84,23 @@ TEST_F(IncompleteCommandTest, ProgressGoesToStderrFromSevenMoves) {
   EXPECT_TRUE(lines()[0].ends_with("  (7f*)")) << lines()[0];
 }
 
+TEST_F(IncompleteCommandTest, ThreadsPrintWhatOneThreadPrints) {
+  const std::string cube = test::lettersOf(test::lastLayerCase("R U R' U R U2 R'", true));
+  ASSERT_EQ(run({"--threads", "1", "--max-depth", "10", cube}), ExitOk) << err_.str();
+  const std::string one = out_.str(), progress = err_.str();
+  for (const char* threads : {"2", "7"}) {
+    ASSERT_EQ(run({"--threads", threads, "--max-depth", "10", cube}), ExitOk) << err_.str();
+    EXPECT_EQ(out_.str(), one) << threads;
+    EXPECT_EQ(err_.str(), progress) << threads;
+  }
+  // --limit stops the threads after exactly that many lines: the first ones of one thread.
+  ASSERT_EQ(run({"--threads", "4", "--limit", "50", cube}), ExitOk) << err_.str();
+  size_t end = 0;
+  for (int i = 0; i < 50; ++i) end = one.find('\n', end) + 1;
+  EXPECT_EQ(out_.str(), one.substr(0, end));
+  EXPECT_EQ(run({"--threads", "0", cube}), ExitUsage);
+}
+
 TEST_F(IncompleteCommandTest, ImpossibleTextsAreRefusedWithTheReason) {
   const std::pair<std::string, std::string> cases[] = {
       {"UUUU", "54 sticker letters, not 4"},

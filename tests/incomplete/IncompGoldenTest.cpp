@@ -75,10 +75,12 @@ FaceletCube cornersOnly(FaceletCube cube) {
 // The command's two streams, written by the searcher itself with its pattern tables as given.
 std::pair<std::string, std::string> searcherOutput(const FaceletCube& cube,
                                                    const IncompOptions& options, int maxLength,
-                                                   IncompleteSearcher::PatternTables tables) {
+                                                   IncompleteSearcher::PatternTables tables,
+                                                   int threads) {
   IncompleteSearcher searcher{CubiCube(cube)};
   searcher.options = options;
   searcher.patternTables = tables;
+  searcher.threads = threads;
   std::ostringstream out, err;
   err << accelModeText(searcher.accelMode()) << '\n';
   IncompReports reports;
@@ -88,7 +90,9 @@ std::pair<std::string, std::string> searcherOutput(const FaceletCube& cube,
   reports.progress = [&](const std::string& line) { err << line << '\n'; };
   EXPECT_EQ(searcher.run([] { return false; }, reports, maxLength),
             IncompleteSearcher::End::MaxLength);
-  EXPECT_EQ(searcher.patternTablesInUse(), tables == IncompleteSearcher::PatternTables::Always);
+  if (tables != IncompleteSearcher::PatternTables::Auto) {
+    EXPECT_EQ(searcher.patternTablesInUse(), tables == IncompleteSearcher::PatternTables::Always);
+  }
   return {out.str(), err.str()};
 }
 
@@ -154,10 +158,14 @@ TEST_F(IncompGoldenTest, CommandOutputIsAsRecorded) {
     checkGolden(std::string(c.name) + ".out", out.str());
     checkGolden(std::string(c.name) + ".err", err.str());
     if (writing()) continue;
-    // The same with the pattern tables from the first move and without them at all.
-    for (const auto tables :
-         {IncompleteSearcher::PatternTables::Always, IncompleteSearcher::PatternTables::Never}) {
-      const auto [o, e] = searcherOutput(c.cube, c.searchOptions, c.maxLength, tables);
+    // The same with the pattern tables from the first move and without them at all, and on
+    // several threads.
+    using Tables = IncompleteSearcher::PatternTables;
+    for (const auto& [tables, threads] :
+         {std::pair{Tables::Always, 1}, std::pair{Tables::Never, 1}, std::pair{Tables::Auto, 4},
+          std::pair{Tables::Always, 3}}) {
+      SCOPED_TRACE(threads);
+      const auto [o, e] = searcherOutput(c.cube, c.searchOptions, c.maxLength, tables, threads);
       checkGolden(std::string(c.name) + ".out", o);
       checkGolden(std::string(c.name) + ".err", e);
     }
