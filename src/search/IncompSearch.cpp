@@ -109,15 +109,16 @@ void IncompleteSearcher::considerPatternTables(uint64_t lastIterationNodes) {
   const uint64_t before = previousIterationNodes_;
   previousIterationNodes_ = lastIterationNodes;
   if (patternsAttached_ || patternTables == PatternTables::Never) return;
-  // Building costs about half as much per entry as the search per node. The next length costs
-  // the last times the growth seen so far: the tables pay when that outweighs them. Small
-  // cases never build them; tables an earlier search built are free.
+  // Building costs about half as much per entry as the search per node; the next length costs
+  // the last times the growth seen so far, and the tables save from a quarter (whole cubes) to
+  // nine tenths (orientations) of it: they are built when that length alone outweighs them
+  // twice. Small cases never build them; tables an earlier search built are free.
   const uint64_t toBuild = patternEntriesToBuild(tables_);
   const double growth =
       std::clamp(before > 0 ? double(lastIterationNodes) / double(before) : 13.0, 4.0, 13.0);
   if (patternTables == PatternTables::Always || toBuild == 0 ||
-      2 * growth * double(lastIterationNodes) >= double(toBuild)) {
-    attachPatternTables(tables_);
+      growth * double(lastIterationNodes) >= double(toBuild)) {
+    attachPatternTables(tables_, threads);
     patternsAttached_ = true;
   }
 }
@@ -140,20 +141,24 @@ int IncompleteSearcher::childBound(const Node& p, Node& c, int m, int togo) cons
     c.dFaceDist = distFromMod3[p.dFaceDist][dFaceValue(c.dEdgePos, c.dCornPos)];
   }
   const int groups = tables_.groups.count;
+  // The coordinates of the pattern tables are followed only while the tables are in use; each
+  // iteration starts again from node 0, whose coordinates are always there.
+  const bool patterns = patternsAttached_;
   for (int g = 0; g < groups; ++g) {
     const int k = tables_.groups.size[g];
     c.group[g] = edgeGroupMoveAt(k, p.group[g], m);
-    c.groupFlips[g] = p.groupFlips[g] ^ edgeGroupFlipMove[k - 1][p.group[g] * 18u + m];
+    if (patterns)
+      c.groupFlips[g] = p.groupFlips[g] ^ edgeGroupFlipMove[k - 1][p.group[g] * 18u + m];
   }
   c.flipSet = flipSetMove[p.flipSet * 18u + m];
   c.flipKnownSet = flipKnownSetMove[p.flipKnownSet * 18u + m];
   if (options.centerTwistsCount) c.centerTwist = centerTwistMove[p.centerTwist][m];
-  const int cornerCount = tables_.cornerCount;
+  const int cornerCount = patterns ? tables_.cornerCount : 0;
   if (!corners && cornerCount > 0) {
     c.twist = twistMove[p.twist][m];
     c.cornerGroup = cornerGroupPosMove[cornerCount - 1][p.cornerGroup * 18u + m];
   }
-  const int flipEdgeCount = tables_.flipEdgeCount;
+  const int flipEdgeCount = patterns ? tables_.flipEdgeCount : 0;
   if (flipEdgeCount > 0) c.flipEdges = edgeGroupMoveAt(flipEdgeCount, p.flipEdges, m);
 
   // Every bound is a lower bound of the moves still needed, so taking them one after another

@@ -6,8 +6,11 @@
 // over the move tables, a few million bytes at most, so it takes milliseconds. They only prune:
 // every value is the exact distance of a relaxed goal, never more than the true distance.
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -271,11 +274,20 @@ void clearPatternTableCache() {
 }
 
 void choosePatternTables(const CubiCube& cube, SearchTables& t) {
+  // A group whose pieces all start at home, unflipped (the first two layers of a last-layer
+  // case), gains next to nothing from its flips: its position table bounds it about as well, and
+  // the larger table costs more per look than it saves.
   for (int g = 0; g < t.groups.count; ++g) {
     t.groupGivenFlips[g] = 0;
-    for (int i = 0; i < t.groups.size[g]; ++i)
-      if (cube.edges[edgePositionOf(cube.edges, t.groups.cubies[g][i])].o != kUndefinedOri)
+    bool home = true;
+    for (int i = 0; i < t.groups.size[g]; ++i) {
+      const uint8_t cubie = t.groups.cubies[g][i];
+      const EdgeCubie& at = cube.edges[cubie];
+      if (at.e != cubie || at.o == 1) home = false;
+      if (cube.edges[edgePositionOf(cube.edges, cubie)].o != kUndefinedOri)
         t.groupGivenFlips[g] |= 1u << i;
+    }
+    if (home) t.groupGivenFlips[g] = 0;
   }
 
   // Corners: only when some corner is unknown (the 8-corner table is exact otherwise) and every
@@ -320,9 +332,11 @@ uint64_t patternEntriesToBuild(SearchTables& t) {
   return entries;
 }
 
-void attachPatternTables(SearchTables& t) {
+void attachPatternTables(SearchTables& t, int threads) {
+  // The tables are independent of each other: with threads to spare they are built side by side.
+  std::vector<std::function<void()>> jobs;
   forEachChosen(t, [&](const Key& key, SearchTables::Pattern& slot) {
-    if (!slot) slot = cached(key);
+    if (!slot) jobs.push_back([key, &slot] { slot = cached(key); });
   });
   if (t.perimeterTable && !t.perimeter) {
     {
@@ -330,14 +344,26 @@ void attachPatternTables(SearchTables& t) {
       const auto it = perimeters.find(perimeterKey(t));
       if (it != perimeters.end()) t.perimeter = it->second;
     }
-    if (!t.perimeter) {
-      t.perimeter = perimeterFor(t, kPerimeterRadius);
-      std::lock_guard<std::mutex> lock(perimeterMutex);
-      // One per set of edge groups: whole-cube cases of one set share it.
-      if (perimeters.size() >= 4) perimeters.clear();
-      perimeters.emplace(perimeterKey(t), t.perimeter);
-    }
+    if (!t.perimeter)
+      jobs.push_back([&t] {
+        auto ball = perimeterFor(t, kPerimeterRadius);
+        std::lock_guard<std::mutex> lock(perimeterMutex);
+        // One per set of edge groups: the whole-cube cases of one set share it.
+        if (perimeters.size() >= 4) perimeters.clear();
+        perimeters.emplace(perimeterKey(t), ball);
+        t.perimeter = std::move(ball);
+      });
   }
+  if (jobs.empty()) return;
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i; (i = next++) < jobs.size();) jobs[i]();
+  };
+  std::vector<std::thread> pool;
+  const size_t helpers = std::min(jobs.size(), static_cast<size_t>(std::max(threads, 1))) - 1;
+  for (size_t i = 0; i < helpers; ++i) pool.emplace_back(work);
+  work();
+  for (std::thread& th : pool) th.join();
 }
 
 }  // namespace qd

@@ -180,8 +180,9 @@ uint16_t cornerGroupPosOf(const CornerCubes& corners, const uint8_t* group, int 
 void choosePatternTables(const CubiCube& cube, SearchTables& t);
 // Entries of the chosen tables that no earlier search has built (0: attaching is free).
 uint64_t patternEntriesToBuild(SearchTables& t);
-// Gives `t` its chosen tables, built or taken from an earlier search of the same pieces.
-void attachPatternTables(SearchTables& t);
+// Gives `t` its chosen tables, built (on up to `threads` threads, one a table) or taken from an
+// earlier search of the same pieces.
+void attachPatternTables(SearchTables& t, int threads = 1);
 // Forgets the pattern databases kept for later searches (tests, memory).
 void clearPatternTableCache();
 

@@ -196,10 +196,13 @@ TEST_F(IncompTablesTest, PatternTablesAgreeWithAPlainSearch) {
     return c;
   };
   {
-    SCOPED_TRACE("two edges, the flip of one given");
+    SCOPED_TRACE("two edges swapped, the flip of one given");
     CubiCube cube = nothing();
-    cube.edges[UF] = {UF, 0};
-    cube.edges[UR] = {UR, kUndefinedOri};
+    cube.edges[UR] = {UF, 0};
+    cube.edges[UF] = {UR, kUndefinedOri};
+    CubiCube goal = nothing();
+    goal.edges[UF] = {UF, 0};
+    goal.edges[UR] = {UR, kUndefinedOri};
     SearchTables t = buildSearchTables(cube);
     attachPatternTables(t);
     ASSERT_EQ(t.groups.count, 1);
@@ -207,7 +210,7 @@ TEST_F(IncompTablesTest, PatternTablesAgreeWithAPlainSearch) {
     EXPECT_FALSE(t.cornerTwistDist);
     EXPECT_FALSE(t.flipDist);
     const int k = t.groups.size[0];
-    const auto plain = plainDistances(cube.edges, moveCubeEdge, edgeMultiply);
+    const auto plain = plainDistances(goal.edges, moveCubeEdge, edgeMultiply);
     EXPECT_EQ(plain.size(), 132u * 2);
     for (const auto& [edges, d] : plain) {
       const uint32_t pos = edgeGroupPosOf(edges, t.groups.cubies[0].data(), k);
