@@ -62,14 +62,6 @@ CornerCubes undefinedCorners() {
   return c;
 }
 
-EdgeCubes edgeGroupArrangement(uint32_t r, int k) {
-  uint8_t pos[kEdgeGroupMax];
-  orderedPositionDecode(r, k, 12, pos);
-  EdgeCubes e = undefinedEdges();
-  for (int i = 0; i < k; ++i) e[pos[i]] = {kGroupBuildCubies[i], 0};
-  return e;
-}
-
 EdgeCubes dEdgeArrangement(uint16_t r) {
   uint8_t pos[4];
   orderedPositionDecode(r, 4, 12, pos);
@@ -90,6 +82,14 @@ CornerCubes dCornerArrangement(uint16_t r) {
 }
 
 void buildEdgeGroupMoves() {
+  // Where a move takes the edge at each position, and whether it flips it: a piece moves alone,
+  // so the group's new positions and flips follow piece by piece without building arrangements.
+  uint8_t to[18][12], flips[18][12];
+  for (int m = 0; m < 18; ++m)
+    for (int p = 0; p < 12; ++p) {
+      to[m][moveCubeEdge[m][p].e] = static_cast<uint8_t>(p);
+      flips[m][moveCubeEdge[m][p].e] = moveCubeEdge[m][p].o;
+    }
   for (int k = 1; k <= 5; ++k) {
     const uint32_t size = kEdgeGroupSize[k];
     if (k < 5)
@@ -98,12 +98,16 @@ void buildEdgeGroupMoves() {
       edgeGroupPos5Move.assign(size * 18, 0);
     edgeGroupFlipMove[k - 1].assign(size * 18, 0);
     for (uint32_t r = 0; r < size; ++r) {
-      const EdgeCubes e = edgeGroupArrangement(r, k);
+      uint8_t pos[kEdgeGroupMax], moved[kEdgeGroupMax];
+      orderedPositionDecode(r, k, 12, pos);
       for (int m = 0; m < 18; ++m) {
-        EdgeCubes moved;
-        edgeMultiply(e, moveCubeEdge[m], moved);
-        const uint32_t v = edgeGroupPosOf(moved, kGroupBuildCubies, k);
-        edgeGroupFlipMove[k - 1][r * 18 + m] = edgeGroupFlipsOf(moved, kGroupBuildCubies, k);
+        uint8_t f = 0;
+        for (int i = 0; i < k; ++i) {
+          moved[i] = to[m][pos[i]];
+          f |= static_cast<uint8_t>(flips[m][pos[i]] << i);
+        }
+        const uint32_t v = orderedPosition(moved, k, 12);
+        edgeGroupFlipMove[k - 1][r * 18 + m] = f;
         if (k < 5)
           edgeGroupPosMove[k - 1][r * 18 + m] = static_cast<uint16_t>(v);
         else

@@ -128,6 +128,28 @@ TEST_F(IncompTablesTest, SearchTablesStartAtTheGoal) {
   EXPECT_EQ(t.cornGoalDist[CubiCube(applyManeuver(CubiCube(), "R")).getCornPerm()], 1);
 }
 
+// The position and flip tables of edge groups against the cube multiplication of arrangements.
+TEST_F(IncompTablesTest, EdgeGroupMovesFollowTheCubeMultiplication) {
+  const uint8_t cubies[5] = {UR, UF, UL, UB, DR};
+  for (int k = 1; k <= 5; ++k) {
+    for (uint32_t r = 0; r < kEdgeGroupSize[k]; r += k == 5 ? 7 : 1) {
+      uint8_t pos[5];
+      orderedPositionDecode(r, k, 12, pos);
+      EdgeCubes e;
+      e.fill({NoEdge, kUndefinedOri});
+      for (int i = 0; i < k; ++i) e[pos[i]] = {cubies[i], 0};
+      ASSERT_EQ(edgeGroupPosOf(e, cubies, k), r);
+      for (int m = 0; m < 18; ++m) {
+        EdgeCubes moved;
+        edgeMultiply(e, moveCubeEdge[m], moved);
+        ASSERT_EQ(edgeGroupMoveAt(k, r, m), edgeGroupPosOf(moved, cubies, k)) << k << " " << r;
+        ASSERT_EQ(edgeGroupFlipMove[k - 1][r * 18 + m], edgeGroupFlipsOf(moved, cubies, k))
+            << k << " " << r << " " << m;
+      }
+    }
+  }
+}
+
 TEST_F(IncompTablesTest, EdgeGroupsFollowTheKnownEdges) {
   struct Case {
     int known;
