@@ -281,5 +281,29 @@ TEST_F(IncompTablesTest, PatternTablesAgreeWithAPlainSearch) {
   }
 }
 
+// The states within five moves of solved, counted by distance, are the cube's own counts: the
+// key tells every state apart and the breadth-first search misses none.
+TEST_F(IncompTablesTest, PerimeterHoldsEveryStateWithinFiveMoves) {
+  SearchTables t = buildSearchTables(CubiCube());
+  ASSERT_TRUE(t.perimeterTable);
+  attachPatternTables(t);
+  ASSERT_TRUE(t.perimeter);
+  ASSERT_EQ(t.perimeter->radius, 5);
+  std::array<uint64_t, 6> count{};
+  for (const SearchTables::Perimeter::Slot& c : t.perimeter->cells)
+    if (c.key != ~uint64_t{0}) ++count.at(c.dist);
+  EXPECT_EQ(count, (std::array<uint64_t, 6>{1, 18, 243, 3240, 43239, 574908}));
+  // A cube six moves away is beyond it.
+  const CubiCube six = applyManeuver(CubiCube(), "R U F D L B");
+  const auto key = [&](const CubiCube& c) {
+    return SearchTables::Perimeter::keyOf(c.getCornPerm(), c.getTwist(),
+                                          edgeGroupPosOf(c.edges, t.groups.cubies[0].data(), 5),
+                                          edgeGroupPosOf(c.edges, t.groups.cubies[1].data(), 5));
+  };
+  EXPECT_EQ(t.perimeter->distance(key(six), flipSetOf(six.edges)), 6);
+  const CubiCube three = applyManeuver(CubiCube(), "R U2 F'");
+  EXPECT_EQ(t.perimeter->distance(key(three), flipSetOf(three.edges)), 3);
+}
+
 }  // namespace
 }  // namespace qd::test
