@@ -110,15 +110,18 @@ void IncompleteSearcher::considerPatternTables(uint64_t lastIterationNodes) {
   previousIterationNodes_ = lastIterationNodes;
   if (patternsAttached_ || patternTables == PatternTables::Never) return;
   // Building costs about half as much per entry as the search per node; the next length costs
-  // the last times the growth seen so far. For orientations the tables save nine tenths of it,
-  // so they are built once that length alone outweighs them twice; for a whole cube, whose
-  // corners the 8-corner table already knows exactly, they save a quarter to a half, so that
-  // length must outweigh them eight times. Small cases never build them; tables an earlier
-  // search built are free.
+  // the last times the growth seen so far. Where some edge group starts off its place, or
+  // for orientations, the tables save half to nine tenths of it, so they are built once that
+  // length alone outweighs them twice. A whole cube whose edges start home (a corner case) is
+  // bounded well already, by the exact 8-corner table: the tables save a sixth, so that length
+  // must outweigh them eightfold. Small cases never build them; tables an earlier search built
+  // are free.
   const uint64_t toBuild = patternEntriesToBuild(tables_);
   const double growth =
       std::clamp(before > 0 ? double(lastIterationNodes) / double(before) : 13.0, 4.0, 13.0);
-  const double payback = tables_.perimeterTable ? 4.0 : 1.0;
+  const bool edgesOff = std::any_of(tables_.groupGivenFlips.begin(), tables_.groupGivenFlips.end(),
+                                    [](uint32_t given) { return given != 0; });
+  const double payback = tables_.perimeterTable && !edgesOff ? 4.0 : 1.0;
   if (patternTables == PatternTables::Always || toBuild == 0 ||
       growth * double(lastIterationNodes) >= payback * double(toBuild)) {
     attachPatternTables(tables_, threads);
