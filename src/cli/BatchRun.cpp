@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/BatchPool.h"
 #include "cli/BatchRecords.h"
 #include "cli/CenterTableLoading.h"
 #include "cli/CommonOptions.h"
@@ -314,7 +315,9 @@ int runLocalBatch(CommandContext& ctx, const BatchJob& job,
   bool completed;
   {
     TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
-    completed = batch.run(interrupted, progress);
+    // The two-phase solver runs on a pool of solver objects; the optimal one on the autorun.
+    completed = job.optimal ? batch.run(interrupted, progress)
+                            : solveTwoPhaseOnPool(job, batch, interrupted, progress);
     progress.finish();
   }
   const double seconds =

@@ -109,8 +109,8 @@ TEST_F(TwoPhaseEngineTest, ReportsTheImprovementsOfTheWindowsSolve) {
         EXPECT_TRUE(solvesPieces(cube, std::string(i.maneuver))) << i.maneuver;
       };
       const TwoPhaseResult r = engine.solve(faceletCubeOf(cube), request);
-      SCOPED_TRACE(std::string(modeName(c.mode)) + " stop " + std::to_string(c.stopAt) +
-                   " cube " + std::to_string(n));
+      SCOPED_TRACE(std::string(modeName(c.mode)) + " stop " + std::to_string(c.stopAt) + " cube " +
+                   std::to_string(n));
       EXPECT_EQ(reported, window.stored);
       EXPECT_EQ(r.maneuver, window.maneuver);
       EXPECT_EQ(r.passes, window.passes);
@@ -128,8 +128,7 @@ TEST_F(TwoPhaseEngineTest, EndsWithNoShorterWhenTheStopLengthIsOutOfReach) {
   TwoPhaseEngine engine;
   CubiCube cube;
   for (const int f : {0, 1, 2}) cube.move(f);  // U R F
-  for (const SolveMode mode : {SolveMode::kFast, SolveMode::kClassic,
-                                  SolveMode::kTriple}) {
+  for (const SolveMode mode : {SolveMode::kFast, SolveMode::kClassic, SolveMode::kTriple}) {
     const WindowSolve window = windowSolve(cube, mode, 1, false);
     TwoPhaseRequest request;
     request.mode = mode;
@@ -155,8 +154,7 @@ TEST_F(TwoPhaseEngineTest, EndsWithNoShorterWhenTheStopLengthIsOutOfReach) {
 // (the limit's one watcher thread is started once and kept).
 TEST_F(TwoPhaseEngineTest, SolvingManyCubesStartsNoThreadPerSolve) {
   std::mt19937 rng(5);
-  for (const SolveMode mode : {SolveMode::kFast, SolveMode::kClassic,
-                                  SolveMode::kTriple}) {
+  for (const SolveMode mode : {SolveMode::kFast, SolveMode::kClassic, SolveMode::kTriple}) {
     TwoPhaseEngine engine;
     TwoPhaseRequest request;
     request.mode = mode;
@@ -179,8 +177,7 @@ TEST_F(TwoPhaseEngineTest, SolvingManyCubesStartsNoThreadPerSolve) {
 TEST_F(TwoPhaseEngineTest, AStopTokenEndsTheSolveSoon) {
   TwoPhaseEngine engine;
   std::mt19937 rng(11);
-  for (const SolveMode mode : {SolveMode::kFast, SolveMode::kClassic,
-                                  SolveMode::kTriple}) {
+  for (const SolveMode mode : {SolveMode::kFast, SolveMode::kClassic, SolveMode::kTriple}) {
     const CubiCube cube = test::randomCube(rng);
     std::stop_source source;
     TwoPhaseRequest request;
@@ -238,8 +235,7 @@ TEST_F(TwoPhaseEngineTest, AStopTokenEndsTheSolveSoon) {
 TEST_F(TwoPhaseEngineTest, AStoppedSolveKeepsItsBestSolution) {
   TwoPhaseEngine engine;
   std::mt19937 rng(14);
-  for (const SolveMode mode : {SolveMode::kFast, SolveMode::kClassic,
-                                  SolveMode::kTriple}) {
+  for (const SolveMode mode : {SolveMode::kFast, SolveMode::kClassic, SolveMode::kTriple}) {
     SCOPED_TRACE(modeName(mode));
     int stoppedSolves = 0;
     // A cube whose first solution is already within the stop length proves nothing: next.
