@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/CommonOptions.h"
 #include "list/CubeList.h"
 #include "list/ListEntry.h"
 #include "platform/Ui.h"
@@ -23,18 +24,6 @@ namespace {
 
 // How often the command looks at Ctrl-C while the workers run.
 constexpr std::chrono::milliseconds kPollInterval{100};
-
-SolveMode solveModeOf(TwoPhaseMode mode) {
-  switch (mode) {
-    case TwoPhaseMode::kFast:
-      return SolveMode::kFast;
-    case TwoPhaseMode::kTriple:
-      return SolveMode::kTriple;
-    case TwoPhaseMode::kClassic:
-      break;
-  }
-  return SolveMode::kClassic;
-}
 
 bool provenOptimal(const ListEntry& e) { return e.optimalManeuver.find('*') != std::string::npos; }
 

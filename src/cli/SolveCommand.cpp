@@ -20,9 +20,8 @@
 #include "cube/MessageQuote.h"
 #include "cube/Notation.h"
 #include "list/ListEntry.h"
-#include "platform/HeadlessMainLoop.h"
 #include "search/SolutionCheck.h"
-#include "search/TwoPhaseSolver.h"
+#include "search/TwoPhaseEngine.h"
 #include "tables/StandardTables.h"
 
 namespace qd::cli {
@@ -64,7 +63,12 @@ class Solver {
     if (input.cube->centerTwistMode) ensureCenterTablesLoaded(ctx_, kWho);
     const FaceletCube cube = *input.cube;
     ListEntry entry(*input.cube);
-    const TwoPhaseOutcome r = solver_->solve(entry);
+    TwoPhaseRequest request;
+    request.stopAt = options_.stopAt.load();
+    request.mode = solveModeOf(options_.twoPhaseMode());
+    request.centerTwists = entry.centerTwistMode != 0;
+    request.restartEachPass = options_.freeThreadsImmediately;
+    const TwoPhaseResult r = solver_->solve(entry, request);
     if (r.maneuver.empty()) throw std::runtime_error("the search found no solution");
     checkSolution(cube, r.maneuver);
     if (json_) {
@@ -84,14 +88,14 @@ class Solver {
   void loadTables() {
     if (solver_) return;
     ensureTablesLoaded(ctx_, kWho);
-    solver_ = std::make_unique<TwoPhaseSolver>(loop_, options_);
+    solver_ = std::make_unique<TwoPhaseEngine>();
   }
 
   CommandContext& ctx_;
   const bool json_;
   const Options& options_;
-  HeadlessMainLoop loop_;
-  std::unique_ptr<TwoPhaseSolver> solver_;
+  // One solver object for every cube of the command.
+  std::unique_ptr<TwoPhaseEngine> solver_;
 };
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "search/ProgressPayload.h"
 #include "search/Search.h"
 #include "search/SolutionCheck.h"
+#include "search/TwoPhaseEngine.h"
 #include "search/TwoPhaseSolver.h"
 #include "settings/Options.h"
 #include "tables/HugeTables.h"
@@ -115,6 +116,18 @@ qd::TwoPhaseMode coreMode(Mode mode) {
   return qd::TwoPhaseMode::kFast;
 }
 
+qd::SolveMode engineMode(Mode mode) {
+  switch (mode) {
+    case Mode::kClassic:
+      return qd::SolveMode::kClassic;
+    case Mode::kTriple:
+      return qd::SolveMode::kTriple;
+    case Mode::kFast:
+      break;
+  }
+  return qd::SolveMode::kFast;
+}
+
 Error failure(std::exception_ptr e) {
   try {
     std::rethrow_exception(e);
@@ -175,6 +188,37 @@ Expected<Solution> Tables::solve(const Cube& cube, const SolveOptions& options) 
   if (cube.isSolved()) return Solution{};
   const auto deadline = start + options.timeLimit;
   const bool limited = options.timeLimit.count() > 0;
+  // Without a poll callback the solve is a plain call on this thread's solver object, which
+  // keeps its searches from call to call; a poll callback is asked every few milliseconds on
+  // a message loop, as it always was.
+  if (!options.poll) {
+    thread_local qd::TwoPhaseEngine engine;
+    qd::TwoPhaseRequest request;
+    request.stopAt = options.stopAt;
+    request.mode = engineMode(options.mode);
+    request.timeLimit = options.timeLimit;
+    const qd::FaceletCube& model = CubeAccess::model(cube);
+    request.centerTwists = model.centerTwistMode != 0;
+    qd::TwoPhaseResult r;
+    try {
+      r = engine.solve(model, request);
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (...) {
+      return failure(std::current_exception());
+    }
+    if (!r.found()) {
+      if (r.stopped())
+        return Error{ErrorCode::kStopped, "the solve was stopped before it found a solution"};
+      return Error{ErrorCode::kNoSolution, "the search found no solution"};
+    }
+    Solution s;
+    s.maneuver = movesOf(r.maneuver);
+    s.length = r.length;
+    s.stopped = r.stopped();
+    s.milliseconds = millisecondsSince(start);
+    return s;
+  }
   qd::Options settings;
   settings.stopAt = options.stopAt;
   qd::ListEntry entry(CubeAccess::model(cube));
