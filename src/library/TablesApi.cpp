@@ -18,6 +18,7 @@
 
 #include "cube/Notation.h"
 #include "library/CubeAccess.h"
+#include "library/PolledSolve.h"
 #include "library/TableLock.h"
 #include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
@@ -29,7 +30,6 @@
 #include "search/Search.h"
 #include "search/SolutionCheck.h"
 #include "search/TwoPhaseEngine.h"
-#include "search/TwoPhaseSolver.h"
 #include "settings/Options.h"
 #include "tables/HugeTables.h"
 #include "tables/StandardTables.h"
@@ -104,18 +104,6 @@ std::string movesOf(const std::string& maneuver) {
   return std::string(qd::trimmed(qd::movePart(maneuver)));
 }
 
-qd::TwoPhaseMode coreMode(Mode mode) {
-  switch (mode) {
-    case Mode::kClassic:
-      return qd::TwoPhaseMode::kClassic;
-    case Mode::kTriple:
-      return qd::TwoPhaseMode::kTriple;
-    case Mode::kFast:
-      break;
-  }
-  return qd::TwoPhaseMode::kFast;
-}
-
 qd::SolveMode engineMode(Mode mode) {
   switch (mode) {
     case Mode::kClassic:
@@ -186,65 +174,38 @@ Expected<Solution> Tables::solve(const Cube& cube, const SolveOptions& options) 
   // The program's two-phase search answers the solved cube with "U U'"; a caller wants no
   // moves.
   if (cube.isSolved()) return Solution{};
-  const auto deadline = start + options.timeLimit;
-  const bool limited = options.timeLimit.count() > 0;
-  // Without a poll callback the solve is a plain call on this thread's solver object, which
-  // keeps its searches from call to call; a poll callback is asked every few milliseconds on
-  // a message loop, as it always was.
-  if (!options.poll) {
-    thread_local qd::TwoPhaseEngine engine;
-    qd::TwoPhaseRequest request;
-    request.stopAt = options.stopAt;
-    request.mode = engineMode(options.mode);
-    request.timeLimit = options.timeLimit;
-    const qd::FaceletCube& model = CubeAccess::model(cube);
-    request.centerTwists = model.centerTwistMode != 0;
-    qd::TwoPhaseResult r;
-    try {
-      r = engine.solve(model, request);
-    } catch (const std::bad_alloc&) {
-      throw;
-    } catch (...) {
-      return failure(std::current_exception());
-    }
-    if (!r.found()) {
-      if (r.stopped())
-        return Error{ErrorCode::kStopped, "the solve was stopped before it found a solution"};
-      return Error{ErrorCode::kNoSolution, "the search found no solution"};
-    }
-    Solution s;
-    s.maneuver = movesOf(r.maneuver);
-    s.length = r.length;
-    s.stopped = r.stopped();
-    s.milliseconds = millisecondsSince(start);
-    return s;
-  }
-  qd::Options settings;
-  settings.stopAt = options.stopAt;
-  qd::ListEntry entry(CubeAccess::model(cube));
-  qd::TwoPhaseOutcome outcome;
+  // A plain call on this thread's solver object, which keeps its searches from call to call;
+  // with a poll callback, on this thread's worker, so that the callback is asked here every
+  // few milliseconds while the worker solves.
+  qd::TwoPhaseRequest request;
+  request.stopAt = options.stopAt;
+  request.mode = engineMode(options.mode);
+  request.timeLimit = options.timeLimit;
+  const qd::FaceletCube model = CubeAccess::model(cube);
+  request.centerTwists = model.centerTwistMode != 0;
+  qd::TwoPhaseResult r;
   try {
-    qd::HeadlessMainLoop loop;
-    qd::TwoPhaseSolver solver(loop, settings);
-    outcome = solver.solve(entry, coreMode(options.mode), [&] {
-      if (limited && std::chrono::steady_clock::now() >= deadline) return true;
-      return options.poll && !options.poll();
-    });
-    if (!outcome.maneuver.empty()) qd::checkSolution(CubeAccess::model(cube), outcome.maneuver);
+    if (options.poll) {
+      thread_local PolledSolver polled;
+      r = polled.solve(model, request, options.poll);
+    } else {
+      thread_local qd::TwoPhaseEngine engine;
+      r = engine.solve(model, request);
+    }
   } catch (const std::bad_alloc&) {
     throw;
   } catch (...) {
     return failure(std::current_exception());
   }
-  if (outcome.maneuver.empty()) {
-    if (outcome.stopped)
+  if (!r.found()) {
+    if (r.stopped())
       return Error{ErrorCode::kStopped, "the solve was stopped before it found a solution"};
     return Error{ErrorCode::kNoSolution, "the search found no solution"};
   }
   Solution s;
-  s.maneuver = movesOf(outcome.maneuver);
-  s.length = outcome.length;
-  s.stopped = outcome.stopped;
+  s.maneuver = movesOf(r.maneuver);
+  s.length = r.length;
+  s.stopped = r.stopped();
   s.milliseconds = millisecondsSince(start);
   return s;
 }

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/ThreadWatch.h"
 
 namespace {
 
@@ -164,6 +167,31 @@ TEST(LibrarySolve, PollCallbackStopsASolveThatWouldRunLong) {
       EXPECT_EQ(r.error().code, ErrorCode::kStopped) << r.error().message;
     }
   }
+}
+
+// Many solves on one thread start no thread per solve: a plain call starts none, and one
+// with a poll callback starts its thread's worker once and keeps it.
+TEST(LibrarySolve, ManySolvesStartNoThreadPerSolve) {
+  std::vector<Cube> cubes;
+  for (unsigned seed = 100; seed < 130; ++seed) cubes.push_back(Cube::random(seed));
+  const auto solveAll = [&](const quadrelle::SolveOptions& options) {
+    for (const Cube& c : cubes) {
+      const auto s = tables().solve(c, options);
+      ASSERT_TRUE(s) << s.error().message;
+      expectSolves(c, *s);
+    }
+  };
+  solveAll({.stopAt = 21});
+  {
+    qd::test::ThreadWatch watch;
+    solveAll({.stopAt = 21});
+    solveAll({.stopAt = 21, .mode = quadrelle::Mode::kTriple});
+    EXPECT_EQ(watch.newThreads(), 0);
+  }
+  qd::test::ThreadWatch watch;
+  solveAll({.stopAt = 21, .poll = [] { return true; }});
+  solveAll({.stopAt = 21, .mode = quadrelle::Mode::kClassic, .poll = [] { return true; }});
+  EXPECT_LE(watch.newThreads(), 1);
 }
 
 TEST(LibrarySolve, TimeLimitEndsASolveWithItsBestSolution) {

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <random>
 #include <stop_token>
 #include <string>
@@ -20,6 +19,7 @@
 #include "search/TripSearch.h"
 #include "settings/Options.h"
 #include "support/CubeSetup.h"
+#include "support/ThreadWatch.h"
 
 namespace qd {
 namespace {
@@ -63,13 +63,6 @@ WindowSolve windowSolve(const CubiCube& cube, SolveMode solveMode, int stopAt, b
   out.bound = search.bound;
   out.maneuver = entry.solverManeuver;
   return out;
-}
-
-int threadCount() {
-  int n = 0;
-  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-    ++n;
-  return n;
 }
 
 const char* modeName(SolveMode mode) {
@@ -151,7 +144,8 @@ TEST_F(TwoPhaseEngineTest, EndsWithNoShorterWhenTheStopLengthIsOutOfReach) {
 }
 
 // Solving many cubes on one object starts no thread per solve, with or without a time limit
-// (the limit's one watcher thread is started once and kept).
+// (the limit's one watcher thread is started once and kept). The watch sees threads that
+// start and end within a solve too.
 TEST_F(TwoPhaseEngineTest, SolvingManyCubesStartsNoThreadPerSolve) {
   std::mt19937 rng(5);
   for (const SolveMode mode : {SolveMode::kFast, SolveMode::kClassic, SolveMode::kTriple}) {
@@ -159,15 +153,15 @@ TEST_F(TwoPhaseEngineTest, SolvingManyCubesStartsNoThreadPerSolve) {
     TwoPhaseRequest request;
     request.mode = mode;
     request.stopAt = 21;
-    const int before = threadCount();
-    for (int n = 0; n < 40; ++n) engine.solve(faceletCubeOf(test::randomCube(rng)), request);
-    EXPECT_EQ(threadCount(), before) << modeName(mode);
+    {
+      test::ThreadWatch watch;
+      for (int n = 0; n < 40; ++n) engine.solve(faceletCubeOf(test::randomCube(rng)), request);
+      EXPECT_EQ(watch.newThreads(), 0) << modeName(mode);
+    }
     request.timeLimit = std::chrono::seconds(30);
-    engine.solve(faceletCubeOf(test::randomCube(rng)), request);
-    const int withWatcher = threadCount();
-    EXPECT_LE(withWatcher, before + 1) << modeName(mode);
+    test::ThreadWatch watch;
     for (int n = 0; n < 40; ++n) engine.solve(faceletCubeOf(test::randomCube(rng)), request);
-    EXPECT_EQ(threadCount(), withWatcher) << modeName(mode);
+    EXPECT_LE(watch.newThreads(), 1) << modeName(mode);
   }
 }
 
