@@ -18,7 +18,6 @@
 
 #include "cube/Notation.h"
 #include "library/CubeAccess.h"
-#include "library/PolledSolve.h"
 #include "library/TableLock.h"
 #include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
@@ -26,6 +25,7 @@
 #include "platform/ProgressSink.h"
 #include "platform/ScriptedUi.h"
 #include "search/OptSearch.h"
+#include "search/PolledWorker.h"
 #include "search/ProgressPayload.h"
 #include "search/Search.h"
 #include "search/SolutionCheck.h"
@@ -186,7 +186,7 @@ Expected<Solution> Tables::solve(const Cube& cube, const SolveOptions& options) 
   qd::TwoPhaseResult r;
   try {
     if (options.poll) {
-      thread_local PolledSolver polled;
+      thread_local qd::PolledWorker<qd::TwoPhaseEngine> polled;
       r = polled.solve(model, request, options.poll);
     } else {
       thread_local qd::TwoPhaseEngine engine;

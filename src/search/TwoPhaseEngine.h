@@ -84,6 +84,9 @@ struct TwoPhaseResult {
 
 class TwoPhaseEngine {
  public:
+  using Request = TwoPhaseRequest;
+  using Result = TwoPhaseResult;
+
   TwoPhaseEngine();
   ~TwoPhaseEngine();
   TwoPhaseEngine(const TwoPhaseEngine&) = delete;

@@ -15,6 +15,7 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TwoPhaseSolver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TwoPhaseEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SolveDeadline.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OptimalEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OptSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SolutionCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IncompSearch.cpp

@@ -1,7 +1,8 @@
-// A two-phase solve whose caller must be asked, on its own thread, every few milliseconds
-// whether to go on (the Python module's Ctrl-C): the solve runs on a worker thread that each
-// calling thread keeps, with its solver object, from call to call, while the calling thread
-// asks its poll callback and turns a "no" into a stop request.
+// A solve whose caller must be asked, on its own thread, every few milliseconds whether to go
+// on (Ctrl-C for the command line and the Python module): the solve runs on a worker thread
+// that the caller keeps, with its solver object, from call to call, while the calling thread
+// asks its poll callback and turns a "no" into a stop request. Engine is TwoPhaseEngine or
+// OptimalEngine.
 #pragma once
 
 #include <chrono>
@@ -14,14 +15,17 @@
 #include <thread>
 
 #include "cube/FaceCube.h"
-#include "search/TwoPhaseEngine.h"
 
-namespace quadrelle {
+namespace qd {
 
-class PolledSolver {
+template <class Engine>
+class PolledWorker {
  public:
-  PolledSolver() : thread_([this] { work(); }) {}
-  ~PolledSolver() {
+  using Request = typename Engine::Request;
+  using Result = typename Engine::Result;
+
+  PolledWorker() : thread_([this] { work(); }) {}
+  ~PolledWorker() {
     {
       std::lock_guard lock(mutex_);
       quit_ = true;
@@ -29,13 +33,12 @@ class PolledSolver {
     }
     thread_.join();
   }
-  PolledSolver(const PolledSolver&) = delete;
-  PolledSolver& operator=(const PolledSolver&) = delete;
+  PolledWorker(const PolledWorker&) = delete;
+  PolledWorker& operator=(const PolledWorker&) = delete;
 
   // Solves on the worker; `poll` is asked about every 5 ms and a false from it stops the
   // solve. Rethrows what the solve threw.
-  qd::TwoPhaseResult solve(const qd::FaceletCube& cube, qd::TwoPhaseRequest request,
-                           const std::function<bool()>& poll) {
+  Result solve(const FaceletCube& cube, Request request, const std::function<bool()>& poll) {
     std::stop_source stop;
     request.stop = stop.get_token();
     std::unique_lock lock(mutex_);
@@ -64,16 +67,16 @@ class PolledSolver {
 
  private:
   void work() {
-    qd::TwoPhaseEngine engine;
+    Engine engine;
     std::unique_lock lock(mutex_);
     for (;;) {
       changed_.wait(lock, [this] { return pending_ || quit_; });
       if (quit_) return;
       pending_ = false;
-      const qd::FaceletCube& cube = *cube_;
-      const qd::TwoPhaseRequest& request = *request_;
+      const FaceletCube& cube = *cube_;
+      const Request& request = *request_;
       lock.unlock();
-      std::optional<qd::TwoPhaseResult> result;
+      std::optional<Result> result;
       std::exception_ptr failure;
       try {
         result = engine.solve(cube, request);
@@ -91,11 +94,11 @@ class PolledSolver {
   std::condition_variable changed_;
   bool pending_ = false;
   bool quit_ = false;
-  const qd::FaceletCube* cube_ = nullptr;
-  const qd::TwoPhaseRequest* request_ = nullptr;
-  std::optional<qd::TwoPhaseResult> result_;
+  const FaceletCube* cube_ = nullptr;
+  const Request* request_ = nullptr;
+  std::optional<Result> result_;
   std::exception_ptr failure_;
   std::thread thread_;
 };
 
-}  // namespace quadrelle
+}  // namespace qd
