@@ -1,4 +1,4 @@
-// The two-phase `batch` on a pool of worker threads, each with a solver object of its own that
+// `batch` on a pool of worker threads, each with a solver object of its own that
 // goes from cube to cube: no main loop, no autorun, no timer. Each entry gets the solve the
 // window's autorun would give it (its stop length, mode and centre twists, only solutions
 // shorter than the maneuver it has), so the saved list is the same.
@@ -15,5 +15,9 @@ namespace qd::cli {
 // the entries keep the best maneuvers found until then.
 bool solveTwoPhaseOnPool(const BatchJob& job, Batch& batch,
                          const std::function<bool()>& interrupted, ProgressSink& progress);
+// The same for `batch --optimal`: each entry's optimal search as the autorun runs it (the
+// threads per search it gives several at once, the huge table when asked for).
+bool solveOptimalOnPool(const BatchJob& job, Batch& batch, const std::function<bool()>& interrupted,
+                        ProgressSink& progress);
 
 }  // namespace qd::cli

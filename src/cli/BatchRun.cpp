@@ -315,8 +315,8 @@ int runLocalBatch(CommandContext& ctx, const BatchJob& job,
   bool completed;
   {
     TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
-    // The two-phase solver runs on a pool of solver objects; the optimal one on the autorun.
-    completed = job.optimal ? batch.run(interrupted, progress)
+    // A pool of solver objects, not the window's autorun.
+    completed = job.optimal ? solveOptimalOnPool(job, batch, interrupted, progress)
                             : solveTwoPhaseOnPool(job, batch, interrupted, progress);
     progress.finish();
   }
