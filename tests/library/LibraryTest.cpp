@@ -226,6 +226,29 @@ TEST(LibraryOptimal, SolvesShortScramblesOptimally) {
   }
 }
 
+// The progress of an optimal search comes on the calling thread, with and without a poll
+// callback (which makes the search run on a worker), one report per length in order.
+TEST(LibraryOptimal, ProgressComesOnTheCallingThread) {
+  const Cube cube = *Cube::parse("R U2 F' L D' B2 R' U F2");
+  for (const bool polled : {false, true}) {
+    std::vector<int> depths;
+    bool elsewhere = false;
+    const auto caller = std::this_thread::get_id();
+    quadrelle::OptimalOptions options{.threads = 1, .progress = [&](int depth, uint64_t) {
+                                        depths.push_back(depth);
+                                        elsewhere =
+                                            elsewhere || std::this_thread::get_id() != caller;
+                                      }};
+    if (polled) options.poll = [] { return true; };
+    const auto s = tables().optimal(cube, options);
+    ASSERT_TRUE(s) << s.error().message;
+    EXPECT_EQ(s->length, 9);
+    EXPECT_FALSE(elsewhere) << (polled ? "polled" : "plain");
+    ASSERT_EQ(depths.size(), 9u);
+    for (size_t i = 0; i < depths.size(); ++i) EXPECT_EQ(depths[i], static_cast<int>(i) + 1);
+  }
+}
+
 TEST(LibraryOptimal, PollCallbackStopsTheSearch) {
   int polls = 0;
   const auto r =
