@@ -8,7 +8,6 @@
 #include "cube/ManeuverText.h"
 #include "platform/MainLoop.h"
 #include "search/SearchCore.h"
-#include "settings/Options.h"
 #include "tables/CenterTables.h"
 #include "tables/CoordCube.h"
 #include "tables/HugeTables.h"
@@ -16,11 +15,12 @@
 
 namespace qd {
 
-IDA::IDA(const CoordCube& cube, MainLoop& loop, const Options& options)
-    : Thread(loop), loop_(&loop), stopAt_(options.stopAt.share()) {
+IDA::IDA(const CoordCube& cube, MainLoop& loop, const IdaSettings& settings)
+    : Thread(loop), loop_(&loop), stopAt_(settings.stopAt) {
   setLowerPriority(true);
-  setFreeOnTerminate(options.freeThreadsImmediately);
-  wantsBigTables_ = options.useBigTables;
+  setFreeOnTerminate(settings.freeOnTerminate);
+  wantsBigTables_ = settings.useBigTables;
+  twoPhaseOnly_ = settings.twoPhaseOnly;
   restart(cube);
 }
 

@@ -24,7 +24,6 @@ class CoordCube;
 class MainLoop;
 struct CosetShare;
 struct CosetState;
-struct Options;
 
 // One level of the current sequence: move k and the position reached before it. Record k + 1
 // is always record k with move k applied. Fields marked [3] hold orientations 0, 1, 2.
@@ -103,11 +102,11 @@ class IDA : public Thread {
   static constexpr int kLevels = 32;
   static constexpr int kMaxLength = kLevels - 1;
 
-  // A new search of `cube`, suspended. Frees itself when it ends if "Free Threads immediately"
-  // is on in `options` at this moment; keeps a share of their stopAt, which it reads while it
-  // runs. Its end handler (if any) runs on `loop`. A cube whose centre twists count needs the
-  // centre-twist tables (tables/CenterTables.h); without them std::invalid_argument is thrown.
-  IDA(const CoordCube& cube, MainLoop& loop, const Options& options);
+  // A new search of `cube`, suspended. Frees itself when it ends if the settings say so; keeps
+  // their share of stopAt, which it reads while it runs. Its end handler (if any) runs on `loop`. A
+  // cube whose centre twists count needs the centre-twist tables (tables/CenterTables.h); without
+  // them std::invalid_argument is thrown.
+  IDA(const CoordCube& cube, MainLoop& loop, const IdaSettings& settings);
   // A search that a driver runs itself, through RunTwoPhase and the other Run calls on its own
   // thread, never as a thread of its own: it needs no main loop.
   explicit IDA(const CoordCube& cube, const IdaSettings& settings = {});

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "drivers/OptSearch.h"
 #include "platform/HeadlessMainLoop.h"
-#include "search/OptSearch.h"
 #include "search/Search.h"
 #include "search/SearchSetup.h"
 #include "settings/Options.h"

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "drivers/TripSearch.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/SearchSetup.h"
 #include "search/SolutionCheck.h"
-#include "search/TripSearch.h"
 #include "settings/Options.h"
 #include "support/CubeSetup.h"
 #include "support/ThreadWatch.h"
