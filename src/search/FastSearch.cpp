@@ -49,7 +49,7 @@ void FastSearch::restart(const CubiCube& cube) {
       }
       if (duplicate) continue;
       seen[seenCount++] = c;
-      CoordCube coord(c);
+      CoordCube coord(c, CoordCube::TwoPhaseOnly{});
       View v;
       if (spare_.empty()) {
         v.search = std::make_unique<IDA>(coord, viewSettings());

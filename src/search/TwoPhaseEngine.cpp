@@ -102,12 +102,12 @@ void TwoPhaseEngine::solveFast(const CubiCube& cube, const TwoPhaseRequest& requ
 void TwoPhaseEngine::solvePasses(CubiCube cube, const TwoPhaseRequest& request,
                                  TwoPhaseResult& result) {
   const int count = request.mode == SolveMode::kTriple ? 3 : 1;
-  coords_[0].emplace(cube);
+  coords_[0].emplace(cube, CoordCube::TwoPhaseOnly{});
   if (count == 3) {
     conjugateCube(cube, kUrf3);
-    coords_[1].emplace(cube);
+    coords_[1].emplace(cube, CoordCube::TwoPhaseOnly{});
     conjugateCube(cube, kUrf3);
-    coords_[2].emplace(cube);
+    coords_[2].emplace(cube, CoordCube::TwoPhaseOnly{});
   }
   const CoordCube* cubes[3] = {&*coords_[0], count == 3 ? &*coords_[1] : nullptr,
                                count == 3 ? &*coords_[2] : nullptr};
