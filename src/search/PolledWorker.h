@@ -3,12 +3,18 @@
 // that the caller keeps, with its solver object, from call to call, while the calling thread
 // asks its poll callback and turns a "no" into a stop request. Engine is TwoPhaseEngine or
 // OptimalEngine.
+//
+// A process forked after the worker started has no worker thread: its first solve starts one
+// of its own (the parent's is left alone, as a forked child must leave its copy of any lock).
 #pragma once
+
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -24,14 +30,10 @@ class PolledWorker {
   using Request = typename Engine::Request;
   using Result = typename Engine::Result;
 
-  PolledWorker() : thread_([this] { work(); }) {}
+  PolledWorker() = default;
   ~PolledWorker() {
-    {
-      std::lock_guard lock(mutex_);
-      quit_ = true;
-      changed_.notify_all();
-    }
-    thread_.join();
+    // Another process's worker is not this one's to stop or wait for.
+    if (worker_ && worker_->pid != getpid()) (void)worker_.release();
   }
   PolledWorker(const PolledWorker&) = delete;
   PolledWorker& operator=(const PolledWorker&) = delete;
@@ -39,18 +41,21 @@ class PolledWorker {
   // Solves on the worker; `poll` is asked about every 5 ms and a false from it stops the
   // solve. Rethrows what the solve threw.
   Result solve(const FaceletCube& cube, Request request, const std::function<bool()>& poll) {
+    if (worker_ && worker_->pid != getpid()) (void)worker_.release();  // see the note above
+    if (!worker_) worker_ = std::make_unique<Worker>();
+    Worker& w = *worker_;
     std::stop_source stop;
     request.stop = stop.get_token();
-    std::unique_lock lock(mutex_);
-    cube_ = &cube;
-    request_ = &request;
-    result_.reset();
-    failure_ = nullptr;
-    pending_ = true;
-    changed_.notify_all();
+    std::unique_lock lock(w.mutex);
+    w.cube = &cube;
+    w.request = &request;
+    w.result.reset();
+    w.failure = nullptr;
+    w.pending = true;
+    w.changed.notify_all();
     bool asked = false;
-    while (pending_ || !(result_ || failure_)) {
-      if (changed_.wait_for(lock, std::chrono::milliseconds(5)) == std::cv_status::timeout &&
+    while (w.pending || !(w.result || w.failure)) {
+      if (w.changed.wait_for(lock, std::chrono::milliseconds(5)) == std::cv_status::timeout &&
           !asked) {
         lock.unlock();
         const bool goOn = poll();
@@ -61,44 +66,59 @@ class PolledWorker {
         }
       }
     }
-    if (failure_) std::rethrow_exception(failure_);
-    return std::move(*result_);
+    if (w.failure) std::rethrow_exception(w.failure);
+    return std::move(*w.result);
   }
 
  private:
-  void work() {
-    Engine engine;
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [this] { return pending_ || quit_; });
-      if (quit_) return;
-      pending_ = false;
-      const FaceletCube& cube = *cube_;
-      const Request& request = *request_;
-      lock.unlock();
-      std::optional<Result> result;
-      std::exception_ptr failure;
-      try {
-        result = engine.solve(cube, request);
-      } catch (...) {
-        failure = std::current_exception();
+  struct Worker {
+    Worker() : thread([this] { work(); }) {}
+    ~Worker() {
+      {
+        std::lock_guard lock(mutex);
+        quit = true;
+        changed.notify_all();
       }
-      lock.lock();
-      result_ = std::move(result);
-      failure_ = failure;
-      changed_.notify_all();
+      thread.join();
     }
-  }
 
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool pending_ = false;
-  bool quit_ = false;
-  const FaceletCube* cube_ = nullptr;
-  const Request* request_ = nullptr;
-  std::optional<Result> result_;
-  std::exception_ptr failure_;
-  std::thread thread_;
+    void work() {
+      Engine engine;
+      std::unique_lock lock(mutex);
+      for (;;) {
+        changed.wait(lock, [this] { return pending || quit; });
+        if (quit) return;
+        pending = false;
+        const FaceletCube& c = *cube;
+        const Request& r = *request;
+        lock.unlock();
+        std::optional<Result> out;
+        std::exception_ptr fault;
+        try {
+          out = engine.solve(c, r);
+        } catch (...) {
+          fault = std::current_exception();
+        }
+        lock.lock();
+        result = std::move(out);
+        failure = fault;
+        changed.notify_all();
+      }
+    }
+
+    const pid_t pid = getpid();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool pending = false;
+    bool quit = false;
+    const FaceletCube* cube = nullptr;
+    const Request* request = nullptr;
+    std::optional<Result> result;
+    std::exception_ptr failure;
+    std::thread thread;  // last: it starts once the rest is there
+  };
+
+  std::unique_ptr<Worker> worker_;
 };
 
 }  // namespace qd

@@ -1,49 +1,78 @@
 #include "search/SolveDeadline.h"
 
+#include <unistd.h>
+
 namespace qd {
 
-SolveDeadline::~SolveDeadline() {
-  {
-    std::lock_guard lock(mutex_);
-    quit_ = true;
-    changed_.notify_all();
+struct SolveDeadline::Watcher {
+  Watcher() : thread([this] { watch(); }) {}
+  ~Watcher() {
+    {
+      std::lock_guard lock(mutex);
+      quit = true;
+      changed.notify_all();
+    }
+    thread.join();
   }
-  if (thread_.joinable()) thread_.join();
+
+  void watch() {
+    std::unique_lock lock(mutex);
+    while (!quit) {
+      if (!armed || fired) {
+        changed.wait(lock);
+        continue;
+      }
+      // A new arm() or disarm() wakes the wait; the limit is then looked at again.
+      const Clock::time_point limit = at;
+      if (changed.wait_until(lock, limit) == std::cv_status::timeout && armed && !fired &&
+          at == limit && Clock::now() >= limit) {
+        halt->store(true, std::memory_order_relaxed);
+        fired = true;
+      }
+    }
+  }
+
+  const pid_t pid = getpid();
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool armed = false;
+  bool fired = false;
+  bool quit = false;
+  Clock::time_point at{};
+  std::atomic<bool>* halt = nullptr;
+  std::thread thread;  // last: it starts once the rest is there
+};
+
+SolveDeadline::SolveDeadline() = default;
+
+SolveDeadline::~SolveDeadline() {
+  // Another process's watcher is not this one's to stop or wait for.
+  if (watcher_ && watcher_->pid != getpid()) (void)watcher_.release();
+}
+
+SolveDeadline::Watcher& SolveDeadline::watcher() {
+  if (watcher_ && watcher_->pid != getpid()) (void)watcher_.release();
+  if (!watcher_) watcher_ = std::make_unique<Watcher>();
+  return *watcher_;
 }
 
 void SolveDeadline::arm(Clock::time_point at, std::atomic<bool>& halt) {
-  std::lock_guard lock(mutex_);
-  at_ = at;
-  halt_ = &halt;
-  armed_ = true;
-  fired_ = false;
-  if (!thread_.joinable()) thread_ = std::thread([this] { watch(); });
-  changed_.notify_all();
+  Watcher& w = watcher();
+  std::lock_guard lock(w.mutex);
+  w.at = at;
+  w.halt = &halt;
+  w.armed = true;
+  w.fired = false;
+  w.changed.notify_all();
 }
 
 bool SolveDeadline::disarm() {
-  std::lock_guard lock(mutex_);
-  armed_ = false;
-  halt_ = nullptr;
-  changed_.notify_all();
-  return fired_;
-}
-
-void SolveDeadline::watch() {
-  std::unique_lock lock(mutex_);
-  while (!quit_) {
-    if (!armed_ || fired_) {
-      changed_.wait(lock);
-      continue;
-    }
-    // A new arm() or disarm() wakes the wait; the limit is then looked at again.
-    const Clock::time_point at = at_;
-    if (changed_.wait_until(lock, at) == std::cv_status::timeout && armed_ && !fired_ &&
-        at_ == at && Clock::now() >= at) {
-      halt_->store(true, std::memory_order_relaxed);
-      fired_ = true;
-    }
-  }
+  Watcher& w = watcher();
+  std::lock_guard lock(w.mutex);
+  w.armed = false;
+  w.halt = nullptr;
+  w.changed.notify_all();
+  return w.fired;
 }
 
 }  // namespace qd

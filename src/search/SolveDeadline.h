@@ -1,11 +1,15 @@
 // The time limit of a solve: one thread, started with the first limit and kept, that raises a
 // solve's halt flag when its limit passes. A solver with a limit per solve so starts no thread
-// per solve, and a solver without limits starts none at all.
+// per solve, and a solver without limits starts none at all. A process forked after the thread
+// started gets a thread of its own with its first limit.
 #pragma once
+
+#include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -15,7 +19,7 @@ class SolveDeadline {
  public:
   using Clock = std::chrono::steady_clock;
 
-  SolveDeadline() = default;
+  SolveDeadline();
   ~SolveDeadline();
   SolveDeadline(const SolveDeadline&) = delete;
   SolveDeadline& operator=(const SolveDeadline&) = delete;
@@ -26,16 +30,11 @@ class SolveDeadline {
   bool disarm();
 
  private:
-  void watch();
+  struct Watcher;
+  // This process's watcher (a forked child leaves its parent's alone).
+  Watcher& watcher();
 
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::thread thread_;
-  bool armed_ = false;
-  bool fired_ = false;
-  bool quit_ = false;
-  Clock::time_point at_{};
-  std::atomic<bool>* halt_ = nullptr;
+  std::unique_ptr<Watcher> watcher_;
 };
 
 }  // namespace qd

@@ -2,9 +2,12 @@
 // replayed on their cubes, and stops from the poll callback.
 #include <gtest/gtest.h>
 #include <quadrelle/quadrelle.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -192,6 +195,39 @@ TEST(LibrarySolve, ManySolvesStartNoThreadPerSolve) {
   solveAll({.stopAt = 21, .poll = [] { return true; }});
   solveAll({.stopAt = 21, .mode = quadrelle::Mode::kClassic, .poll = [] { return true; }});
   EXPECT_LE(watch.newThreads(), 1);
+}
+
+// A process forked after solves that started the calling thread's kept threads (the polled
+// worker, the time limit's watcher) solves as well: it starts threads of its own instead of
+// waiting for its parent's, which it does not have.
+TEST(LibrarySolve, AForkedProcessSolvesToo) {
+  const Cube cube = Cube::random(7);
+  const quadrelle::SolveOptions polled{
+      .stopAt = 21, .timeLimit = std::chrono::seconds(60), .poll = [] { return true; }};
+  const quadrelle::SolveOptions timed{.stopAt = 21, .timeLimit = std::chrono::seconds(60)};
+  ASSERT_TRUE(tables().solve(cube, polled));
+  ASSERT_TRUE(tables().solve(cube, timed));
+  ASSERT_TRUE(tables().optimal(*Cube::parse("R U F"), {.threads = 1, .poll = [] { return true; }}));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool ok =
+        tables().solve(cube, polled) && tables().solve(cube, timed) &&
+        tables().optimal(*Cube::parse("R U F"), {.threads = 1, .poll = [] { return true; }});
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  pid_t done = 0;
+  for (int waited = 0; waited < 600 && done == 0; ++waited) {
+    done = waitpid(child, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the forked process did not finish its solves";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(LibrarySolve, TimeLimitEndsASolveWithItsBestSolution) {
