@@ -18,8 +18,10 @@
 // may search at the same time, on one Tables object or on copies of it. Loading is serialised
 // inside the library; a Tables object that is opened after another one shares the tables the
 // first one loaded: when it names another folder, its dataDir() is the folder of those tables
-// (or, with TableOptions::refuseOtherFolder, the open is refused). Each search runs its worker
-// threads on a message loop of its own, on the calling thread, and its callbacks run there too.
+// (or, with TableOptions::refuseOtherFolder, the open is refused). A solve runs on the calling
+// thread, on a solver object that each calling thread keeps from call to call; with a poll
+// callback it runs on a worker that the calling thread keeps, and the callbacks still run on
+// the calling thread.
 //
 // Link with the CMake package: find_package(Quadrelle) and target_link_libraries(...
 // Quadrelle::quadrelle). The library is the shared libquadrelle.so; it exports this API only

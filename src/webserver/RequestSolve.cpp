@@ -4,13 +4,13 @@
 
 #include "cube/FaceCube.h"
 #include "cube/ManeuverText.h"
+#include "drivers/OptSearch.h"
+#include "drivers/TwoPhaseSolver.h"
 #include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
-#include "search/OptSearch.h"
 #include "search/ProgressPayload.h"
 #include "search/Search.h"
 #include "search/SolutionCheck.h"
-#include "search/TwoPhaseSolver.h"
 #include "settings/Options.h"
 #include "tables/HugeTables.h"
 

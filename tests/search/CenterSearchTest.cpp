@@ -10,11 +10,12 @@
 #include <random>
 
 #include "cube/Notation.h"
+#include "drivers/OptSearch.h"
+#include "drivers/SearchSettings.h"
+#include "drivers/TwoPhaseSolver.h"
 #include "platform/HeadlessMainLoop.h"
-#include "search/OptSearch.h"
 #include "search/Search.h"
 #include "search/SearchSetup.h"
-#include "search/TwoPhaseSolver.h"
 #include "settings/Options.h"
 #include "support/TableSetup.h"
 #include "tables/CenterTables.h"
@@ -173,7 +174,7 @@ TEST(CenterSearch, PhaseTwoTakesAtMostTwelveMoves) {
     const ListEntry entry = centerCube(text);
     CubiCube cube(entry);
     const CoordCube coord(cube);
-    IDA ida(coord, loop, options);
+    IDA ida(coord, loop, searchSettingsOf(options));
     ida.setMaxLength(30);
     for (int pass = 0; pass < 2; ++pass) {
       const SearchResult r = ida.RunTwoPhase();
@@ -249,7 +250,7 @@ TEST(CenterSearch, WithoutTheTableACentreTwistedCubeIsRefusedClearly) {
   cube.centerTwistMode = 1;
   const CoordCube coord(cube);
   try {
-    IDA search(coord, loop, options);
+    IDA search(coord, loop, searchSettingsOf(options));
     ADD_FAILURE() << "a centre-twisted cube was taken without the table";
   } catch (const std::invalid_argument& e) {
     EXPECT_NE(std::string(e.what()).find("phase1CntPF.prun"), std::string::npos) << e.what();

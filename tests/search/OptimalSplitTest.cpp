@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "drivers/SearchSettings.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/ProgressPayload.h"
 #include "search/Search.h"
@@ -32,7 +33,7 @@ class OptimalSplitTest : public ::testing::Test {
   std::unique_ptr<IDA> searchFor(const CubiCube& cube) {
     CubiCube scratch = cube;
     CoordCube coord(scratch);
-    auto ida = std::make_unique<IDA>(coord, loop_, options_);
+    auto ida = std::make_unique<IDA>(coord, loop_, searchSettingsOf(options_));
     ida->setMode(SearchMode::kOptimal);
     return ida;
   }

@@ -14,12 +14,12 @@
 
 #include "control/ListDrivers.h"
 #include "cube/FaceCube.h"
+#include "drivers/TripSearch.h"
 #include "list/CubeList.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/Messages.h"
 #include "platform/ScriptedUi.h"
 #include "search/SolutionCheck.h"
-#include "search/TripSearch.h"
 #include "settings/Options.h"
 #include "support/TableSetup.h"
 #include "support/TestDir.h"
