@@ -16,6 +16,7 @@
 #include "platform/HeadlessMainLoop.h"
 #include "search/Search.h"
 #include "search/SearchSetup.h"
+#include "search/TwoPhaseEngine.h"
 #include "settings/Options.h"
 #include "support/TableSetup.h"
 #include "tables/CenterTables.h"
@@ -159,6 +160,27 @@ TEST(CenterSearch, NothingWithinStopAtPlusTwoEndsTheSolveWithItsFirstSolution) {
         EXPECT_GE(r.bound, 0) << "a later pass may still find a shorter one";
       }
     }
+  }
+}
+
+// The engine's solve ends the same way: with its first solution out of reach, said as such,
+// and not as a proof that nothing shorter exists.
+TEST(CenterSearch, TheEngineEndsASolveOutOfReachWithItsFirstSolution) {
+  REQUIRE_CENTER_TABLES();
+  const ListEntry cube = centerCube("R U F D L B R2 U' F2 D2 L' | U0 R0 F0 D0 L0 B0");
+  TwoPhaseEngine engine;
+  for (const SolveMode mode : {SolveMode::kClassic, SolveMode::kTriple, SolveMode::kFast}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    TwoPhaseRequest request;
+    request.stopAt = 20;
+    request.mode = mode;
+    request.centerTwists = true;
+    request.timeLimit = std::chrono::seconds(120);  // a regression fails instead of hanging
+    const TwoPhaseResult r = engine.solve(cube, request);
+    EXPECT_EQ(r.end, TwoPhaseEnd::kOutOfReach) << r.maneuver;
+    EXPECT_GT(r.length, request.stopAt + 2);
+    EXPECT_GE(r.bound, 0);
+    EXPECT_TRUE(solvesWithCentres(cube, r.maneuver)) << r.maneuver;
   }
 }
 
