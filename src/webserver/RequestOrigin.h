@@ -20,7 +20,8 @@ std::optional<std::string> headerValue(std::string_view request, std::string_vie
 // The addresses this service answers on: the loopback names and, when it listens on every
 // interface, the addresses of the machine's interfaces; with the port it listens on.
 struct OwnAddress {
-  std::vector<std::string> hosts;  // lower case, IPv6 without brackets
+  std::vector<std::string> hosts;  // lower case, IPv6 without brackets; with all interfaces
+                                   // also the machine's host name
   int port = 0;
 };
 // 127.0.0.1, localhost and ::1, and the interfaces' addresses when allInterfaces.
@@ -30,8 +31,13 @@ OwnAddress ownAddress(int port, bool allInterfaces);
 // (a page it served itself). "null" and anything unreadable are not.
 bool isOwnOrigin(std::string_view origin, const OwnAddress& own);
 
+// The Host header's host (port left out) is an address in digits or one of this service's own
+// names.
+bool isOwnHost(std::string_view hostHeader, const OwnAddress& own);
+
 // A browser sent the request for a page of another site: Sec-Fetch-Site says "cross-site" or
-// "same-site", or an Origin or Referer names another origin than this service's.
+// "same-site", an Origin or Referer names another origin than this service's, or the Host
+// header names another host.
 bool fromAnotherSite(std::string_view request, const OwnAddress& own);
 
 // The commands that change the list, the editor or the scanner, or add a cube: a page of
