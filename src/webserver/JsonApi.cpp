@@ -354,6 +354,8 @@ std::string JsonApi::respond(const std::string& request, const OwnAddress& own,
     json answer{{"maneuver", found.maneuver},
                 {"length", found.length},
                 {"optimal", found.optimal},
+                // The length comment as the command line's JSON and the maneuver files have it.
+                {"comment", "(" + std::to_string(found.length) + (found.optimal ? "f*)" : "f)")},
                 {"seconds", std::round(found.seconds * 1000) / 1000}};
     if (solve.addToList) {
       const std::optional<int> index =

@@ -451,6 +451,10 @@ TEST_F(WebServiceTest, TheJsonApiSolvesWithoutTouchingTheList) {
     EXPECT_GE(a.json.at("seconds").get<double>(), 0);
     const bool optimal = c.request.find("optimal") != std::string::npos;
     EXPECT_EQ(a.json.at("optimal"), optimal);
+    // The same fields as the command line's JSON records.
+    EXPECT_EQ(a.json.value("comment", ""),
+              "(" + std::to_string(a.json.at("length").get<int>()) + (optimal ? "f*)" : "f)"))
+        << a.body;
     if (optimal) {
       EXPECT_EQ(a.json.at("length"), 2);
     }
