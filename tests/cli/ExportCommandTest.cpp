@@ -317,5 +317,17 @@ TEST_F(ExportCommandTest, LinesWithoutACubeAreReportedOnStderr) {
       << err;
 }
 
+TEST_F(ExportCommandTest, LinesThatTypedTextReadsAsOtherCubesAreReportedOnStderr) {
+  const fs::path in = write("in.txt", "r U R' U'\nR U\n[R, U]\n");
+  EXPECT_EQ(run({in.string(), "-o", (dir / "out.txt").string()}), ExitOk) << err;
+  EXPECT_EQ(read("out.txt"), "U R' U'  \r\nR U  \r\nR U  \r\n") << "read as files always are";
+  EXPECT_NE(err.find("quadrelle export: " + in.string() +
+                     ": 2 lines were read as maneuver files are, which skip wide turns, slices, "
+                     "rotations, brackets and the counts of groups; typed, they say another "
+                     "cube: lines 1, 3\n"),
+            std::string::npos)
+      << err;
+}
+
 }  // namespace
 }  // namespace qd::cli
