@@ -515,6 +515,13 @@ TEST_F(WebServiceTest, EveryJsonErrorHasItsStatusAndAnErrorObject) {
       {"DELETE /api/v1/solve HTTP/1.1\r\n\r\n", 405, "method_not_allowed"},
       {"POST /api/v1/status HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 405, "method_not_allowed"},
       {"POST /api/v1/solve HTTP/1.1\r\nContent-Length: 9000\r\n\r\n{\"cube\":", 413, "too_large"},
+      // A length that is no count of bytes, or that more bytes than sent (the client stopped).
+      {"POST /api/v1/solve HTTP/1.1\r\nContent-Length: -5\r\n\r\n{\"cube\": \"R\"}", 400,
+       "bad_request"},
+      {"POST /api/v1/solve HTTP/1.1\r\nContent-Length: 13x\r\n\r\n{\"cube\": \"R\"}", 400,
+       "bad_request"},
+      {"POST /api/v1/solve HTTP/1.1\r\nContent-Length: 40\r\n\r\n{\"cube\": \"R\"}", 400,
+       "bad_request"},
       {post("/api/v1/solve", R"({"cube": "R"})", "Sec-Fetch-Site: cross-site\r\n"), 403,
        "forbidden_origin"},
   };
