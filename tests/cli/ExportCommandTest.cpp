@@ -258,6 +258,16 @@ TEST_F(ExportCommandTest, DashWritesToStandardOutput) {
   EXPECT_NE(err.find("2 cubes written to standard output"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists("-"));
   EXPECT_FALSE(fs::exists(dir / "-"));
+
+  // The web page with pictures too, titled after the file read.
+  outText.clear();
+  err.clear();
+  EXPECT_EQ(run({in.string(), "-o", "-", "--pictures"}), ExitOk) << err;
+  EXPECT_EQ(outText.rfind("<!DOCTYPE html>", 0), 0u) << outText.substr(0, 40);
+  EXPECT_NE(outText.find("<title>in</title>"), std::string::npos);
+  EXPECT_NE(outText.find("<div class=\"name\">x</div>"), std::string::npos);
+  EXPECT_FALSE(fs::exists("-"));
+  EXPECT_FALSE(fs::exists(dir / "-"));
 }
 
 TEST_F(ExportCommandTest, SavingThroughALinkKeepsTheLinkAndThePermissions) {
