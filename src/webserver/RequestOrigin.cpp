@@ -4,7 +4,6 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -51,9 +50,9 @@ OwnAddress ownAddress(int port, bool allInterfaces) {
   own.port = port;
   own.hosts = {"127.0.0.1", "localhost", "::1"};
   if (!allInterfaces) return own;
-  // Clients on other machines may name this one by its host name.
-  char name[256] = {};
-  if (::gethostname(name, sizeof name - 1) == 0 && name[0]) own.hosts.push_back(lower(name));
+  // Clients on other machines name this one as their network does (its host name, a .local
+  // name, an alias): any Host will do.
+  own.anyHostName = true;
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0) return own;
   for (const ifaddrs* a = list; a; a = a->ifa_next) {
@@ -120,6 +119,7 @@ bool isOwnHost(std::string_view hostHeader, const OwnAddress& own) {
   } else {
     host = text.substr(0, text.find(':'));
   }
+  if (own.anyHostName) return true;
   while (!host.empty() && host.back() == '.') host.pop_back();
   // An address in digits cannot be made to point elsewhere; a name can (DNS rebinding).
   unsigned char buffer[sizeof(in6_addr)];

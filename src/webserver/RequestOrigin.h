@@ -20,9 +20,9 @@ std::optional<std::string> headerValue(std::string_view request, std::string_vie
 // The addresses this service answers on: the loopback names and, when it listens on every
 // interface, the addresses of the machine's interfaces; with the port it listens on.
 struct OwnAddress {
-  std::vector<std::string> hosts;  // lower case, IPv6 without brackets; with all interfaces
-                                   // also the machine's host name
+  std::vector<std::string> hosts;  // lower case, IPv6 without brackets
   int port = 0;
+  bool anyHostName = false;  // on every interface: any Host header is this service's
 };
 // 127.0.0.1, localhost and ::1, and the interfaces' addresses when allInterfaces.
 OwnAddress ownAddress(int port, bool allInterfaces);
@@ -32,7 +32,7 @@ OwnAddress ownAddress(int port, bool allInterfaces);
 bool isOwnOrigin(std::string_view origin, const OwnAddress& own);
 
 // The Host header's host (port left out) is an address in digits or one of this service's own
-// names.
+// names (any name when it listens on every interface).
 bool isOwnHost(std::string_view hostHeader, const OwnAddress& own);
 
 // A browser sent the request for a page of another site: Sec-Fetch-Site says "cross-site" or

@@ -70,6 +70,9 @@ TEST(RequestOriginTest, AHostHeaderNamingAnotherSiteIsAnotherSite) {
     EXPECT_EQ(fromAnotherSite(request, own), c.foreign) << c.host;
   }
   EXPECT_FALSE(fromAnotherSite("GET /?clear HTTP/1.0\r\n\r\n", own)) << "no Host at all";
+  // On every interface, clients on the network may name the machine as they like.
+  EXPECT_FALSE(fromAnotherSite("GET /?clear HTTP/1.1\r\nHost: mybox.local:8080\r\n\r\n",
+                               ownAddress(8080, true)));
 }
 
 }  // namespace
