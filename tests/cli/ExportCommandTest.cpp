@@ -252,6 +252,9 @@ TEST_F(ExportCommandTest, TheWindowTheCommandsAndCubeIniShareOneDefaultScheme) {
 }
 
 TEST_F(ExportCommandTest, DashWritesToStandardOutput) {
+  // The tests share their working folder: a "-" left there by an earlier faulty run would
+  // fail every later run.
+  fs::remove("-");
   const fs::path in = write("in.txt", "R U //x\nF\n");
   EXPECT_EQ(run({in.string(), "-o", "-"}), ExitOk) << err;
   EXPECT_EQ(outText, "R U    //x\r\nF  \r\n");
