@@ -341,11 +341,16 @@ class Parser {
     }
     if (pos_ >= s_.size() || !isDigit(s_[pos_])) return false;
     value = 0;
-    constexpr uint64_t kLimit = std::numeric_limits<uint64_t>::max() / 10 - 9;
+    const size_t start = pos_;
+    bool overflow = false;
     while (pos_ < s_.size() && isDigit(s_[pos_])) {
-      if (value < kLimit) value = value * 10 + static_cast<uint64_t>(s_[pos_] - '0');
+      uint64_t tens = 0;
+      overflow = overflow || __builtin_mul_overflow(value, uint64_t{10}, &tens) ||
+                 __builtin_add_overflow(tens, static_cast<uint64_t>(s_[pos_] - '0'), &value);
       ++pos_;
     }
+    // A count cut short would repeat a group another number of times: it is refused instead.
+    if (overflow && !tooLarge_) tooLarge_ = start + 1;
     return true;
   }
 
@@ -365,6 +370,11 @@ class Parser {
         counted = true;
         count = n;
       }
+    }
+    if (tooLarge_) {
+      return fail("the count at position " + position(tooLarge_ - 1) +
+                  " is too large: a group is repeated at most " + std::to_string(kMaxCount) +
+                  " times");
     }
     if (isMove && counted && (count < 1 || count > 3)) {
       return fail("\"" + std::string(s_.substr(start, pos_ - start)) + "\" at position " +
@@ -526,8 +536,10 @@ class Parser {
     return true;
   }
 
+  static constexpr uint64_t kMaxCount = std::numeric_limits<uint64_t>::max();
   std::string_view s_;
   size_t pos_ = 0;
+  size_t tooLarge_ = 0;  // 1 + the byte where a count too large to be read begins; 0: none
   std::string comment_;
 };
 

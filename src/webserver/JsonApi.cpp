@@ -425,15 +425,19 @@ std::string JsonApi::respond(const std::string& request, const OwnAddress& own,
     SolveRequest solve;
     if (http->method == "POST") {
       if (const auto length = headerValue(request, "Content-Length")) {
+        // Digits only: stoul would take "-5" as a huge length and "13x" as 13.
         size_t n = 0;
-        try {
-          n = std::stoul(*length);
-        } catch (const std::exception&) {
+        if (length->empty() || length->size() > 9 ||
+            !std::all_of(length->begin(), length->end(),
+                         [](char c) { return c >= '0' && c <= '9'; }))
           throw badRequest("Content-Length is not a number");
-        }
-        if (n > http->body.size())
+        n = std::stoul(*length);
+        if (request.size() - http->body.size() + n > kMaxRequestBytes)
           throw ApiError{413, "too_large",
                          "a request may have at most 5001 bytes with its headers"};
+        if (n > http->body.size())
+          throw badRequest("the body ended before the " + std::to_string(n) +
+                           " bytes its Content-Length announces");
         http->body.resize(n);
       }
       solve = fromJson(http->body, limits);
@@ -478,6 +482,8 @@ std::string JsonApi::respond(const std::string& request, const OwnAddress& own,
     json answer{{"maneuver", found.maneuver},
                 {"length", found.length},
                 {"optimal", found.optimal},
+                // The length comment as the command line's JSON and the maneuver files have it.
+                {"comment", "(" + std::to_string(found.length) + (found.optimal ? "f*)" : "f)")},
                 {"seconds", std::round(found.seconds * 1000) / 1000},
                 {"facelets", faceletText(*input.cube)}};
     if (solve.addToList) {

@@ -196,6 +196,9 @@ TEST_F(BatchCommandTest, SigtermStopsTheRunAndSavesLikeCtrlC) {
 }
 
 TEST_F(BatchCommandTest, DashWritesTheListToStandardOutput) {
+  // The tests share their working folder: a "-" left there by an earlier faulty run would
+  // fail every later run.
+  fs::remove("-");
   const fs::path in = write("in.txt", "R U2 F'  //short\n");
   std::ostringstream outText, errText;
   const ParsedArgs args = parseArgs(batchCommand().options, {in.string(), "-o", "-"});

@@ -60,6 +60,11 @@ class Solve(unittest.TestCase):
                 self.assertTrue(s.optimal)
                 self.assertTrue(quadrelle.apply(scramble, s.maneuver).is_solved())
                 self.assertEqual(depths[-1], shortest)
+                self.assertEqual(s.comment, "(%df*)" % shortest)
+                self.assertGreaterEqual(s.seconds, 0)
+                self.assertAlmostEqual(s.seconds, s.milliseconds / 1000)
+        fast = tables().solve("R U R' U'")
+        self.assertEqual(fast.comment, "(%df)" % fast.length)
 
     def test_time_limit_returns_the_best_solution_found(self):
         cube = quadrelle.Cube.random(seed=3)

@@ -451,6 +451,10 @@ TEST_F(WebServiceTest, TheJsonApiSolvesWithoutTouchingTheList) {
     EXPECT_GE(a.json.at("seconds").get<double>(), 0);
     const bool optimal = c.request.find("optimal") != std::string::npos;
     EXPECT_EQ(a.json.at("optimal"), optimal);
+    // The same fields as the command line's JSON records.
+    EXPECT_EQ(a.json.value("comment", ""),
+              "(" + std::to_string(a.json.at("length").get<int>()) + (optimal ? "f*)" : "f)"))
+        << a.body;
     if (optimal) {
       EXPECT_EQ(a.json.at("length"), 2);
     }
@@ -514,6 +518,13 @@ TEST_F(WebServiceTest, EveryJsonErrorHasItsStatusAndAnErrorObject) {
       {"DELETE /api/v1/solve HTTP/1.1\r\n\r\n", 405, "method_not_allowed"},
       {"POST /api/v1/status HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 405, "method_not_allowed"},
       {"POST /api/v1/solve HTTP/1.1\r\nContent-Length: 9000\r\n\r\n{\"cube\":", 413, "too_large"},
+      // A length that is no count of bytes, or that more bytes than sent (the client stopped).
+      {"POST /api/v1/solve HTTP/1.1\r\nContent-Length: -5\r\n\r\n{\"cube\": \"R\"}", 400,
+       "bad_request"},
+      {"POST /api/v1/solve HTTP/1.1\r\nContent-Length: 13x\r\n\r\n{\"cube\": \"R\"}", 400,
+       "bad_request"},
+      {"POST /api/v1/solve HTTP/1.1\r\nContent-Length: 40\r\n\r\n{\"cube\": \"R\"}", 400,
+       "bad_request"},
       {post("/api/v1/solve", R"({"cube": "R"})", "Sec-Fetch-Site: cross-site\r\n"), 403,
        "forbidden_origin"},
   };

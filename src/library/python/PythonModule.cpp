@@ -274,6 +274,16 @@ PYBIND11_MODULE(quadrelle, m) {
       .def_readonly("stopped", &Solution::stopped,
                     "The time limit ended the solve before stop_at: the best solution found.")
       .def_readonly("milliseconds", &Solution::milliseconds)
+      // The fields of the command line's and the web service's JSON answers.
+      .def_property_readonly(
+          "seconds", [](const Solution& s) { return s.milliseconds / 1000; },
+          "The time the solve took, in seconds.")
+      .def_property_readonly(
+          "comment",
+          [](const Solution& s) {
+            return "(" + std::to_string(s.length) + (s.optimal ? "f*)" : "f)");
+          },
+          "The length comment, e.g. \"(18f)\" (\"(18f*)\" for an optimal one).")
       .def("__iter__",
            [](const Solution& s) { return py::iter(py::make_tuple(s.maneuver, s.length)); })
       .def("__repr__", [](const Solution& s) {
