@@ -105,6 +105,15 @@ const MoveTables& tables() {
   return t;
 }
 
+// The four marker places of a face's centre go where `rot` takes the edge stickers beside them.
+void turnMarkers(PlacePermutation& p, const FaceletPermutation& rot, int face) {
+  for (int k = 0; k < 4; ++k) {
+    const int to = rot[9 * face + kMarkerEdge[k]];
+    const int toK = static_cast<int>(std::find(kMarkerEdge, kMarkerEdge + 4, to % 9) - kMarkerEdge);
+    p[markerPlace(face, k)] = static_cast<uint8_t>(markerPlace(to / 9, toK));
+  }
+}
+
 // Quarter turns about an axis of the stickers in the chosen layers; the markers of the centres
 // in them turn along.
 PlacePermutation layerTurn(int axis, int quarterTurns, uint8_t layers) {
@@ -116,15 +125,8 @@ PlacePermutation layerTurn(int axis, int quarterTurns, uint8_t layers) {
   PlacePermutation p = identityPlaces();
   for (int i = 0; i < kFacelets; ++i)
     if (layers & t.layerOf[axis][i]) p[i] = rot[i];
-  for (int face = 0; face < 6; ++face) {
-    if (!(layers & t.layerOf[axis][9 * face + 4])) continue;
-    for (int k = 0; k < 4; ++k) {
-      const int to = rot[9 * face + kMarkerEdge[k]];
-      const int toK =
-          static_cast<int>(std::find(kMarkerEdge, kMarkerEdge + 4, to % 9) - kMarkerEdge);
-      p[markerPlace(face, k)] = static_cast<uint8_t>(markerPlace(to / 9, toK));
-    }
-  }
+  for (int face = 0; face < 6; ++face)
+    if (layers & t.layerOf[axis][9 * face + 4]) turnMarkers(p, rot, face);
   return p;
 }
 
@@ -132,14 +134,7 @@ PlacePermutation layerTurn(int axis, int quarterTurns, uint8_t layers) {
 PlacePermutation wholeRotation(const FaceletPermutation& rot) {
   PlacePermutation p{};
   for (int i = 0; i < kFacelets; ++i) p[i] = rot[i];
-  for (int face = 0; face < 6; ++face) {
-    for (int k = 0; k < 4; ++k) {
-      const int to = rot[9 * face + kMarkerEdge[k]];
-      const int toK =
-          static_cast<int>(std::find(kMarkerEdge, kMarkerEdge + 4, to % 9) - kMarkerEdge);
-      p[markerPlace(face, k)] = static_cast<uint8_t>(markerPlace(to / 9, toK));
-    }
-  }
+  for (int face = 0; face < 6; ++face) turnMarkers(p, rot, face);
   return p;
 }
 
