@@ -1,11 +1,11 @@
-# Entry points: `make run` builds and starts the program, `make check` builds and runs the tests
+# Entry points: `make run` builds the program alone and starts it, `make check` builds and runs the tests
 # (and refuses sources that differ from .clang-format, folders of src/ that include each other
 # in a loop, and Qt outside the window), `make format` formats the sources, `make bench` builds
 # and runs the benchmarks, `make sanitize` runs the core tests under AddressSanitizer and UBSan,
 # `make fuzz` runs each fuzz harness for a while, `make tsan` runs the tests of the threaded parts
 # (ctest label "threads") under ThreadSanitizer; the first two also run the instrumented program
 # once on real tables (scripts/run-on-real-tables). `make install` installs into PREFIX,
-# `make package` makes the Debian package build/quadrelle_VERSION_ARCH.deb (checked by
+# `make package` makes the Debian packages build/*_VERSION_ARCH.deb (checked by
 # scripts/check-package).
 # Each installs missing Debian packages first and configures the build tree only when it has no
 # CMake cache yet, so repeat runs go straight to the (incremental) build.
@@ -36,8 +36,8 @@ DEMO_SCRAMBLE ?= R U2 F' L D' B2 R' U F2 D L' B U' R2
 # Where `make install` puts the program (DESTDIR works as usual for staging).
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run check format bench bench-optimal-random bench-coset bench-mpi sanitize \
-  fuzz tsan clean install package
+.PHONY: all deps configure build run check format bench bench-optimal-random bench-coset bench-mpi bench-webapp \
+  sanitize fuzz tsan clean install package
 
 all: build
 
@@ -52,11 +52,14 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
-run: build
+# Only the program and what it needs at run time (its web files): the tests, the benchmarks and
+# the library wait for `make check`, `make bench` and `make package`.
+run: configure
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target quadrelle
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): the GUI needs one, so here is a headless demonstration instead."; \
 	  $(BUILD_DIR)/quadrelle --version && \
-	  echo "Solving the scramble $(DEMO_SCRAMBLE) (the first run creates the tables, about 65 MB):" && \
+	  echo "Solving the scramble $(DEMO_SCRAMBLE) (the first run creates the tables, about 57 MB):" && \
 	  $(BUILD_DIR)/quadrelle solve "$(DEMO_SCRAMBLE)"; \
 	else \
 	  $(BUILD_DIR)/quadrelle; \
@@ -102,6 +105,14 @@ MPI_RANKS ?= 2 4
 bench-mpi: build
 	cmake --build $(BUILD_DIR) --target bench_tables
 	QUADRELLE_DATA_DIR=$(BUILD_DIR) bench/mpi-batch-bench $(BUILD_DIR) $(MPI_RANKS)
+
+# The web page in headless chromium: its first load, and Solve -> maneuver on screen for
+# WEBAPP_CUBES random cubes (p50 / p99), after the checks of ctest webapp_browser.
+WEBAPP_CUBES ?= 100
+bench-webapp: build
+	cmake --build $(BUILD_DIR) --target bench_tables
+	QUADRELLE_DATA_DIR=$(BUILD_DIR) /usr/bin/python3 tests/webapp/webapp_browser.py \
+	  $(BUILD_DIR)/quadrelle $(BUILD_DIR)/webapp-screenshots --measure $(WEBAPP_CUBES)
 
 # The table-dependent tests reuse the tables of the normal build when it has made them;
 # otherwise the test fixture builds them (slowly, under the sanitizers). The program then makes

@@ -1,6 +1,8 @@
 // The incomplete-cube search on three last-layer cases: every maneuver up to MAX moves (default
 // 12), with the time to the first maneuver of each length and the time for all of them.
-// Usage: incomplete_bench [MAX]. Tables come from QUADRELLE_DATA_DIR.
+// Usage: incomplete_bench [MAX [auto|always|never]]: the last word says when the pattern tables
+// over the cube's pieces are built (auto: when a length will outweigh them, as the program
+// does). Tables come from QUADRELLE_DATA_DIR.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "incomplete_bench: MAX must be 1..31\n");
     return 2;
   }
+  using Tables = qd::IncompleteSearcher::PatternTables;
+  const std::string policy = argc > 2 ? argv[2] : "auto";
+  if (policy != "auto" && policy != "always" && policy != "never") {
+    std::fprintf(stderr, "incomplete_bench: the second word must be auto, always or never\n");
+    return 2;
+  }
+  const Tables tables = policy == "always"  ? Tables::Always
+                        : policy == "never" ? Tables::Never
+                                            : Tables::Auto;
   if (!qd::bench::loadBenchTables("incomplete_bench")) return 1;
   const Case cases[] = {
       {"corner 3-cycle (A-perm), whole cube", "R' F R' B2 R F' R' B2 R2", false},
@@ -56,6 +67,7 @@ int main(int argc, char** argv) {
     const qd::FaceletCube cube = caseCube(c);
     const auto start = std::chrono::steady_clock::now();
     qd::IncompleteSearcher searcher{qd::CubiCube(cube)};
+    searcher.patternTables = tables;
     const double setup = since(start);
     std::map<int, std::pair<double, long>> byLength;  // first time, count
     qd::IncompReports reports;
@@ -66,7 +78,8 @@ int main(int argc, char** argv) {
     const std::function<bool()> never = [] { return false; };
     searcher.run(never, reports, maxLength);
     const double total = since(start);
-    std::printf("%s: mode %d, per-search tables %.3f s\n", c.name, searcher.accelMode(), setup);
+    std::printf("%s: mode %d, per-search tables %.3f s, pattern tables %s\n", c.name,
+                searcher.accelMode(), setup, searcher.patternTablesInUse() ? "used" : "not used");
     for (const auto& [length, v] : byLength)
       std::printf("  %2d moves: first after %8.3f s, %7ld maneuvers\n", length, v.first, v.second);
     std::printf("  all maneuvers up to %d moves: %.2f s, %llu nodes\n", maxLength, total,

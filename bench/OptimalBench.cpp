@@ -28,6 +28,7 @@
 #include "cube/CubeCheck.h"
 #include "cube/CubiCube.h"
 #include "cube/ManeuverText.h"
+#include "drivers/SearchSettings.h"
 #include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ProgressSink.h"
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < cubes.size(); ++i) {
     qd::CubiCube cubie(cubes[i]);
     qd::CoordCube coord(cubie);
-    qd::IDA ida(coord, loop, options);
+    qd::IDA ida(coord, loop, searchSettingsOf(options));
     ida.setMode(qd::SearchMode::kOptimal);
     ida.setOptimalThreads(threads);
     bool ended = false;

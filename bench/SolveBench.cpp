@@ -22,10 +22,8 @@
 #include "cube/CubiCube.h"
 #include "cube/ManeuverText.h"
 #include "list/ListEntry.h"
-#include "platform/HeadlessMainLoop.h"
 #include "platform/ProgressSink.h"
-#include "search/TwoPhaseSolver.h"
-#include "settings/Options.h"
+#include "search/TwoPhaseEngine.h"
 #include "tables/StandardTables.h"
 
 namespace {
@@ -76,29 +74,28 @@ int main(int argc, char** argv) {
   std::printf("%-18s %9s %9s %9s %9s %9s %8s\n", "", "mean ms", "median", "p90", "p99", "max",
               "length");
 
-  qd::HeadlessMainLoop loop;
-  qd::Options options;
-  qd::TwoPhaseSolver solver(loop, options);
+  // One solver object for every cube, as a batch worker has.
+  qd::TwoPhaseEngine solver;
   struct Config {
     const char* name;
-    qd::TwoPhaseMode mode;
+    qd::SolveMode mode;
     int stopAt;
   };
   int failures = 0;
   for (const Config config :
-       {Config{"fast", qd::TwoPhaseMode::kFast, 21}, Config{"fast", qd::TwoPhaseMode::kFast, 20},
-        Config{"classic", qd::TwoPhaseMode::kClassic, 21},
-        Config{"classic", qd::TwoPhaseMode::kClassic, 20},
-        Config{"triple", qd::TwoPhaseMode::kTriple, 21},
-        Config{"triple", qd::TwoPhaseMode::kTriple, 20}}) {
+       {Config{"fast", qd::SolveMode::kFast, 21}, Config{"fast", qd::SolveMode::kFast, 20},
+        Config{"classic", qd::SolveMode::kClassic, 21},
+        Config{"classic", qd::SolveMode::kClassic, 20},
+        Config{"triple", qd::SolveMode::kTriple, 21},
+        Config{"triple", qd::SolveMode::kTriple, 20}}) {
     if (modes.find(config.name) == std::string::npos) continue;
-    options.stopAt = config.stopAt;
+    qd::TwoPhaseRequest request;
+    request.mode = config.mode;
+    request.stopAt = config.stopAt;
     std::vector<double> ms;
     double lengthSum = 0;
     for (const qd::ListEntry& source : cubes) {
-      qd::ListEntry entry;
-      entry.facelets = source.facelets;
-      const qd::TwoPhaseOutcome r = solver.solve(entry, config.mode);
+      const qd::TwoPhaseResult r = solver.solve(source, request);
       ms.push_back(r.milliseconds);
       lengthSum += r.length;
       if (r.length > config.stopAt || !qd::bench::solves(source, r.maneuver)) {

@@ -18,8 +18,10 @@
 // may search at the same time, on one Tables object or on copies of it. Loading is serialised
 // inside the library; a Tables object that is opened after another one shares the tables the
 // first one loaded: when it names another folder, its dataDir() is the folder of those tables
-// (or, with TableOptions::refuseOtherFolder, the open is refused). Each search runs its worker
-// threads on a message loop of its own, on the calling thread, and its callbacks run there too.
+// (or, with TableOptions::refuseOtherFolder, the open is refused). A solve runs on the calling
+// thread, on a solver object that each calling thread keeps from call to call; with a poll
+// callback it runs on a worker that the calling thread keeps, and the callbacks still run on
+// the calling thread.
 //
 // Link with the CMake package: find_package(Quadrelle) and target_link_libraries(...
 // Quadrelle::quadrelle). The library is the shared libquadrelle.so; it exports this API only
@@ -154,12 +156,12 @@ using ProgressCallback = std::function<void(int position, int max, const std::st
 using PollCallback = std::function<bool()>;
 
 struct TableOptions {
-  // Where the table files are read from; the missing ones are built and stored there (a few
-  // minutes and about 80 MB the first time). Created when missing. Empty: the current
-  // directory. A name with a NUL character is refused (kBadArgument).
+  // Where the table files are read from; the missing ones are built and stored there (56.9 MB,
+  // seconds to a minute of work the first time, depending on the cores). Created when missing.
+  // Empty: the current directory. A name with a NUL character is refused (kBadArgument).
   std::string dataDir{};
-  // Also load the huge table of the optimal solver (bigPF, about 5 GB of memory; it must have
-  // been made with `quadrelle tables --huge`). Optimal solves use it when asked to.
+  // Also load the huge table of the optimal solver (bigPF.prun, 673 MiB of memory; it must
+  // have been made with `quadrelle tables --huge`). Optimal solves use it when asked to.
   bool huge = false;
   // Told about the steps and their progress (on the calling thread).
   ProgressCallback progress{};

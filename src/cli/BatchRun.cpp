@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/BatchPool.h"
 #include "cli/BatchRecords.h"
 #include "cli/CenterTableLoading.h"
 #include "cli/CommonOptions.h"
@@ -337,7 +338,9 @@ int runLocalBatch(CommandContext& ctx, const BatchJob& job,
   bool completed;
   {
     TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
-    completed = batch.run(interrupted, progress);
+    // A pool of solver objects, not the window's autorun.
+    completed = job.optimal ? solveOptimalOnPool(job, batch, interrupted, progress)
+                            : solveTwoPhaseOnPool(job, batch, interrupted, progress);
     progress.finish();
   }
   const double seconds =

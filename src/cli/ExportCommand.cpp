@@ -65,7 +65,9 @@ int runExport(CommandContext& ctx) {
       pictures || isHtmlName(out) ? optionsFrom(ctx, "quadrelle export") : Options{};
 
   try {
-    if (pictures)
+    if (pictures && isStdoutName(out))  // titled after the file read
+      writeToStdout(ctx, picturePage(list, htmlTitle(in), options.colorScheme));
+    else if (pictures)
       exportPicturePageFile(list, out, options.colorScheme);
     else if (isStdoutName(out))
       writeToStdout(ctx, maneuverFileText(list));

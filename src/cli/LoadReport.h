@@ -9,8 +9,9 @@
 
 namespace qd::cli {
 
-// "WHO: FILE: 3 lines held no cube and were read as the solved cube: lines 4, 9, 12", or
-// nothing when every non-blank line held a cube.
+// "WHO: FILE: 3 lines held no cube and were read as the solved cube: lines 4, 9, 12", and the
+// lines that typed text would read as other cubes ("[R, U]", "r U R'"); nothing when every
+// line held the cube it says.
 void reportNoCubeLines(CommandContext& ctx, std::string_view who, const std::filesystem::path& file,
                        const LoadResult& loaded);
 

@@ -24,8 +24,8 @@
 #include "cube/ManeuverText.h"
 #include "cube/Notation.h"
 #include "list/ListEntry.h"
-#include "platform/HeadlessMainLoop.h"
-#include "search/OptSearch.h"
+#include "search/OptimalEngine.h"
+#include "search/PolledWorker.h"
 #include "search/ProgressPayload.h"
 #include "search/Search.h"
 #include "search/SolutionCheck.h"
@@ -73,18 +73,18 @@ class OptimalSolver {
     const auto start = std::chrono::steady_clock::now();
     entry.startTime = nowDays();
     entry.stoppedTotal = 0;
-    OptimalSearch search(entry, loop_, options_);
-    search.threads = threads_;
+    entry.optimalSavedFacelets = entry.facelets;
+    OptimalRequest request;
+    request.threads = threads_;
+    request.useBigTables = options_.useBigTables;
+    request.centerTwists = entry.centerTwistMode != 0;
     size_t printed = 0;  // characters of the search log already on stderr
-    const auto handler = loop_.addMessageHandler([&](int msg, intptr_t w, intptr_t n) {
-      if (msg != MsgOptimalProgress || !search.thread ||
-          w != reinterpret_cast<intptr_t>(search.thread))
-        return;
-      const IDA& t = *search.thread;
+    // On the solver's worker: the log the window keeps, printed as it grows.
+    request.onProgress = [&](const OptimalProgress& p) {
       OptimalThreadView view;
-      for (int o = 0; o < 3; ++o) view.startDistances[o] = t.startDistance(o);
-      view.nodesAtDepth = t.record(OptimalProgressPayload::decode(n).record()).nodesAtDepth;
-      applyOptimalProgress(entry, static_cast<int>(n), view, nowDays());
+      view.startDistances = p.startDistances;
+      view.nodesAtDepth = p.nodes;
+      applyOptimalProgress(entry, static_cast<int>(p.payload.encode()), view, nowDays());
       // The log separates its lines by carriage returns; a terminal wants line feeds.
       for (size_t i = printed; i < entry.searchLog.size(); ++i) {
         const char c = entry.searchLog[i];
@@ -96,39 +96,35 @@ class OptimalSolver {
       }
       printed = entry.searchLog.size();
       ctx_.err.flush();
-    });
-    entry.running = true;
+    };
     bool stopRequested = false;
-    try {
-      search.StartOrResume();
-      while (!loop_.runUntil([&] { return !entry.running; }, kPollInterval)) {
-        if (InterruptScope::seen() && !stopRequested) {
-          stopRequested = true;
-          search.Stop();
-        }
-      }
-    } catch (...) {
-      loop_.removeMessageHandler(handler);
-      throw;
-    }
-    loop_.removeMessageHandler(handler);
+    const OptimalResult result = solver_.solve(entry, request, [&] {
+      if (InterruptScope::seen()) stopRequested = true;
+      return !stopRequested;
+    });
     if (printed > 0) ctx_.err << '\n';
-    if (search.failure) std::rethrow_exception(search.failure);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const uint64_t nodes = search.thread ? search.thread->nodes() : 0;
+    const uint64_t nodes = result.nodes;
+    if (result.solved) {
+      // As the window's search stores its solution: marked optimal.
+      std::string text = result.maneuver;
+      if (result.length < entry.optimalLength) entry.optimalLength = result.length;
+      if (result.length <= entry.optimalLength) text.insert(text.size() - 1, "*");
+      entry.optimalManeuver = text;
+    }
 
-    if (!search.lastResult.solved()) {
+    if (!result.solved) {
       interrupted_ = stopRequested;
       const std::string why = stopRequested
                                   ? "stopped by Ctrl-C while searching " +
-                                        std::to_string(search.depthReached) +
+                                        std::to_string(result.depthReached) +
                                         "-move sequences; no solution of fewer moves exists"
                                   : "no solution of at most 31 moves";
       ctx_.err << kWho << ": cube " << number << ": " << why << '\n';
       if (json_) {
         Json record = errorRecord(text, why);
-        record["depth"] = search.depthReached;
+        record["depth"] = result.depthReached;
         writeJsonLine(ctx_.out, record);
       }
       ctx_.out.flush();
@@ -155,7 +151,8 @@ class OptimalSolver {
   const bool wca_;
   const Options& options_;
   const int threads_;
-  HeadlessMainLoop loop_;
+  // One solver object, on a worker of its own, for every cube of the command.
+  PolledWorker<OptimalEngine> solver_;
   bool interrupted_ = false;
 };
 

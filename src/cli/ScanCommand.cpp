@@ -140,7 +140,7 @@ int runScan(CommandContext& ctx, const ImageReader& reader) {
 Command scanCommand(ImageReader reader) {
   Command c;
   c.name = "scan";
-  c.summary = "recognise a cube from six photos of its faces (PNG or JPEG)";
+  c.summary = "Recognise a cube from six photos of its faces (PNG or JPEG)";
   c.operands = "IMAGE_U IMAGE_R IMAGE_F IMAGE_D IMAGE_L IMAGE_B";
   c.minOperands = 6;
   c.maxOperands = 6;

@@ -9,10 +9,10 @@
 #include "cube/ManeuverText.h"
 #include "cube/RandomCube.h"
 #include "cube/RandomSource.h"
+#include "drivers/TwoPhaseSolver.h"
 #include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/SolutionCheck.h"
-#include "search/TwoPhaseSolver.h"
 #include "settings/Options.h"
 
 namespace qd::cli {

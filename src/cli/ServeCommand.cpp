@@ -59,6 +59,8 @@ int runServe(CommandContext& ctx) {
   const WebServerSettings settings = settingsFrom(ctx.args, configDir);
   try {
     ensureTablesLoaded(ctx, kWho, /*withIncomplete=*/true);
+    // JSON optimal solves prune with the huge table whenever it is in memory.
+    if (ctx.args.has("huge")) ensureBigTableLoaded(ctx, kWho, false);
   } catch (const TableError& e) {
     ctx.err << kWho << ": " << e.what() << '\n';
     return ExitFailure;
@@ -84,6 +86,7 @@ int runServe(CommandContext& ctx) {
       });
   WebServiceHooks hooks;
   hooks.log = [&](const std::string& line) { ctx.err << kWho << ": " << line << std::endl; };
+  hooks.colorScheme = [&] { return options.colorScheme; };
   WebService service(loop, list, ui, webFolders(configDir, programDirectory(), {}),
                      std::move(hooks));
   service.setSettings(settings);
@@ -123,11 +126,12 @@ Command serveCommand() {
       "  maneuver that solves the cube, GET /?m=<6 digits><54 letters> a page that draws it,\n"
       "  GET /?getLast the last solution, GET /?clear empties the list. POST /api/v1/solve\n"
       "  with {\"cube\": \"R U F'\", \"mode\": \"fast\"} (or \"optimal\") answers JSON and leaves\n"
-      "  the list alone; GET /api/v1/status tells the state. Requests that browsers send for\n"
-      "  pages of other sites are refused, except JSON ones from --allow-origin. It listens on\n"
-      "  127.0.0.1 unless --all-interfaces is given: any client can clear the list. The\n"
-      "  defaults come from the section \"WebServer\" of cube.ini. One line per request goes\n"
-      "  to stderr; Ctrl-C or SIGTERM stops the service";
+      "  the list alone; GET /api/v1/status tells the state. /app/ is a page that solves\n"
+      "  through that API in any browser, with a 3D player and a batch box. Requests that\n"
+      "  browsers send for pages of other sites are refused, except JSON ones from\n"
+      "  --allow-origin. It listens on 127.0.0.1 unless --all-interfaces is given: any\n"
+      "  client can clear the list. The defaults come from the section \"WebServer\" of\n"
+      "  cube.ini. One line per request goes to stderr; Ctrl-C or SIGTERM stops the service";
   c.options = {
       {"port", 0, "N", "TCP port, 100 to 64000, or 0 for a free one (default 8080)"},
       {"min-time", 0, "S", "Seconds a solve request searches at least, 1 to 60 (default 5)"},
@@ -137,6 +141,7 @@ Command serveCommand() {
       {"allow-origin", 0, "ORIGIN",
        "A web origin (https://host[:port]) whose pages may use the JSON API; repeatable"},
       {"max-optimal", 0, "N", "JSON optimal solves at once, 1 to 16 (default 1); more get 503"},
+      hugeOption(),
       classicOption(),
       tripleOption(),
       dataDirOption(),

@@ -27,10 +27,8 @@
 #include "cube/ManeuverText.h"
 #include "cube/MessageQuote.h"
 #include "cube/Notation.h"
-#include "list/ListEntry.h"
-#include "platform/HeadlessMainLoop.h"
 #include "search/SolutionCheck.h"
-#include "search/TwoPhaseSolver.h"
+#include "search/TwoPhaseEngine.h"
 #include "tables/StandardTables.h"
 
 namespace qd::cli {
@@ -106,8 +104,7 @@ class Solver {
     std::map<size_t, Done> done;
     bool closing = false;
     const auto work = [&] {
-      HeadlessMainLoop loop;  // a solver's loop belongs to the thread that runs it
-      TwoPhaseSolver solver(loop, options_);
+      TwoPhaseEngine solver;  // each worker keeps its own solver object
       for (;;) {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return closing || !queue.empty(); });
@@ -202,7 +199,7 @@ class Solver {
 
  private:
   // The solve ended longer than asked: why, said beside the maneuver.
-  std::string stopAtMissedNote(int number, const TwoPhaseOutcome& r) const {
+  std::string stopAtMissedNote(int number, const TwoPhaseResult& r) const {
     const int stopAt = options_.stopAt.load();
     return std::string(kWho) + ": cube " + std::to_string(number) + ": the stop length " +
            std::to_string(stopAt) + " could not be met: " +
@@ -217,9 +214,9 @@ class Solver {
     std::string line;
     std::string note;
   };
-  Answer answer(TwoPhaseSolver& solver, const FaceletCube& cube, int number,
+  Answer answer(TwoPhaseEngine& solver, const FaceletCube& cube, int number,
                 std::string_view text) const {
-    TwoPhaseOutcome r;
+    TwoPhaseResult r;
     if (isSolved(cube)) {
       // Nothing to do, and the answer says so: the window's search would still show the
       // two-move "U U'" it finds, which is no answer for a script.
@@ -227,13 +224,14 @@ class Solver {
       r.length = 0;
       r.passes = 0;
     } else {
-      ListEntry entry(cube);
-      r = solver.solve(entry);
+      r = solver.solve(cube, request(cube));
       if (r.maneuver.empty()) throw std::runtime_error("the search found no solution");
       checkSolution(cube, r.maneuver);
     }
+    // Ended by itself above the stop length: because nothing shorter exists, or out of reach.
+    const bool stopAtMissed = !r.stopped() && r.length > options_.stopAt.load();
     Answer a;
-    if (r.stopAtMissed) a.note = stopAtMissedNote(number, r);
+    if (stopAtMissed) a.note = stopAtMissedNote(number, r);
     if (!json_) {
       a.line = printedManeuver(r.maneuver, wca_) + '\n';
       return a;
@@ -243,23 +241,32 @@ class Solver {
                                  r.length, false, r.milliseconds / 1000.0);
     record["passes"] = r.passes;
     record["milliseconds"] = std::round(r.milliseconds * 1000.0) / 1000.0;  // deprecated
-    if (r.stopAtMissed) record["stopAtMet"] = false;
+    if (stopAtMissed) record["stopAtMet"] = false;
     a.line = record.dump() + '\n';
     return a;
+  }
+
+  TwoPhaseRequest request(const FaceletCube& cube) const {
+    TwoPhaseRequest request;
+    request.stopAt = options_.stopAt.load();
+    request.mode = solveModeOf(options_.twoPhaseMode());
+    request.centerTwists = cube.centerTwistMode != 0;
+    request.restartEachPass = options_.freeThreadsImmediately;
+    return request;
   }
 
   void loadTables() {
     if (solver_) return;
     ensureTablesLoaded(ctx_, kWho);
-    solver_ = std::make_unique<TwoPhaseSolver>(loop_, options_);
+    solver_ = std::make_unique<TwoPhaseEngine>();
   }
 
   CommandContext& ctx_;
   const bool json_;
   const bool wca_;
   const Options& options_;
-  HeadlessMainLoop loop_;
-  std::unique_ptr<TwoPhaseSolver> solver_;
+  // One solver object for every cube of the command.
+  std::unique_ptr<TwoPhaseEngine> solver_;
 };
 
 }  // namespace

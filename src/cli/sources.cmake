@@ -9,6 +9,7 @@ list(APPEND QD_CLI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/IniOptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Interrupt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Json.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BatchPool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoadReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutputFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TerminalProgress.cpp

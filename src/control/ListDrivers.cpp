@@ -6,11 +6,11 @@
 
 #include "cube/CubeCheck.h"
 #include "cube/CubeDefs.h"
+#include "drivers/OptSearch.h"
+#include "drivers/TripSearch.h"
 #include "list/CubeList.h"
 #include "platform/Messages.h"
-#include "search/OptSearch.h"
 #include "search/Search.h"
-#include "search/TripSearch.h"
 #include "tables/StandardTables.h"
 
 namespace qd {

@@ -95,6 +95,7 @@ WebServiceHooks MainControl::webServiceHooks() {
   };
   // A running pattern search keeps adding cubes; the list is not emptied under it.
   h.listSearchRunning = [this] { return patterns.running() || symmetry.running(); };
+  h.colorScheme = [this] { return options.colorScheme; };
   // The scanner is made after the service; these run only once requests come in.
   h.scannerStatus = [this] { return scanner.statusLetters(); };
   h.scanFace = [this](int face) {

@@ -105,6 +105,15 @@ const MoveTables& tables() {
   return t;
 }
 
+// The four marker places of a face's centre go where `rot` takes the edge stickers beside them.
+void turnMarkers(PlacePermutation& p, const FaceletPermutation& rot, int face) {
+  for (int k = 0; k < 4; ++k) {
+    const int to = rot[9 * face + kMarkerEdge[k]];
+    const int toK = static_cast<int>(std::find(kMarkerEdge, kMarkerEdge + 4, to % 9) - kMarkerEdge);
+    p[markerPlace(face, k)] = static_cast<uint8_t>(markerPlace(to / 9, toK));
+  }
+}
+
 // Quarter turns about an axis of the stickers in the chosen layers; the markers of the centres
 // in them turn along.
 PlacePermutation layerTurn(int axis, int quarterTurns, uint8_t layers) {
@@ -116,15 +125,8 @@ PlacePermutation layerTurn(int axis, int quarterTurns, uint8_t layers) {
   PlacePermutation p = identityPlaces();
   for (int i = 0; i < kFacelets; ++i)
     if (layers & t.layerOf[axis][i]) p[i] = rot[i];
-  for (int face = 0; face < 6; ++face) {
-    if (!(layers & t.layerOf[axis][9 * face + 4])) continue;
-    for (int k = 0; k < 4; ++k) {
-      const int to = rot[9 * face + kMarkerEdge[k]];
-      const int toK =
-          static_cast<int>(std::find(kMarkerEdge, kMarkerEdge + 4, to % 9) - kMarkerEdge);
-      p[markerPlace(face, k)] = static_cast<uint8_t>(markerPlace(to / 9, toK));
-    }
-  }
+  for (int face = 0; face < 6; ++face)
+    if (layers & t.layerOf[axis][9 * face + 4]) turnMarkers(p, rot, face);
   return p;
 }
 
@@ -132,14 +134,7 @@ PlacePermutation layerTurn(int axis, int quarterTurns, uint8_t layers) {
 PlacePermutation wholeRotation(const FaceletPermutation& rot) {
   PlacePermutation p{};
   for (int i = 0; i < kFacelets; ++i) p[i] = rot[i];
-  for (int face = 0; face < 6; ++face) {
-    for (int k = 0; k < 4; ++k) {
-      const int to = rot[9 * face + kMarkerEdge[k]];
-      const int toK =
-          static_cast<int>(std::find(kMarkerEdge, kMarkerEdge + 4, to % 9) - kMarkerEdge);
-      p[markerPlace(face, k)] = static_cast<uint8_t>(markerPlace(to / 9, toK));
-    }
-  }
+  for (int face = 0; face < 6; ++face) turnMarkers(p, rot, face);
   return p;
 }
 
@@ -341,11 +336,16 @@ class Parser {
     }
     if (pos_ >= s_.size() || !isDigit(s_[pos_])) return false;
     value = 0;
-    constexpr uint64_t kLimit = std::numeric_limits<uint64_t>::max() / 10 - 9;
+    const size_t start = pos_;
+    bool overflow = false;
     while (pos_ < s_.size() && isDigit(s_[pos_])) {
-      if (value < kLimit) value = value * 10 + static_cast<uint64_t>(s_[pos_] - '0');
+      uint64_t tens = 0;
+      overflow = overflow || __builtin_mul_overflow(value, uint64_t{10}, &tens) ||
+                 __builtin_add_overflow(tens, static_cast<uint64_t>(s_[pos_] - '0'), &value);
       ++pos_;
     }
+    // A count cut short would repeat a group another number of times: it is refused instead.
+    if (overflow && !tooLarge_) tooLarge_ = start + 1;
     return true;
   }
 
@@ -365,6 +365,11 @@ class Parser {
         counted = true;
         count = n;
       }
+    }
+    if (tooLarge_) {
+      return fail("the count at position " + position(tooLarge_ - 1) +
+                  " is too large: a group is repeated at most " + std::to_string(kMaxCount) +
+                  " times");
     }
     if (isMove && counted && (count < 1 || count > 3)) {
       return fail("\"" + std::string(s_.substr(start, pos_ - start)) + "\" at position " +
@@ -526,8 +531,10 @@ class Parser {
     return true;
   }
 
+  static constexpr uint64_t kMaxCount = std::numeric_limits<uint64_t>::max();
   std::string_view s_;
   size_t pos_ = 0;
+  size_t tooLarge_ = 0;  // 1 + the byte where a count too large to be read begins; 0: none
   std::string comment_;
 };
 

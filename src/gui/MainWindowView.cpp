@@ -273,7 +273,10 @@ MainWindowView::MainWindowView(MainLoop& loop, MainControlSetup setup, QWidget* 
   };
   // MainControl registered first, so this runs after its start-up handling.
   handler_ = loop.addMessageHandler([this](int msg, intptr_t, intptr_t) {
-    if (msg == MsgLoadTables) afterStartUp();
+    if (msg == MsgLoadTables) {
+      afterStartUp();
+      openPendingFile();
+    }
     // The sample counts of the Webcam window's right-button menu.
     if (msg == MsgColorSampleCount && !control_->closed) webCamView_->updateControls();
   });
@@ -730,6 +733,19 @@ void MainWindowView::afterStartUp() {
   patternView_->updateControls();
   symmetryView_->updateControls();
   updateMenus();
+}
+
+void MainWindowView::openAfterStartUp(std::filesystem::path file) {
+  pendingFile_ = std::move(file);
+  // The start-up message has been handled already: nothing else will open it.
+  if (control_->startUp.state != TablesState::NotLoaded) openPendingFile();
+}
+
+void MainWindowView::openPendingFile() {
+  if (!pendingFile_ || control_->closed || !control_->startUp.fileMenuEnabled) return;
+  const std::filesystem::path file = std::move(*pendingFile_);
+  pendingFile_.reset();
+  run([this, &file] { LoadManeuversFrom(control_->list, file); });
 }
 
 void MainWindowView::updateTitle() {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "control/MainControl.h"
 #include "gui/QtUi.h"
@@ -65,6 +67,10 @@ class MainWindowView : public QMainWindow {
   // The action of a main-menu item by its caption without "&"; null if none.
   QAction* action(const QString& caption) const;
 
+  // Loads the maneuver file into the list as "Load Maneuvers..." would, once the start-up
+  // message has made or loaded the tables (or been declined): `quadrelle FILE`.
+  void openAfterStartUp(std::filesystem::path file);
+
   // "Print All Cubes" / "Print Selected Cubes" on the current printer; false when nothing was
   // printed (the reason has been shown).
   bool printCubes(bool selectedOnly);
@@ -107,12 +113,14 @@ class MainWindowView : public QMainWindow {
   // that cannot run meanwhile off.
   void showBusy();
   void afterStartUp();
+  void openPendingFile();
   void listChanged();
   void updateTitle();
   void openHelp();
 
   QtUi ui_;
   Progress progress_;
+  std::optional<std::filesystem::path> pendingFile_;
   QTabWidget* pages_ = nullptr;
   QWidget* editorPage_ = nullptr;
   QScrollArea* editorScroll_ = nullptr;

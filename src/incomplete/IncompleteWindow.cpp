@@ -1,7 +1,9 @@
 #include "incomplete/IncompleteWindow.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <thread>
 
 #include "cube/CubiCube.h"
 #include "cube/FaceCube.h"
@@ -76,6 +78,7 @@ void IncompleteWindow::StartIncompleteSearch(const FaceletCube& editor) {
     return;
   }
   search->searcher.options = optionValues(cube.centerTwistMode != 0);
+  search->searcher.threads = std::max(1, searchThreads);
   options_ = search->searcher.options;
   search->reports.solution = [this](const IncompSolution& moves, bool first) {
     ReportSolution(moves, first);
@@ -94,6 +97,10 @@ void IncompleteWindow::StartIncompleteSearch(const FaceletCube& editor) {
   append("");
   search_ = search.release();
   search_->resume();
+}
+
+int IncompleteWindow::defaultSearchThreads() {
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 // A report already on its way when the user stopped the search or closed the window is

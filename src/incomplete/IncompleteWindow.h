@@ -37,6 +37,9 @@ class IncompleteWindow {
   std::array<bool, 6> twistIgnore{};
   bool twistBoxesEnabled = false;
   bool visible = false;
+  // Threads of the search, one per core unless told otherwise (the listing is the same).
+  int searchThreads = defaultSearchThreads();
+  static int defaultSearchThreads();
 
   // Told after every change of the state above.
   std::function<void()> changed;

@@ -19,16 +19,10 @@
 #include "cube/Notation.h"
 #include "library/CubeAccess.h"
 #include "library/TableLock.h"
-#include "list/ListEntry.h"
-#include "platform/HeadlessMainLoop.h"
-#include "platform/MainLoop.h"
 #include "platform/ProgressSink.h"
-#include "platform/ScriptedUi.h"
-#include "search/OptSearch.h"
-#include "search/ProgressPayload.h"
-#include "search/Search.h"
-#include "search/SolutionCheck.h"
-#include "search/TwoPhaseSolver.h"
+#include "search/OptimalEngine.h"
+#include "search/PolledWorker.h"
+#include "search/TwoPhaseEngine.h"
 #include "settings/Options.h"
 #include "tables/HugeTables.h"
 #include "tables/StandardTables.h"
@@ -119,16 +113,16 @@ std::string movesOf(const std::string& maneuver) {
   return std::string(qd::trimmed(qd::movePart(maneuver)));
 }
 
-qd::TwoPhaseMode coreMode(Mode mode) {
+qd::SolveMode engineMode(Mode mode) {
   switch (mode) {
     case Mode::kClassic:
-      return qd::TwoPhaseMode::kClassic;
+      return qd::SolveMode::kClassic;
     case Mode::kTriple:
-      return qd::TwoPhaseMode::kTriple;
+      return qd::SolveMode::kTriple;
     case Mode::kFast:
       break;
   }
-  return qd::TwoPhaseMode::kFast;
+  return qd::SolveMode::kFast;
 }
 
 Error failure(std::exception_ptr e) {
@@ -212,33 +206,40 @@ Expected<Solution> Tables::solve(const Cube& cube, const SolveOptions& options) 
       options.timeLimit.count() > 0 &&
       options.timeLimit < std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::steady_clock::time_point::max() - start);
-  const auto deadline = limited ? start + options.timeLimit : start;
-  qd::Options settings;
-  settings.stopAt = options.stopAt;
-  qd::ListEntry entry(CubeAccess::model(cube));
-  qd::TwoPhaseOutcome outcome;
+  // A plain call on this thread's solver object, which keeps its searches from call to call;
+  // with a poll callback, on this thread's worker, so that the callback is asked here every
+  // few milliseconds while the worker solves.
+  qd::TwoPhaseRequest request;
+  request.stopAt = options.stopAt;
+  request.mode = engineMode(options.mode);
+  if (limited)
+    request.timeLimit =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(options.timeLimit);
+  const qd::FaceletCube model = CubeAccess::model(cube);
+  request.centerTwists = model.centerTwistMode != 0;
+  qd::TwoPhaseResult r;
   try {
-    qd::HeadlessMainLoop loop;
-    qd::TwoPhaseSolver solver(loop, settings);
-    outcome = solver.solve(entry, coreMode(options.mode), [&] {
-      if (limited && std::chrono::steady_clock::now() >= deadline) return true;
-      return options.poll && !options.poll();
-    });
-    if (!outcome.maneuver.empty()) qd::checkSolution(CubeAccess::model(cube), outcome.maneuver);
+    if (options.poll) {
+      thread_local qd::PolledWorker<qd::TwoPhaseEngine> polled;
+      r = polled.solve(model, request, options.poll);
+    } else {
+      thread_local qd::TwoPhaseEngine engine;
+      r = engine.solve(model, request);
+    }
   } catch (const std::bad_alloc&) {
     throw;
   } catch (...) {
     return failure(std::current_exception());
   }
-  if (outcome.maneuver.empty()) {
-    if (outcome.stopped)
+  if (!r.found()) {
+    if (r.stopped())
       return Error{ErrorCode::kStopped, "the solve was stopped before it found a solution"};
     return Error{ErrorCode::kNoSolution, "the search found no solution"};
   }
   Solution s;
-  s.maneuver = movesOf(outcome.maneuver);
-  s.length = outcome.length;
-  s.stopped = outcome.stopped;
+  s.maneuver = movesOf(r.maneuver);
+  s.length = r.length;
+  s.stopped = r.stopped();
   s.milliseconds = millisecondsSince(start);
   return s;
 }
@@ -253,60 +254,67 @@ Expected<Solution> Tables::optimal(const Cube& cube, const OptimalOptions& optio
                       "\" is not loaded: open the tables with huge set");
   const auto start = std::chrono::steady_clock::now();
   qd::Options settings;
-  settings.useBigTables = options.huge;
   settings.optimalThreads = options.threads;
-  qd::ListEntry entry(CubeAccess::model(cube));
-  bool stopRequested = false;
-  int depthReached = 0;
-  try {
-    qd::HeadlessMainLoop loop;
-    qd::OptimalSearch search(entry, loop, settings);
-    search.threads = settings.optimalThreadsFor(false);
-    const auto handler = loop.addMessageHandler([&](int msg, intptr_t w, intptr_t n) {
-      if (msg != qd::MsgOptimalProgress || !search.thread ||
-          w != reinterpret_cast<intptr_t>(search.thread) || !options.progress)
-        return;
-      const qd::OptimalProgressPayload p = qd::OptimalProgressPayload::decode(n);
-      if (p.isSolution()) return;
-      // The record of the length just finished; none before the first.
-      const uint64_t nodes = p.length > 1 ? search.thread->record(p.record()).nodesAtDepth : 0;
-      options.progress(p.length, nodes);
-    });
-    entry.running = true;
-    try {
-      search.StartOrResume();
-      loop.runUntil([&] {
-        if (!stopRequested && entry.running && options.poll && !options.poll()) {
-          stopRequested = true;
-          search.Stop();
-        }
-        return !entry.running;
-      });
-    } catch (...) {
-      loop.removeMessageHandler(handler);
-      throw;
+  qd::OptimalRequest request;
+  request.threads = settings.optimalThreadsFor(false);
+  request.useBigTables = options.huge;
+  const qd::FaceletCube model = CubeAccess::model(cube);
+  request.centerTwists = model.centerTwistMode != 0;
+  // The progress of each finished length, on the calling thread: straight from a plain call;
+  // handed over from the worker when a poll callback needs the calling thread meanwhile.
+  std::mutex stepsMutex;
+  std::vector<std::pair<int, uint64_t>> steps;
+  const auto deliver = [&] {
+    std::vector<std::pair<int, uint64_t>> now;
+    {
+      std::lock_guard lock(stepsMutex);
+      now.swap(steps);
     }
-    loop.removeMessageHandler(handler);
-    if (search.failure) std::rethrow_exception(search.failure);
-    depthReached = search.depthReached;
-    if (search.lastResult.solved())
-      qd::checkSolution(CubeAccess::model(cube), entry.optimalManeuver);
-    else
-      entry.optimalLength = qd::IDA::kMaxLength + 1;
+    for (const auto& [length, nodes] : now) options.progress(length, nodes);
+  };
+  if (options.progress) {
+    request.onProgress = [&](const qd::OptimalProgress& p) {
+      if (p.payload.isSolution()) return;
+      // The record of the length just finished; none before the first.
+      const uint64_t nodes = p.payload.length > 1 ? p.nodes : 0;
+      if (!options.poll) {
+        options.progress(p.payload.length, nodes);
+        return;
+      }
+      std::lock_guard lock(stepsMutex);
+      steps.emplace_back(p.payload.length, nodes);
+    };
+  }
+  bool stopRequested = false;
+  qd::OptimalResult r;
+  try {
+    if (options.poll) {
+      thread_local qd::PolledWorker<qd::OptimalEngine> polled;
+      r = polled.solve(model, request, [&] {
+        if (options.progress) deliver();
+        if (!options.poll()) stopRequested = true;
+        return !stopRequested;
+      });
+      if (options.progress) deliver();
+    } else {
+      thread_local qd::OptimalEngine engine;
+      r = engine.solve(model, request);
+    }
   } catch (const std::bad_alloc&) {
     throw;
   } catch (...) {
     return failure(std::current_exception());
   }
-  if (entry.optimalLength > qd::IDA::kMaxLength) {
-    if (stopRequested)
-      return Error{ErrorCode::kStopped, "stopped while searching " + std::to_string(depthReached) +
+  if (!r.solved) {
+    if (r.stopped && stopRequested)
+      return Error{ErrorCode::kStopped, "stopped while searching " +
+                                            std::to_string(r.depthReached) +
                                             "-move sequences; no solution of fewer moves exists"};
     return Error{ErrorCode::kNoSolution, "no solution of at most 31 moves"};
   }
   Solution s;
-  s.maneuver = movesOf(entry.optimalManeuver);
-  s.length = entry.optimalLength;
+  s.maneuver = movesOf(r.maneuver);
+  s.length = r.length;
   s.optimal = true;
   s.milliseconds = millisecondsSince(start);
   return s;

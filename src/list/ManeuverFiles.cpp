@@ -9,6 +9,7 @@
 #include "cube/CubeDefs.h"
 #include "cube/ManeuverText.h"
 #include "cube/Notation.h"
+#include "cube/NotationReader.h"
 #include "list/CubeList.h"
 #include "list/ListEntry.h"
 #include "platform/AtomicFile.h"
@@ -264,7 +265,10 @@ LoadResult loadLines(CubeList& list, const FileLines& contents, const std::files
     const CubeList::LongOperation busy(list, "Loading cubes. Press ESC to cancel.");
     LineLoader loader(list, file);
     for (const std::string& line : contents.lines) {
-      if (holdsNoCube(line)) result.noCubeLines.push_back(loader.lines() + 1);
+      if (holdsNoCube(line))
+        result.noCubeLines.push_back(loader.lines() + 1);
+      else if (readsOtherwiseAsTyped(line))
+        result.otherAsTypedLines.push_back(loader.lines() + 1);
       if (!loader.addLine(line)) {
         result.outcome = LoadOutcome::Cancelled;
         break;
@@ -302,17 +306,45 @@ LoadResult loadManeuverText(CubeList& list, std::string_view contents,
   return loadLines(list, splitter.finish(), file);
 }
 
-std::string noCubeReport(const std::vector<int>& lines) {
-  if (lines.empty()) return {};
+namespace {
+
+std::string lineNumbers(std::string text, const std::vector<int>& lines) {
   constexpr size_t kShown = 10;
-  const bool one = lines.size() == 1;
-  std::string text = std::to_string(lines.size()) +
-                     (one ? " line held no cube and was read as the solved cube: line "
-                          : " lines held no cube and were read as the solved cube: lines ");
   for (size_t i = 0; i < lines.size() && i < kShown; ++i)
     text += (i ? ", " : "") + std::to_string(lines[i]);
   if (lines.size() > kShown) text += " and " + std::to_string(lines.size() - kShown) + " more";
   return text;
+}
+
+}  // namespace
+
+std::string noCubeReport(const std::vector<int>& lines) {
+  if (lines.empty()) return {};
+  const bool one = lines.size() == 1;
+  return lineNumbers(std::to_string(lines.size()) +
+                         (one ? " line held no cube and was read as the solved cube: line "
+                              : " lines held no cube and were read as the solved cube: lines "),
+                     lines);
+}
+
+bool readsOtherwiseAsTyped(std::string_view line) {
+  const std::string_view text = trimmed(line);
+  const std::string_view generator = trimmed(text.substr(0, text.find("//")));
+  if (generator.empty() || ListEntry::isFaceletLine(generator)) return false;
+  const ReadManeuver typed = readManeuver(generator);
+  if (!typed.fault.empty() || !typed.hasMoves) return false;
+  return typed.cube().facelets != readManeuverLine(line).cube.facelets;
+}
+
+std::string otherAsTypedReport(const std::vector<int>& lines) {
+  if (lines.empty()) return {};
+  const bool one = lines.size() == 1;
+  return lineNumbers(
+      std::to_string(lines.size()) + (one ? " line was" : " lines were") +
+          " read as maneuver files are, which skip wide turns, slices, rotations, brackets and "
+          "the counts of groups; typed, " +
+          (one ? "it says" : "they say") + " another cube: " + (one ? "line " : "lines "),
+      lines);
 }
 
 std::string lineTooLongText(int line) {
@@ -324,9 +356,13 @@ std::optional<LoadResult> LoadManeuvers(CubeList& list) {
   const std::optional<std::filesystem::path> file =
       list.ui().openFileDialog("Load Maneuvers", "Maneuver Textfile (*.txt);;All files (*.*)");
   if (!file) return std::nullopt;
+  return LoadManeuversFrom(list, *file);
+}
+
+std::optional<LoadResult> LoadManeuversFrom(CubeList& list, const std::filesystem::path& file) {
   LoadResult result;
   try {
-    result = loadManeuverFile(list, *file);
+    result = loadManeuverFile(list, file);
   } catch (const FileError& e) {
     list.ui().messageBox(e.what(), "Error", MsgIcon::Error, MsgButtons::Ok);
     return std::nullopt;

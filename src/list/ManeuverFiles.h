@@ -54,6 +54,9 @@ struct LoadResult {
   int lines = 0;                 // lines read and added (or skipped as isomorphic)
   int badLine = 0;               // LineTooLong: the line (from 1) that is too long
   std::vector<int> noCubeLines;  // lines (from 1) that held no cube, see holdsNoCube
+  // Lines (from 1) that hold a cube but would say another one as typed text, see
+  // readsOtherwiseAsTyped; the lines of noCubeLines are not repeated here.
+  std::vector<int> otherAsTypedLines;
 };
 
 // "Load Maneuvers..." for a chosen file: reads the whole file, asks whether to discard the
@@ -70,11 +73,19 @@ LoadResult loadManeuverText(CubeList& list, std::string_view contents,
 // "3 lines held no cube and were read as the solved cube: lines 4, 9, 12" (the first few
 // numbers when there are many); empty for no lines.
 std::string noCubeReport(const std::vector<int>& lines);
+// A maneuver line that the typed notation (readManeuver) reads without fault as another cube
+// than the file's own reading does: "r U R'" (the file skips the wide move), "[R, U]", "x R".
+bool readsOtherwiseAsTyped(std::string_view line);
+// "2 lines were read as maneuver files are, ...: lines 1, 2"; empty for no lines.
+std::string otherAsTypedReport(const std::vector<int>& lines);
 // "Line 7 is longer than 65536 characters."
 std::string lineTooLongText(int line);
 // The menu command: asks for the file first, then loads it and shows what went wrong: a line
 // too long, lines without a cube. nullopt when the dialog was cancelled or the file failed
 // (the error is shown in an error box).
 std::optional<LoadResult> LoadManeuvers(CubeList& list);
+// The same for a file chosen elsewhere (`quadrelle FILE`, a file manager): loads it and shows
+// what went wrong. nullopt when the file failed (the error is shown in an error box).
+std::optional<LoadResult> LoadManeuversFrom(CubeList& list, const std::filesystem::path& file);
 
 }  // namespace qd

@@ -12,6 +12,8 @@ namespace qd {
 
 Thread::Thread(MainLoop& loop) : loop_(&loop), link_(std::make_shared<Link>(Link{this})) {}
 
+Thread::Thread(MainLoop* loop) : loop_(loop), link_(std::make_shared<Link>(Link{this})) {}
+
 Thread::Thread() : loop_(nullptr), link_(std::make_shared<Link>(Link{this})) {}
 
 Thread::~Thread() {

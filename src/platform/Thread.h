@@ -26,6 +26,8 @@ class Thread {
 
   // The end handler and the blocking calls go through `loop`.
   explicit Thread(MainLoop& loop);
+  // The same; null: as Thread().
+  explicit Thread(MainLoop* loop);
   // Uses MainLoop::app(), looked up at resume(); needed only with an end handler,
   // free-on-terminate or synchronize().
   Thread();

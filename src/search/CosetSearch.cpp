@@ -8,7 +8,6 @@
 #include "cube/ManeuverText.h"
 #include "cube/Symmetries.h"
 #include "search/Search.h"
-#include "settings/Options.h"
 #include "tables/CoordCube.h"
 #include "tables/CosetTables.h"
 
@@ -39,7 +38,7 @@ std::string cosetTimeText(std::chrono::system_clock::time_point t) {
   return buf;
 }
 
-CosetSearch::CosetSearch(const FaceletCube& cube, MainLoop& loop, const Options& options,
+CosetSearch::CosetSearch(const FaceletCube& cube, MainLoop& loop, const Options& /*options*/,
                          int lastLength, CosetClock clock, bool symmetryReduction)
     : cube_(cube),
       cubie_(cube),
@@ -69,9 +68,8 @@ CosetSearch::CosetSearch(const FaceletCube& cube, MainLoop& loop, const Options&
   cosetNumber_ =
       (static_cast<uint64_t>(coord.flipSliceClass[0]) * kTwists + coord.twist[0]) * kCornSlices +
       static_cast<uint64_t>(coord.cornSlice[0]);
-  Options plain = options;
-  plain.freeThreadsImmediately = false;  // this object owns its thread
-  thread_ = std::make_unique<IDA>(coord, loop, plain);
+  // This object owns its thread; no other setting concerns the coset mode.
+  thread_ = std::make_unique<IDA>(coord, loop, IdaSettings{});
   thread_->setSymmetryMask(state_.symmetryMask);
   thread_->setMode(SearchMode::kCoset);
   thread_->setMaxLength(lastLength_);

@@ -4,7 +4,6 @@
 #include "cube/CubiCube.h"
 #include "cube/ManeuverText.h"
 #include "cube/Symmetries.h"
-#include "settings/Options.h"
 #include "tables/CoordCube.h"
 
 namespace qd {
@@ -13,32 +12,52 @@ namespace {
 constexpr int kUrf3 = 16;
 
 // The views are engines that next() drives, never threads of their own: none of the user's
-// options concerns them.
-const Options& engineOptions() {
-  static const Options options;
-  return options;
+// settings concerns them.
+IdaSettings viewSettings() {
+  IdaSettings settings;
+  settings.twoPhaseOnly = true;
+  return settings;
 }
 }  // namespace
 
-FastSearch::FastSearch(const CubiCube& cube, MainLoop& loop) {
+FastSearch::FastSearch(const CubiCube& cube, MainLoop&) { restart(cube); }
+
+FastSearch::FastSearch() = default;
+
+void FastSearch::restart(const CubiCube& cube) {
+  for (View& v : views_) spare_.push_back(std::move(v.search));
+  views_.clear();
+  views_.reserve(6);
+  phase1Limit_ = 1;
+  turn_ = 0;
+  maneuver_.clear();
   CubiCube inverse = cube;
   cornerInverse(cube.corners, inverse.corners);
   edgeInverse(cube.edges, inverse.edges);
   centerInverse(cube.centers, inverse.centers);
-  std::vector<CubiCube> seen;
+  CubiCube seen[6];
+  int seenCount = 0;
   for (int turns = 0; turns < 3; ++turns) {
     for (const bool inv : {false, true}) {
       CubiCube c = inv ? inverse : cube;
       for (int i = 0; i < turns; ++i) conjugateCube(c, kUrf3);
       bool duplicate = false;
-      for (const CubiCube& s : seen)
+      for (int i = 0; i < seenCount; ++i) {
+        const CubiCube& s = seen[i];
         duplicate = duplicate || (s.corners == c.corners && s.edges == c.edges &&
                                   (!c.centerTwistMode || s.centers == c.centers));
+      }
       if (duplicate) continue;
-      seen.push_back(c);
-      CoordCube coord(c);
+      seen[seenCount++] = c;
+      CoordCube coord(c, CoordCube::TwoPhaseOnly{});
       View v;
-      v.search = std::make_unique<IDA>(coord, loop, engineOptions());
+      if (spare_.empty()) {
+        v.search = std::make_unique<IDA>(coord, viewSettings());
+      } else {
+        v.search = std::move(spare_.back());
+        spare_.pop_back();
+        v.search->restart(coord);
+      }
       v.turns = turns;
       v.inverse = inv;
       views_.push_back(std::move(v));

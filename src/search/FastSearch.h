@@ -27,7 +27,12 @@ class FastSearch {
   // one (a symmetric or self-inverse cube) are searched once. `loop` is only where the
   // searches' unused thread parts belong.
   FastSearch(const CubiCube& cube, MainLoop& loop);
+  // No cube yet: restart() gives it one.
+  FastSearch();
   ~FastSearch();
+  // Starts over on `cube`, as if newly made, reusing the views' searches of earlier cubes (a
+  // solver that goes from cube to cube allocates nothing once it has had six views).
+  void restart(const CubiCube& cube);
   FastSearch(const FastSearch&) = delete;
   FastSearch& operator=(const FastSearch&) = delete;
 
@@ -51,6 +56,8 @@ class FastSearch {
   };
 
   std::vector<View> views_;
+  // The searches of earlier cubes beyond views_, kept for the next restart.
+  std::vector<std::unique_ptr<IDA>> spare_;
   int phase1Limit_ = 1;  // the phase-1 length the views are working through
   size_t turn_ = 0;      // the view whose turn it is at that length
   std::string maneuver_;

@@ -1,7 +1,13 @@
 #include "search/IncompSearch.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "tables/CoordCube.h"
 
@@ -79,13 +85,48 @@ IncompleteSearcher::IncompleteSearcher(const CubiCube& cube) : mode_(accelModeOf
     n.dEdgePos = dEdgePosOf(cube.edges);
     n.dFaceDist = static_cast<int8_t>(dFaceDistance(n.dEdgePos, n.dCornPos));
   }
-  for (int g = 0; g < tables_.groups.count; ++g)
+  for (int g = 0; g < tables_.groups.count; ++g) {
     n.group[g] =
         edgeGroupPosOf(cube.edges, tables_.groups.cubies[g].data(), tables_.groups.size[g]);
+    n.groupFlips[g] =
+        edgeGroupFlipsOf(cube.edges, tables_.groups.cubies[g].data(), tables_.groups.size[g]);
+  }
+  if (tables_.cornerCount > 0) {
+    n.twist = cube.getTwist();
+    n.cornerGroup =
+        cornerGroupPosOf(cube.corners, tables_.cornerCubies.data(), tables_.cornerCount);
+  }
+  if (tables_.flipTable && tables_.flipEdgeCount > 0)
+    n.flipEdges = static_cast<uint16_t>(
+        edgeGroupPosOf(cube.edges, tables_.flipEdgeCubies.data(), tables_.flipEdgeCount));
   n.flipSet = flipSetOf(cube.edges);
   n.flipKnownSet = flipKnownSetOf(cube.edges);
   n.centerTwist = cube.getCenterTwist();
   moves_.reserve(kMaxIncompleteMoves);
+}
+
+void IncompleteSearcher::considerPatternTables(uint64_t lastIterationNodes) {
+  const uint64_t before = previousIterationNodes_;
+  previousIterationNodes_ = lastIterationNodes;
+  if (patternsAttached_ || patternTables == PatternTables::Never) return;
+  // Building costs about half as much per entry as the search per node; the next length costs
+  // the last times the growth seen so far. Where some edge group starts off its place, or
+  // for orientations, the tables save half to nine tenths of it, so they are built once that
+  // length alone outweighs them twice. A whole cube whose edges start home (a corner case) is
+  // bounded well already, by the exact 8-corner table: the tables save a sixth, so that length
+  // must outweigh them eightfold. Small cases never build them; tables an earlier search built
+  // are free.
+  const uint64_t toBuild = patternEntriesToBuild(tables_);
+  const double growth =
+      std::clamp(before > 0 ? double(lastIterationNodes) / double(before) : 13.0, 4.0, 13.0);
+  const bool edgesOff = std::any_of(tables_.groupGivenFlips.begin(), tables_.groupGivenFlips.end(),
+                                    [](uint32_t given) { return given != 0; });
+  const double payback = tables_.perimeterTable && !edgesOff ? 4.0 : 1.0;
+  if (patternTables == PatternTables::Always || toBuild == 0 ||
+      growth * double(lastIterationNodes) >= payback * double(toBuild)) {
+    attachPatternTables(tables_, threads);
+    patternsAttached_ = true;
+  }
 }
 
 template <int Mode>
@@ -106,12 +147,28 @@ int IncompleteSearcher::childBound(const Node& p, Node& c, int m, int togo) cons
     c.dFaceDist = distFromMod3[p.dFaceDist][dFaceValue(c.dEdgePos, c.dCornPos)];
   }
   const int groups = tables_.groups.count;
-  for (int g = 0; g < groups; ++g)
-    c.group[g] = edgeGroupMoveAt(tables_.groups.size[g], p.group[g], m);
+  // The coordinates of the pattern tables are followed only while the tables are in use; each
+  // iteration starts again from node 0, whose coordinates are always there.
+  const bool patterns = patternsAttached_;
+  for (int g = 0; g < groups; ++g) {
+    const int k = tables_.groups.size[g];
+    c.group[g] = edgeGroupMoveAt(k, p.group[g], m);
+    if (patterns)
+      c.groupFlips[g] = p.groupFlips[g] ^ edgeGroupFlipMove[k - 1][p.group[g] * 18u + m];
+  }
   c.flipSet = flipSetMove[p.flipSet * 18u + m];
   c.flipKnownSet = flipKnownSetMove[p.flipKnownSet * 18u + m];
   if (options.centerTwistsCount) c.centerTwist = centerTwistMove[p.centerTwist][m];
+  const int cornerCount = patterns ? tables_.cornerCount : 0;
+  if (!corners && cornerCount > 0) {
+    c.twist = twistMove[p.twist][m];
+    c.cornerGroup = cornerGroupPosMove[cornerCount - 1][p.cornerGroup * 18u + m];
+  }
+  const int flipEdgeCount = patterns ? tables_.flipEdgeCount : 0;
+  if (flipEdgeCount > 0) c.flipEdges = edgeGroupMoveAt(flipEdgeCount, p.flipEdges, m);
 
+  // Every bound is a lower bound of the moves still needed, so taking them one after another
+  // is taking their maximum.
   int v;
   if constexpr (corners)
     if ((v = verdictOf(togo, c.cornerDist)) != kDescend) return v;
@@ -119,7 +176,31 @@ int IncompleteSearcher::childBound(const Node& p, Node& c, int m, int togo) cons
     if ((v = verdictOf(togo, c.dFaceDist)) != kDescend) return v;
   for (int g = 0; g < groups; ++g)
     if ((v = verdictOf(togo, tables_.edgeGroupDistAt(g, c.group[g]))) != kDescend) return v;
+  // The pattern tables are large; they are asked only about what the small tables let pass.
+  for (int g = 0; g < groups; ++g) {
+    const std::vector<uint8_t>* withFlips = tables_.edgeFlipDist[g].get();
+    if (withFlips == nullptr) continue;
+    const int bound = (*withFlips)[c.group[g] << tables_.groups.size[g] | c.groupFlips[g]];
+    if ((v = verdictOf(togo, bound)) != kDescend) return v;
+  }
+  if (tables_.flipDist)
+    if ((v = verdictOf(togo, (*tables_.flipDist)[c.flipEdges * 2048u + (c.flipSet >> 1)])) !=
+        kDescend)
+      return v;
+  if constexpr (corners) {
+    const SearchTables::Perimeter* ball = tables_.perimeter.get();
+    if (ball && togo <= ball->radius &&
+        (v = verdictOf(togo, ball->distance(SearchTables::Perimeter::keyOf(c.cornPerm, c.twist,
+                                                                           c.group[0], c.group[1]),
+                                            c.flipSet))) != kDescend)
+      return v;
+  }
   if constexpr (!corners) {
+    if (tables_.cornerTwistDist)
+      if ((v = verdictOf(
+               togo, (*tables_.cornerTwistDist)[c.cornerGroup * uint32_t{kTwists} + c.twist])) !=
+          kDescend)
+        return v;
     if ((v = verdictOf(togo, partialTwistDist[c.partialTwist])) != kDescend) return v;
     if ((v = verdictOf(togo, tables_.cornGoalDist[c.cornPerm])) != kDescend) return v;
   }
@@ -132,11 +213,14 @@ bool IncompleteSearcher::expand(int n, int togo) {
   Node& child = nodes_stack_[n + 1];
   const bool root = n == 0;  // node 0 of the iteration: togo == maxDepth
   const int previous = root ? -1 : nodes_stack_[n - 1].face;
+  const int only = n < 2 ? fixedMove_[n] : -1;
   for (int face = 0; face < 6; ++face) {
     if (face >= F && options.searchExcluded[face]) continue;
     if (!root && (face == previous || (face < 3 && previous == face + 3))) continue;
+    if (only >= 0 && face != only / 3) continue;
     node.face = static_cast<uint8_t>(face);
     for (int power = 1; power <= 3; ++power) {
+      if (only >= 0 && power != only % 3 + 1) continue;
       node.power = static_cast<uint8_t>(power);
       if ((++nodes_ & 4095) == 0 && (*stop_)()) {
         stopped_ = true;
@@ -155,15 +239,155 @@ bool IncompleteSearcher::expand(int n, int togo) {
         stopped_ = true;
         return false;
       }
-      if (firstSolutionDepth < 0) firstSolutionDepth = maxDepth_;
       moves_.clear();
       for (int i = 0; i <= n; ++i)
         moves_.push_back(
             static_cast<uint8_t>(3 * nodes_stack_[i].face + nodes_stack_[i].power - 1));
-      if (reports_->solution) reports_->solution(moves_, maxDepth_ == firstSolutionDepth);
+      if (collect_)
+        collect_(moves_);
+      else
+        reportSolution(moves_);
     }
   }
   return true;
+}
+
+void IncompleteSearcher::reportSolution(const IncompSolution& moves) {
+  if (firstSolutionDepth < 0) firstSolutionDepth = maxDepth_;
+  if (reports_->solution) reports_->solution(moves, maxDepth_ == firstSolutionDepth);
+}
+
+bool IncompleteSearcher::expandRoot() {
+  switch (mode_) {
+    case kAccelCornersAndDFace:
+      return expand<kAccelCornersAndDFace>(0, maxDepth_);
+    case kAccelDFace:
+      return expand<kAccelDFace>(0, maxDepth_);
+    case kAccelCorners:
+      return expand<kAccelCorners>(0, maxDepth_);
+    case kAccelNone:
+      return expand<kAccelNone>(0, maxDepth_);
+  }
+  return false;
+}
+
+namespace {
+
+// A worker keeps at most this many maneuvers of a subtree that is not the next to report
+// before it waits, so a case that nearly everything solves cannot fill the memory.
+constexpr size_t kHeldPerSubtree = 1 << 16;
+
+struct Subtree {
+  int first = 0, second = 0;
+  std::deque<IncompSolution> found;
+  bool done = false;
+};
+
+}  // namespace
+
+// One length on `threads` workers. The subtrees of the first two moves, in the order one thread
+// visits them, are handed out in turn; the calling thread reports the maneuvers of the oldest
+// unfinished subtree as they come, then moves on, so the order is one thread's.
+bool IncompleteSearcher::runLengthThreaded(int length, const std::function<bool()>& stop) {
+  std::vector<Subtree> subtrees;
+  for (int f1 = 0; f1 < 6; ++f1) {
+    if (f1 >= F && options.searchExcluded[f1]) continue;
+    for (int f2 = 0; f2 < 6; ++f2) {
+      if (f2 >= F && options.searchExcluded[f2]) continue;
+      if (f2 == f1 || (f2 < 3 && f1 == f2 + 3)) continue;
+      for (int p1 = 0; p1 < 3; ++p1)
+        for (int p2 = 0; p2 < 3; ++p2) subtrees.push_back({3 * f1 + p1, 3 * f2 + p2, {}, false});
+    }
+  }
+  // Order of one thread: by the first move, then the second.
+  std::sort(subtrees.begin(), subtrees.end(), [](const Subtree& a, const Subtree& b) {
+    return a.first != b.first ? a.first < b.first : a.second < b.second;
+  });
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t next = 0, head = 0;
+  std::atomic<bool> quit{false};
+  std::atomic<uint64_t> nodes{0};
+  const std::function<bool()> workerStop = [&] { return quit.load(std::memory_order_relaxed); };
+  const size_t window = static_cast<size_t>(threads) * 4;
+
+  auto work = [&] {
+    IncompleteSearcher worker = *this;
+    worker.nodes_ = 0;
+    worker.stop_ = &workerStop;
+    worker.maxDepth_ = length - 1;
+    size_t mine = 0;
+    worker.collect_ = [&](const IncompSolution& moves) {
+      std::unique_lock<std::mutex> lock(mutex);
+      subtrees[mine].found.push_back(moves);
+      changed.notify_all();
+      changed.wait(lock, [&] {
+        return quit || mine == head || subtrees[mine].found.size() < kHeldPerSubtree;
+      });
+    };
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return quit || next >= subtrees.size() || next < head + window; });
+        if (quit || next >= subtrees.size()) break;
+        mine = next++;
+      }
+      worker.fixedMove_[0] = subtrees[mine].first;
+      worker.fixedMove_[1] = subtrees[mine].second;
+      worker.stopped_ = false;
+      const bool finished = worker.expandRoot() && !worker.stopped_;
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!finished) {
+        quit = true;
+      } else {
+        subtrees[mine].done = true;
+      }
+      changed.notify_all();
+      if (!finished) break;
+    }
+    nodes += worker.nodes_;
+  };
+
+  std::vector<std::thread> pool;
+  const int count = std::min<int>(threads, static_cast<int>(subtrees.size()));
+  for (int i = 0; i < count; ++i) pool.emplace_back(work);
+
+  bool stopped = false;
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (head < subtrees.size() && !stopped) {
+      Subtree& s = subtrees[head];
+      if (s.found.empty() && !s.done) {
+        changed.wait_for(lock, std::chrono::milliseconds(5));
+        if (quit) break;
+        lock.unlock();
+        stopped = stop();
+        lock.lock();
+        continue;
+      }
+      std::deque<IncompSolution> batch;
+      batch.swap(s.found);
+      const bool done = s.done;
+      changed.notify_all();
+      lock.unlock();
+      for (const IncompSolution& moves : batch) {
+        if ((stopped = stop())) break;
+        reportSolution(moves);
+      }
+      if (!stopped) stopped = stop();
+      lock.lock();
+      if (done && !stopped) {
+        ++head;
+        changed.notify_all();
+      }
+    }
+    quit = true;
+    changed.notify_all();
+  }
+  for (std::thread& t : pool) t.join();
+  nodes_ += nodes.load();
+  return !stopped && head == subtrees.size();
 }
 
 IncompleteSearcher::End IncompleteSearcher::run(const std::function<bool()>& stop,
@@ -172,6 +396,7 @@ IncompleteSearcher::End IncompleteSearcher::run(const std::function<bool()>& sto
   reports_ = &reports;
   stopped_ = false;
   maxLength = std::min(maxLength, kMaxIncompleteMoves);
+  uint64_t iterationStart = nodes_;
   for (int length = 1;; ++length) {
     if (length > maxLength) {
       if (length <= kMaxIncompleteMoves) return End::MaxLength;
@@ -180,21 +405,9 @@ IncompleteSearcher::End IncompleteSearcher::run(const std::function<bool()>& sto
     }
     if (length > 6 && reports.progress) reports.progress(searchingDepthText(length));
     maxDepth_ = length - 1;
-    bool done = false;
-    switch (mode_) {
-      case kAccelCornersAndDFace:
-        done = expand<kAccelCornersAndDFace>(0, maxDepth_);
-        break;
-      case kAccelDFace:
-        done = expand<kAccelDFace>(0, maxDepth_);
-        break;
-      case kAccelCorners:
-        done = expand<kAccelCorners>(0, maxDepth_);
-        break;
-      case kAccelNone:
-        done = expand<kAccelNone>(0, maxDepth_);
-        break;
-    }
+    considerPatternTables(nodes_ - iterationStart);
+    iterationStart = nodes_;
+    const bool done = threads > 1 && length >= 3 ? runLengthThreaded(length, stop) : expandRoot();
     if (!done || stopped_ || stop()) return End::Stopped;
   }
 }

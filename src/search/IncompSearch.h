@@ -73,11 +73,22 @@ class IncompleteSearcher {
   End run(const std::function<bool()>& stop, const IncompReports& reports,
           int maxLength = kMaxIncompleteMoves);
 
+  // Threads for the lengths from three moves on: each takes the subtrees of the first two moves
+  // in turn, and their maneuvers are reported in the order one thread finds them, on the thread
+  // that called run(), which alone calls stop() and the reports. 1: all on the calling thread.
+  int threads = 1;
+
   AccelMode accelMode() const { return mode_; }
   int firstSolutionLength() const { return firstSolutionDepth < 0 ? 0 : firstSolutionDepth + 1; }
   uint64_t nodes() const { return nodes_; }
 
   IncompOptions options;
+  // The pattern tables over the cube's defined pieces: built when a length starts whose search
+  // will outweigh building them (Auto), from the start, or never. They only prune: the
+  // maneuvers, their order and the progress lines are the same with and without them.
+  enum class PatternTables { Auto, Always, Never };
+  PatternTables patternTables = PatternTables::Auto;
+  bool patternTablesInUse() const { return patternsAttached_; }
   // maxDepth of the first solution found; -1 until then.
   int firstSolutionDepth = -1;
 
@@ -94,12 +105,19 @@ class IncompleteSearcher {
     uint16_t flipSet = 0;
     uint16_t partialTwist = 0;
     uint16_t centerTwist = 0;
+    uint8_t groupFlips[3] = {};  // the flips of each edge group's pieces
+    uint16_t cornerGroup = 0;    // positions of the corners of the corner-twist table
+    uint16_t flipEdges = 0;      // positions of the edges of the flip table
     int8_t cornerDist = 0;
     int8_t dFaceDist = 0;
   };
 
+  void considerPatternTables(uint64_t lastIterationNodes);
   template <int Mode>
   bool expand(int n, int togo);
+  bool expandRoot();
+  bool runLengthThreaded(int length, const std::function<bool()>& stop);
+  void reportSolution(const IncompSolution& moves);
   template <int Mode>
   int childBound(const Node& parent, Node& child, int m, int togo) const;
 
@@ -109,9 +127,15 @@ class IncompleteSearcher {
   int maxDepth_ = 0;
   uint64_t nodes_ = 0;
   bool stopped_ = false;
+  bool patternsAttached_ = false;
+  uint64_t previousIterationNodes_ = 0;
   const std::function<bool()>* stop_ = nullptr;
   const IncompReports* reports_ = nullptr;
   IncompSolution moves_;
+  // The first two moves of the subtree a worker searches (-1: every move).
+  int fixedMove_[2] = {-1, -1};
+  // Where a worker's solutions go instead of the reports.
+  std::function<void(const IncompSolution&)> collect_;
 };
 
 // The search as a worker thread: created on the main thread (which builds the per-search

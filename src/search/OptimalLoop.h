@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/MainLoop.h"
 #include "search/ProgressPayload.h"
 #include "search/Search.h"
 #include "search/SearchCore.h"
@@ -28,14 +27,11 @@ SearchResult IDA::runOptimal(int limit) {
   using namespace search_core;
   LevelRecord* const rec = records_;
   maxLength_ = std::min(limit, kMaxLength);
-  const intptr_t self = reinterpret_cast<intptr_t>(this);
   if (depth_ == 0 && rec[0].power == 0 && Prune::solvedAtStart(rec[0])) {
     // No sequence of moves in the enumeration is the empty one.
     return finish(SearchResult::solution(0));
   }
-  if (!split_.active)
-    loop_.postMessage(MsgOptimalProgress, self,
-                      OptimalProgressPayload::searching(depth_ + 1).encode());
+  if (!split_.active) reportOptimal(OptimalProgressPayload::searching(depth_ + 1));
   for (int j = 0; j <= depth_; ++j) Prune::children(*this, j);
 
   int k = depth_;  // the move of this level is advanced first: a continuation goes on after it
@@ -52,8 +48,7 @@ SearchResult IDA::runOptimal(int limit) {
       if (depth_ >= maxLength_ - 1) return SearchResult::exhausted();  // result_ unchanged
       ++depth_;
       rec[depth_].nodesAtDepth = nodes_;
-      loop_.postMessage(MsgOptimalProgress, self,
-                        OptimalProgressPayload::searching(depth_ + 1).encode());
+      reportOptimal(OptimalProgressPayload::searching(depth_ + 1));
       startLevel(r);
       continue;
     }
@@ -90,9 +85,7 @@ SearchResult IDA::runOptimal(int limit) {
     // continuation, which goes on after it, cannot miss a solution there.
     if (Prune::leafSolved(*this, n)) {
       rec[depth_ + 1].nodesAtDepth = nodes_;
-      if (!split_.active)
-        loop_.postMessage(MsgOptimalProgress, self,
-                          OptimalProgressPayload::solved(depth_ + 1).encode());
+      if (!split_.active) reportOptimal(OptimalProgressPayload::solved(depth_ + 1));
       return finish(SearchResult::solution(depth_ + 1));
     }
     if (stopping) return finish(SearchResult::stopped());

@@ -3,24 +3,30 @@
 #include <stdexcept>
 
 #include "cube/ManeuverText.h"
-#include "settings/Options.h"
 #include "tables/CoordCube.h"
 
 namespace qd {
 
-namespace {
-// The engines never run as threads of their own: none of the user's options concerns them.
-const Options& engineOptions() {
-  static const Options options;
-  return options;
+PassSearch::PassSearch(const CoordCube* const cubes[], int count, MainLoop&) {
+  restart(cubes, count);
 }
-}  // namespace
 
-PassSearch::PassSearch(const CoordCube* const cubes[], int count, MainLoop& loop) : count_(count) {
+void PassSearch::restart(const CoordCube* const cubes[], int count) {
   if (count != 1 && count != 3) throw std::invalid_argument("PassSearch: 1 or 3 orientations");
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count; ++i)
     if (!cubes[i]) throw std::logic_error("PassSearch: no coordinate cube");
-    engines_[i] = std::make_unique<IDA>(*cubes[i], loop, engineOptions());
+  count_ = count;
+  phase1Limit_ = 1;
+  turn_ = 0;
+  for (bool& done : lengthDone_) done = false;
+  // The engines never run as threads of their own: none of the user's settings concerns them.
+  IdaSettings settings;
+  settings.twoPhaseOnly = true;
+  for (int i = 0; i < count; ++i) {
+    if (engines_[i])
+      engines_[i]->restart(*cubes[i]);
+    else
+      engines_[i] = std::make_unique<IDA>(*cubes[i], settings);
   }
 }
 

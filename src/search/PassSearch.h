@@ -34,7 +34,11 @@ class PassSearch {
   // once and twice about the URF-DBL diagonal). `loop` is only where the engines' unused
   // thread parts belong.
   PassSearch(const CoordCube* const cubes[], int count, MainLoop& loop);
+  // No cubes yet: restart() gives them.
+  PassSearch() = default;
   ~PassSearch();
+  // Starts over on cubes[0 .. count - 1] as if newly made, reusing the engines of earlier cubes.
+  void restart(const CoordCube* const cubes[], int count);
   PassSearch(const PassSearch&) = delete;
   PassSearch& operator=(const PassSearch&) = delete;
 

@@ -1,12 +1,13 @@
 #include "search/Search.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "cube/ManeuverText.h"
+#include "platform/MainLoop.h"
 #include "search/SearchCore.h"
-#include "settings/Options.h"
 #include "tables/CenterTables.h"
 #include "tables/CoordCube.h"
 #include "tables/HugeTables.h"
@@ -15,17 +16,49 @@
 
 namespace qd {
 
-IDA::IDA(const CoordCube& cube, MainLoop& loop, const Options& options)
-    : Thread(loop), loop_(loop), stopAt_(options.stopAt.share()) {
+IDA::IDA(const CoordCube& cube, MainLoop& loop, const IdaSettings& settings)
+    : Thread(loop), loop_(&loop), stopAt_(settings.stopAt) {
+  setLowerPriority(true);
+  setFreeOnTerminate(settings.freeOnTerminate);
+  wantsBigTables_ = settings.useBigTables;
+  twoPhaseOnly_ = settings.twoPhaseOnly;
+  restart(cube);
+}
+
+IDA::IDA(const CoordCube& cube, const IdaSettings& settings)
+    : loop_(nullptr), stopAt_(settings.stopAt) {
+  setLowerPriority(true);
+  setFreeOnTerminate(settings.freeOnTerminate);
+  wantsBigTables_ = settings.useBigTables;
+  twoPhaseOnly_ = settings.twoPhaseOnly;
+  restart(cube);
+}
+
+void IDA::restart(const CoordCube& cube) {
   if (cube.centerTwistMode && !centerTwistTablesReady()) {
     throw std::invalid_argument(std::string("a cube whose centre twists count needs the table \"") +
                                 kPhase1CntPFFile + "\", which is not loaded");
   }
-  setLowerPriority(true);
-  setFreeOnTerminate(options.freeThreadsImmediately);
   if (!standardTablesReady()) throw std::logic_error("IDA: the tables are not loaded");
   search_core::prepareTwoPhase();
+  // Everything a new search starts with; records above 0 are filled in as the levels start,
+  // but a search made again must not see what its last cube left in them either.
+  std::fill(std::begin(records_), std::end(records_), LevelRecord{});
+  nodes_ = 0;
+  depth_ = 0;
+  phase2Depth_ = 0;
+  maxLength_ = kMaxLength;
+  phase1Limit_ = kMaxLength;
+  nodeBudget_ = UINT64_MAX;
+  budgetSpent_ = false;
+  dirtyLevel_ = 0;
+  result_ = SearchResult::exhausted();
+  mode_ = SearchMode::kTwoPhase;
+  split_ = SplitShare{};
+  pending_.reset();
   LevelRecord& r = records_[0];
+  // Orientations 1 and 2 serve the optimal mode alone (the two-phase mode steps orientation 0).
+  const int orientations = twoPhaseOnly_ ? 1 : 3;
   for (int o = 0; o < 3; ++o) {
     r.flipSliceClass[o] = cube.flipSliceClass[o];
     r.flipSliceSym[o] = static_cast<uint8_t>(cube.flipSliceSym[o]);
@@ -36,8 +69,9 @@ IDA::IDA(const CoordCube& cube, MainLoop& loop, const Options& options)
     r.sliceSortedSymIdx[o] = cube.sliceSortedSymIdx[o];
     r.centerTwist[o] = cube.centerTwist[o];
     r.centerParity[o] = cube.centerParity[o];
-    r.phase1Dist[o] = static_cast<int8_t>(cube.centerTwistMode ? phase1CntDistance(cube, o)
-                                                               : phase1Distance(cube, o));
+    if (o < orientations)
+      r.phase1Dist[o] = static_cast<int8_t>(cube.centerTwistMode ? phase1CntDistance(cube, o)
+                                                                 : phase1Distance(cube, o));
   }
   r.cornPerm = cube.cornPerm;
   r.cornerDist = static_cast<int8_t>(fullCornerDistance(cube.cornPerm, cube.twist[0]));
@@ -45,14 +79,27 @@ IDA::IDA(const CoordCube& cube, MainLoop& loop, const Options& options)
   r.slice = static_cast<int16_t>(cube.sliceSorted[0] / 24);
   symmetryMask_ = cube.symmetries;
   centerTwistMode_ = cube.centerTwistMode != 0;
-  useBigTables_ = options.useBigTables && bigPFLoaded() && !centerTwistMode_;
+  useBigTables_ = wantsBigTables_ && !twoPhaseOnly_ && bigPFLoaded() && !centerTwistMode_;
   if (useBigTables_)
     for (int o = 0; o < 3; ++o) r.bigDist[o] = static_cast<int8_t>(bigDistance(cube, o));
   useStrongTables_ = options.useStrongTables && strongTableLoaded() && !centerTwistMode_;
   if (useStrongTables_) setUpStrong();
 }
 
-IDA::IDA(const IDA& other) : Thread(other.loop_), loop_(other.loop_), stopAt_(other.stopAt_) {
+void IDA::reportOptimal(OptimalProgressPayload payload) const {
+  if (optimalProgress_)
+    optimalProgress_(*this, payload);
+  else if (loop_)
+    loop_->postMessage(MsgOptimalProgress, reinterpret_cast<intptr_t>(this), payload.encode());
+}
+
+IDA::IDA(const IDA& other)
+    : Thread(other.loop_),
+      loop_(other.loop_),
+      stopAt_(other.stopAt_),
+      optimalProgress_(other.optimalProgress_),
+      wantsBigTables_(other.wantsBigTables_),
+      twoPhaseOnly_(other.twoPhaseOnly_) {
   setLowerPriority(true);
   std::copy(std::begin(other.records_), std::end(other.records_), std::begin(records_));
   depth_ = other.depth_;
@@ -90,6 +137,7 @@ void IDA::execute() {
   // a shorter one is sure to come.
   for (;;) {
     RunTwoPhase();
+    if (!stopAt_) return;
     const int stopAt = stopAt_->load(std::memory_order_relaxed);
     if (!result_.solved() || stopAt + 2 >= result_.length ||
         !holdsBackLongSolutions(stopAt, centerTwistMode_))

@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Thread.h"
+#include "search/ProgressPayload.h"
 
 namespace qd {
 
@@ -23,7 +25,6 @@ class CoordCube;
 class MainLoop;
 struct CosetShare;
 struct CosetState;
-struct Options;
 
 // One level of the current sequence: move k and the position reached before it. Record k + 1
 // is always record k with move k applied. Fields marked [3] hold orientations 0, 1, 2.
@@ -99,16 +100,37 @@ inline bool holdsBackLongSolutions(int stopAt, bool centerTwists) {
   return !centerTwists && stopAt + 2 >= kLongestSolution;
 }
 
+// What a search reads of the user's settings, handed over by whoever makes it; the engines that
+// drive searches themselves pass the defaults.
+struct IdaSettings {
+  // The two-phase stop length the thread body reads while it runs; none: every solution ends
+  // the run.
+  std::shared_ptr<const std::atomic<int>> stopAt;
+  // The thread deletes itself when it ends ("Free Threads immediately").
+  bool freeOnTerminate = false;
+  // Prune the optimal mode with bigPF when it is loaded ("Use Huge Optimal Solver").
+  bool useBigTables = false;
+  // Only the two-phase mode will run: the start distances of orientations 1 and 2, which only
+  // the optimal mode reads, are not computed.
+  bool twoPhaseOnly = false;
+};
+
 class IDA : public Thread {
  public:
   static constexpr int kLevels = 32;
   static constexpr int kMaxLength = kLevels - 1;
 
-  // A new search of `cube`, suspended. Frees itself when it ends if "Free Threads immediately"
-  // is on in `options` at this moment; keeps a share of their stopAt, which it reads while it
-  // runs. Its end handler (if any) runs on `loop`. A cube whose centre twists count needs the
-  // centre-twist tables (tables/CenterTables.h); without them std::invalid_argument is thrown.
-  IDA(const CoordCube& cube, MainLoop& loop, const Options& options);
+  // A new search of `cube`, suspended. Frees itself when it ends if the settings say so; keeps
+  // their share of stopAt, which it reads while it runs. Its end handler (if any) runs on `loop`. A
+  // cube whose centre twists count needs the centre-twist tables (tables/CenterTables.h); without
+  // them std::invalid_argument is thrown.
+  IDA(const CoordCube& cube, MainLoop& loop, const IdaSettings& settings);
+  // A search that a driver runs itself, through RunTwoPhase and the other Run calls on its own
+  // thread, never as a thread of its own: it needs no main loop.
+  explicit IDA(const CoordCube& cube, const IdaSettings& settings = {});
+  // Starts the search over on `cube`, as if newly made with the settings it was made with,
+  // keeping its memory: for a driver that solves one cube after another. Not while it runs.
+  void restart(const CoordCube& cube);
   // The continuation: a suspended search that goes on from the exact state in which `other`
   // returned. Never frees itself; the mode is the two-phase one, the owner sets it again.
   // `other` must not be running.
@@ -194,6 +216,12 @@ class IDA : public Thread {
   // A second stop request that RunTwoPhase and RunOptimal poll beside the thread's own, for a
   // driver that runs the search on a worker of its own. Must outlive the searches that use it.
   void setStopRequest(const std::atomic<bool>* stop) { stopRequest_ = stop; }
+  // Where the optimal mode reports the length it now searches and the solution it found (see
+  // RunOptimal), in place of MsgOptimalProgress: called on the searching thread, with the
+  // record of that length (or solution) already holding its nodesAtDepth. Set before the run;
+  // a continuation keeps it.
+  using OptimalProgress = std::function<void(const IDA&, OptimalProgressPayload)>;
+  void setOptimalProgress(OptimalProgress progress) { optimalProgress_ = std::move(progress); }
   // The last solution, or why there is none.
   SearchResult result() const { return result_; }
   // Set by the driver before resume; a continuation starts in the two-phase mode.
@@ -249,6 +277,8 @@ class IDA : public Thread {
   // Brings the lazily kept sliceSorted coordinates up to date from dirtyLevel_ to the position
   // after the last phase-1 move (defined in SearchCore.h, where both modes inline it).
   void updateSliceSorted();
+  // Reports optimal progress to the callback, else to the main loop as MsgOptimalProgress.
+  void reportOptimal(OptimalProgressPayload payload) const;
   SearchResult finish(SearchResult result) {
     result_ = result;
     return result;
@@ -383,9 +413,12 @@ class IDA : public Thread {
   // Tests fake a finished search through it.
   friend class IDATestAccess;
 
-  MainLoop& loop_;
+  MainLoop* loop_;
   // The two-phase stop length, shared with the options the search was made under.
   std::shared_ptr<const std::atomic<int>> stopAt_;
+  OptimalProgress optimalProgress_;
+  bool wantsBigTables_ = false;
+  bool twoPhaseOnly_ = false;
 };
 
 }  // namespace qd

@@ -11,7 +11,6 @@
 #include <mutex>
 
 #include "cube/Symmetries.h"
-#include "platform/MainLoop.h"
 #include "search/OptimalLoop.h"
 #include "search/Search.h"
 #include "search/SearchCore.h"

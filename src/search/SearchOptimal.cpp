@@ -1,5 +1,7 @@
 // The optimal mode of the IDA search: one IDA* over whole solutions, pruned with the phase-1
 // table in three orientations at once and with the corners' exact distance.
+#include <stdexcept>
+
 #include "cube/Symmetries.h"
 #include "search/OptimalLoop.h"
 #include "search/Search.h"
@@ -122,6 +124,7 @@ struct IDA::StandardPrune {
 };
 
 SearchResult IDA::RunOptimal(int limit) {
+  if (twoPhaseOnly_) throw std::logic_error("IDA: a two-phase search cannot run the optimal mode");
   if (centerTwistMode_) return RunOptimalCenter(limit);
   if (useStrongTables_) return RunOptimalStrong(limit);
   if (useBigTables_) return RunOptimalBig(limit);

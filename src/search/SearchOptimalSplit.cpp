@@ -17,7 +17,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/MainLoop.h"
 #include "search/ProgressPayload.h"
 #include "search/Search.h"
 #include "search/SearchCore.h"
@@ -68,10 +67,7 @@ void IDA::handOut(int level) {
 
 SearchResult IDA::RunOptimalSplit(int limit, int threads) {
   LevelRecord* const rec = records_;
-  const intptr_t self = reinterpret_cast<intptr_t>(this);
-  const auto post = [&](OptimalProgressPayload payload) {
-    loop_.postMessage(MsgOptimalProgress, self, payload.encode());
-  };
+  const auto post = [&](OptimalProgressPayload payload) { reportOptimal(payload); };
   // The state a continuation (on one thread or several) starts the current length from.
   const auto freshLength = [&] {
     startLevel(rec[0]);

@@ -11,10 +11,9 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CosetSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FastSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PassSearch.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PassWorker.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TripSearch.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TwoPhaseSolver.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/OptSearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TwoPhaseEngine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SolveDeadline.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OptimalEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SolutionCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IncompSearch.cpp
 )

@@ -40,4 +40,39 @@ CoordCube::CoordCube(CubiCube& cube) {
   cornerParity = cube.cornerParityEven() ? 1 : 0;
 }
 
+CoordCube::CoordCube(CubiCube& cube, TwoPhaseOnly) {
+  centerTwistMode = cube.centerTwistMode;
+  symmetries = 1;
+  cornPerm = cube.getCornPerm();
+  for (int o = 0; o < 3; ++o) {
+    if (o > 0) conjugateCube(cube, 16);
+    sliceSorted[o] = cube.getSliceSorted();
+    if (o > 0) {
+      twist[o] = 0;
+      flip[o] = 0;
+      cornSlice[o] = 0;
+      centerTwist[o] = 0;
+      centerParity[o] = 0;
+      flipSliceClass[o] = 0;
+      flipSliceSym[o] = 0;
+      sliceSortedClass[o] = 0;
+      sliceSortedSymIdx[o] = 0;
+      continue;
+    }
+    twist[o] = cube.getTwist();
+    flip[o] = cube.getFlip();
+    cornSlice[o] = static_cast<int16_t>(cube.getCornSlice());
+    centerTwist[o] = cube.getCenterTwist();
+    centerParity[o] = cube.getCenterParity();
+    const int32_t fs = getFlipUDsliceSym(cube);
+    flipSliceClass[o] = fs / 16;
+    flipSliceSym[o] = fs % 16;
+    sliceSortedClass[o] = 0;
+    sliceSortedSymIdx[o] = 0;
+  }
+  udEdgePerm = udEdgePermFromSlices[sliceSorted[1]][sliceSorted[2] % 24];
+  conjugateCube(cube, 16);
+  cornerParity = cube.cornerParityEven() ? 1 : 0;
+}
+
 }  // namespace qd

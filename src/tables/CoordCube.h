@@ -115,6 +115,12 @@ class CoordCube {
  public:
   // `cube` is used as scratch and is back in its starting state afterwards.
   explicit CoordCube(CubiCube& cube);
+  // Only what the two-phase search reads: the coordinates of orientation 0 and the slice
+  // edges of all three. The cube's symmetries (for the optimal and coset modes) are left out,
+  // as the one identity, and so are the other orientations' symmetry coordinates: finding the
+  // symmetries conjugates the cube 48 times, most of a short solve's work.
+  struct TwoPhaseOnly {};
+  CoordCube(CubiCube& cube, TwoPhaseOnly);
 
   int32_t flipSliceClass[3];
   int32_t flipSliceSym[3];

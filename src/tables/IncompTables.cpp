@@ -24,6 +24,8 @@ std::vector<uint8_t> dEdgeSelfSym;
 std::vector<uint16_t> dCornPosConj;
 std::vector<uint32_t> dFacePrun;
 std::vector<uint8_t> partialTwistDist;
+std::vector<uint8_t> edgeGroupFlipMove[5];
+std::vector<uint16_t> cornerGroupPosMove[4];
 
 namespace {
 
@@ -60,14 +62,6 @@ CornerCubes undefinedCorners() {
   return c;
 }
 
-EdgeCubes edgeGroupArrangement(uint32_t r, int k) {
-  uint8_t pos[kEdgeGroupMax];
-  orderedPositionDecode(r, k, 12, pos);
-  EdgeCubes e = undefinedEdges();
-  for (int i = 0; i < k; ++i) e[pos[i]] = {kGroupBuildCubies[i], 0};
-  return e;
-}
-
 EdgeCubes dEdgeArrangement(uint16_t r) {
   uint8_t pos[4];
   orderedPositionDecode(r, 4, 12, pos);
@@ -88,22 +82,55 @@ CornerCubes dCornerArrangement(uint16_t r) {
 }
 
 void buildEdgeGroupMoves() {
+  // Where a move takes the edge at each position, and whether it flips it: a piece moves alone,
+  // so the group's new positions and flips follow piece by piece without building arrangements.
+  uint8_t to[18][12], flips[18][12];
+  for (int m = 0; m < 18; ++m)
+    for (int p = 0; p < 12; ++p) {
+      to[m][moveCubeEdge[m][p].e] = static_cast<uint8_t>(p);
+      flips[m][moveCubeEdge[m][p].e] = moveCubeEdge[m][p].o;
+    }
   for (int k = 1; k <= 5; ++k) {
     const uint32_t size = kEdgeGroupSize[k];
     if (k < 5)
       edgeGroupPosMove[k - 1].assign(size * 18, 0);
     else
       edgeGroupPos5Move.assign(size * 18, 0);
+    edgeGroupFlipMove[k - 1].assign(size * 18, 0);
     for (uint32_t r = 0; r < size; ++r) {
-      const EdgeCubes e = edgeGroupArrangement(r, k);
+      uint8_t pos[kEdgeGroupMax], moved[kEdgeGroupMax];
+      orderedPositionDecode(r, k, 12, pos);
       for (int m = 0; m < 18; ++m) {
-        EdgeCubes moved;
-        edgeMultiply(e, moveCubeEdge[m], moved);
-        const uint32_t v = edgeGroupPosOf(moved, kGroupBuildCubies, k);
+        uint8_t f = 0;
+        for (int i = 0; i < k; ++i) {
+          moved[i] = to[m][pos[i]];
+          f |= static_cast<uint8_t>(flips[m][pos[i]] << i);
+        }
+        const uint32_t v = orderedPosition(moved, k, 12);
+        edgeGroupFlipMove[k - 1][r * 18 + m] = f;
         if (k < 5)
           edgeGroupPosMove[k - 1][r * 18 + m] = static_cast<uint16_t>(v);
         else
           edgeGroupPos5Move[r * 18 + m] = v;
+      }
+    }
+  }
+}
+
+void buildCornerGroupMoves() {
+  constexpr uint8_t kCubies[4] = {URF, UFL, ULB, UBR};
+  for (int k = 1; k <= 4; ++k) {
+    const uint32_t size = kCornerGroupSize[k];
+    cornerGroupPosMove[k - 1].assign(size * 18, 0);
+    for (uint32_t r = 0; r < size; ++r) {
+      uint8_t pos[4];
+      orderedPositionDecode(r, k, 8, pos);
+      CornerCubes c = undefinedCorners();
+      for (int i = 0; i < k; ++i) c[pos[i]] = {kCubies[i], 0};
+      for (int m = 0; m < 18; ++m) {
+        CornerCubes moved;
+        cornerMultiply(c, moveCubeCorner[m], moved);
+        cornerGroupPosMove[k - 1][r * 18 + m] = cornerGroupPosOf(moved, kCubies, k);
       }
     }
   }
@@ -367,6 +394,21 @@ uint32_t edgeGroupPosOf(const EdgeCubes& edges, const uint8_t* group, int k) {
   return orderedPosition(pos, k, 12);
 }
 
+uint8_t edgeGroupFlipsOf(const EdgeCubes& edges, const uint8_t* group, int k) {
+  uint8_t f = 0;
+  for (int i = 0; i < k; ++i) {
+    const int p = edgePositionOf(edges, group[i]);
+    if (p >= 0 && edges[p].o == 1) f |= static_cast<uint8_t>(1 << i);
+  }
+  return f;
+}
+
+uint16_t cornerGroupPosOf(const CornerCubes& corners, const uint8_t* group, int k) {
+  uint8_t pos[4];
+  for (int i = 0; i < k; ++i) pos[i] = static_cast<uint8_t>(cornerPositionOf(corners, group[i]));
+  return static_cast<uint16_t>(orderedPosition(pos, k, 8));
+}
+
 uint16_t dEdgePosOf(const EdgeCubes& edges) {
   return static_cast<uint16_t>(edgeGroupPosOf(edges, kDEdges, 4));
 }
@@ -446,6 +488,7 @@ void buildIncompleteTables(ProgressSink* progress) {
     progress->processPendingMessages();
   }
   buildEdgeGroupMoves();
+  buildCornerGroupMoves();
   buildOrientationMoves();
   buildDFaceMoves();
   buildDEdgeClasses();
@@ -493,6 +536,10 @@ EdgeGroups edgeGroupsOf(const EdgeCubes& edges) {
 SearchTables buildSearchTables(const CubiCube& cube) {
   SearchTables t;
   t.groups = edgeGroupsOf(cube.edges);
+  // The order of a group's cubies only names the places in its coordinate; ascending order lets
+  // cubes that know the same pieces (the last-layer cases of one set) share pattern tables.
+  for (int g = 0; g < t.groups.count; ++g)
+    std::sort(t.groups.cubies[g].begin(), t.groups.cubies[g].begin() + t.groups.size[g]);
   t.cornGoalDist.assign(kCornPerms, kUnreached);
   for (int p = 0; p < kCornPerms; ++p) {
     CubiCube perm;
@@ -507,6 +554,7 @@ SearchTables buildSearchTables(const CubiCube& cube) {
   bfsBytes(t.cornGoalDist, &cornPermMove[0][0], 18);
   for (int g = 0; g < t.groups.count; ++g)
     t.edgeGroupDist[g] = edgeGroupDistFor(t.groups.cubies[g], t.groups.size[g]);
+  choosePatternTables(cube, t);
   return t;
 }
 

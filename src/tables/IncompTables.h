@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "cube/CubeDefs.h"
@@ -61,6 +62,14 @@ inline uint32_t edgeGroupMoveAt(int k, uint32_t v, int m) {
   return k == 5 ? edgeGroupPos5Move[v * 18 + m] : edgeGroupPosMove[k - 1][v * 18 + m];
 }
 
+// Which pieces of an edge group the move flips, by their place i in the group (bit i), for the
+// group's position value; k = 1..5 at index k-1. Like the position tables, these do not depend
+// on which cubies form the group.
+extern std::vector<uint8_t> edgeGroupFlipMove[5];
+// Ordered positions of k corner cubies on the 8 corner positions, k = 1..4 at index k-1.
+constexpr uint32_t kCornerGroupSize[5] = {1, 8, 56, 336, 1680};
+extern std::vector<uint16_t> cornerGroupPosMove[4];
+
 // ---- D-face symmetry reduction and table ----
 extern std::vector<uint16_t> dEdgePosSym;  // class * 16 + s
 extern std::vector<uint16_t> dEdgePosRep;
@@ -107,7 +116,74 @@ struct SearchTables {
     const uint8_t b = edgeGroupDist[g][v >> 1];
     return (v & 1) ? b >> 4 : b & 15;
   }
+
+  // ---- pattern databases over exactly what the cube defines (see IncompPatterns.cpp) ----
+  // Shared with later searches of the same pieces; read-only.
+  using Pattern = std::shared_ptr<const std::vector<uint8_t>>;
+  // Per edge group with some flip given: distance of (group position, the group's flips), index
+  // position << k | flips; empty when no piece of the group has its flip given. It refines the
+  // group's position table, which it then stands in for.
+  std::array<Pattern, 3> edgeFlipDist;
+  std::array<uint32_t, 3> groupGivenFlips{};  // pieces of the group whose flip is given
+  // When every corner's twist is given but not every corner (cornerCount > 0): distance of
+  // (ordered positions of up to four known corners, twist), index position * 2187 + twist.
+  Pattern cornerTwistDist;
+  std::array<uint8_t, 4> cornerCubies{};
+  int cornerCount = 0;
+  // When every edge's flip is given: distance of (ordered positions of up to three known edges,
+  // the flips of positions UR..BL), index position * 2048 + (flipSet >> 1).
+  bool flipTable = false;
+  Pattern flipDist;
+  std::array<uint8_t, 3> flipEdgeCubies{};
+  int flipEdgeCount = 0;
+
+  // When the whole cube is given: every state within `radius` moves of solved, with its
+  // distance, so the last moves of an iteration are exact. Keyed by the corner state and the
+  // positions of edge groups 1 and 2 (the last two edges follow from them and the parity) and
+  // the flips.
+  struct Perimeter {
+    struct Slot {
+      uint64_t key = ~uint64_t{0};
+      uint16_t flips = 0;
+      uint8_t dist = 0;
+    };
+    std::vector<Slot> cells;
+    uint64_t mask = 0;
+    int shift = 64;
+    int radius = 0;
+    static uint64_t keyOf(uint16_t cornPerm, uint16_t twist, uint32_t group1, uint32_t group2) {
+      return (uint64_t{cornPerm} * 2187 + twist) << 34 | uint64_t{group1} << 17 | group2;
+    }
+    size_t slotOf(uint64_t key, uint16_t flips) const {
+      return ((key ^ uint64_t{flips} << 51) * 0x9E3779B97F4A7C15ull) >> shift;
+    }
+    // The distance, or radius + 1 for a state further away.
+    int distance(uint64_t key, uint16_t flips) const {
+      for (size_t i = slotOf(key, flips);; i = (i + 1) & mask) {
+        const Slot& s = cells[i];
+        if (s.key == key && s.flips == flips) return s.dist;
+        if (s.key == ~uint64_t{0}) return radius + 1;
+      }
+    }
+  };
+  bool perimeterTable = false;
+  std::shared_ptr<const Perimeter> perimeter;
 };
 SearchTables buildSearchTables(const CubiCube& cube);
+
+// The flips of an edge group's pieces (bit i for piece i), as the search tracks them.
+uint8_t edgeGroupFlipsOf(const EdgeCubes& edges, const uint8_t* group, int k);
+// The position value of k corner cubies.
+uint16_t cornerGroupPosOf(const CornerCubes& corners, const uint8_t* group, int k);
+// Chooses the pattern databases for the cube and their pieces (buildSearchTables does); none is
+// built yet.
+void choosePatternTables(const CubiCube& cube, SearchTables& t);
+// Entries of the chosen tables that no earlier search has built (0: attaching is free).
+uint64_t patternEntriesToBuild(SearchTables& t);
+// Gives `t` its chosen tables, built (on up to `threads` threads, one a table) or taken from an
+// earlier search of the same pieces.
+void attachPatternTables(SearchTables& t, int threads = 1);
+// Forgets the pattern databases kept for later searches (tests, memory).
+void clearPatternTableCache();
 
 }  // namespace qd

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "cube/FaceCube.h"
+#include "tables/HugeTables.h"
 #include "webserver/RequestSolve.h"
 
 namespace qd {
@@ -18,6 +19,9 @@ using json = nlohmann::json;
 constexpr std::string_view kApiPrefix = "/api/";
 constexpr std::string_view kSolvePath = "/api/v1/solve";
 constexpr std::string_view kStatusPath = "/api/v1/status";
+constexpr std::string_view kCubePath = "/api/v1/cube";
+constexpr std::string_view kJobsPath = "/api/v1/jobs/";
+constexpr size_t kMaxJobIdLength = 64;
 constexpr int kDefaultStopAt = 20;
 constexpr double kDefaultTimeLimit = 10;
 
@@ -39,6 +43,8 @@ std::string_view reason(int status) {
       return "Forbidden";
     case 404:
       return "Not Found";
+    case 409:
+      return "Conflict";
     case 405:
       return "Method Not Allowed";
     case 413:
@@ -58,6 +64,8 @@ struct ApiError {
   std::string code;
   std::string message;
   std::string headers = {};
+  // Where in the request's cube text the fault is, 1-based.
+  std::optional<int> position = {};
 };
 
 std::string response(int status, const std::string& headers, const std::string& body) {
@@ -73,12 +81,58 @@ std::string response(int status, const std::string& headers, const std::string& 
 }
 
 std::string jsonResponse(int status, const std::string& headers, const json& body) {
-  return response(status, headers, body.dump() + "\n");
+  // Texts that echo the request may hold bytes that are no UTF-8: they become U+FFFD rather
+  // than an exception that would leave the client without an answer.
+  return response(status, headers,
+                  body.dump(-1, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
 std::string errorResponse(const ApiError& e, const std::string& cors) {
-  return jsonResponse(e.status, cors + e.headers,
-                      json{{"error", {{"code", e.code}, {"message", e.message}}}});
+  json error{{"code", e.code}, {"message", e.message}};
+  if (e.position) error["position"] = *e.position;
+  return jsonResponse(e.status, cors + e.headers, json{{"error", error}});
+}
+
+// The reader names the place of a fault as "at position N", counted in characters of the text
+// it read, which starts at the first non-blank character of the request's text.
+std::optional<int> faultPosition(std::string_view fault, std::string_view text) {
+  constexpr std::string_view kAt = "at position ";
+  const size_t at = fault.find(kAt);
+  if (at == std::string_view::npos) return std::nullopt;
+  int n = 0;
+  size_t i = at + kAt.size();
+  for (; i < fault.size() && fault[i] >= '0' && fault[i] <= '9' && n < 1000000; ++i)
+    n = n * 10 + (fault[i] - '0');
+  if (i == at + kAt.size() || n < 1) return std::nullopt;
+  int blanks = 0;
+  for (const char c : text) {
+    if (!std::isspace(static_cast<unsigned char>(c))) break;
+    ++blanks;
+  }
+  return n + blanks;
+}
+
+bool isJobId(std::string_view id) {
+  if (id.empty() || id.size() > kMaxJobIdLength) return false;
+  for (const char c : id)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  return true;
+}
+
+// The 54 facelets as face letters, U1..U9 R1..R9 F1..F9 D1..D9 L1..L9 B1..B9.
+std::string faceletText(const FaceletCube& cube) {
+  std::string out;
+  for (const uint8_t f : cube.facelets) out += f < 6 ? "URFDLB"[f] : '.';
+  return out;
+}
+
+std::string hexColor(uint32_t bgr) {
+  // The scheme holds 0x00BBGGRR.
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const uint32_t rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+  std::string out = "#";
+  for (int shift = 20; shift >= 0; shift -= 4) out += kDigits[(rgb >> shift) & 0xF];
+  return out;
 }
 
 int hexDigit(char c) {
@@ -111,6 +165,7 @@ struct SolveRequest {
   int stopAt = kDefaultStopAt;
   double timeLimit = kDefaultTimeLimit;
   bool addToList = false;
+  std::string job;  // empty: the client will not follow the solve
 };
 
 ApiError badRequest(const std::string& message) { return {400, "bad_request", message}; }
@@ -148,6 +203,10 @@ SolveRequest fromJson(const std::string& body, const JsonApiLimits& limits) {
     } else if (key == "add_to_list") {
       if (!value.is_boolean()) throw badRequest("\"add_to_list\" must be true or false");
       r.addToList = value.get<bool>();
+    } else if (key == "job") {
+      if (!value.is_string() || !isJobId(value.get<std::string>()))
+        throw badRequest("\"job\" must be 1 to 64 letters, digits, \"-\" or \"_\"");
+      r.job = value.get<std::string>();
     } else {
       throw badRequest("unknown field \"" + key + "\"");
     }
@@ -189,6 +248,10 @@ SolveRequest fromQuery(const std::string& query, const JsonApiLimits& limits) {
     if (*v != "true" && *v != "false") throw badRequest("\"add_to_list\" must be true or false");
     r.addToList = *v == "true";
   }
+  if (const auto v = queryParameter(query, "job")) {
+    if (!isJobId(*v)) throw badRequest("\"job\" must be 1 to 64 letters, digits, \"-\" or \"_\"");
+    r.job = *v;
+  }
   checkRanges(r, limits);
   return r;
 }
@@ -212,6 +275,36 @@ class OptimalSlot {
  private:
   std::atomic<int>& running_;
   bool taken_ = false;
+};
+
+// A named solve is in the job table for as long as it runs.
+class JobEntry {
+ public:
+  JobEntry(std::mutex& mutex, std::map<std::string, std::shared_ptr<SolveJob>>& jobs,
+           std::string id, bool optimal)
+      : mutex_(mutex), jobs_(jobs), id_(std::move(id)) {
+    if (id_.empty()) return;
+    job_ = std::make_shared<SolveJob>();
+    job_->optimal = optimal;
+    job_->start = std::chrono::steady_clock::now();
+    std::lock_guard lock(mutex_);
+    if (!jobs_.emplace(id_, job_).second)
+      throw ApiError{409, "job_exists", "a solve named \"" + id_ + "\" runs already"};
+  }
+  ~JobEntry() {
+    if (!job_) return;
+    std::lock_guard lock(mutex_);
+    jobs_.erase(id_);
+  }
+  JobEntry(const JobEntry&) = delete;
+  JobEntry& operator=(const JobEntry&) = delete;
+  SolveJob* job() const { return job_.get(); }
+
+ private:
+  std::mutex& mutex_;
+  std::map<std::string, std::shared_ptr<SolveJob>>& jobs_;
+  std::string id_;
+  std::shared_ptr<SolveJob> job_;
 };
 
 }  // namespace
@@ -288,10 +381,12 @@ std::string JsonApi::respond(const std::string& request, const OwnAddress& own,
       std::string headers = cors;
       if (allowed)
         headers +=
-            "Access-Control-Allow-Methods: GET, POST, OPTIONS\r\n"
+            "Access-Control-Allow-Methods: GET, POST, DELETE, OPTIONS\r\n"
             "Access-Control-Allow-Headers: Content-Type\r\nAccess-Control-Max-Age: 600\r\n";
-      return response(204, headers + "Allow: GET, POST, OPTIONS\r\n", "");
+      return response(204, headers + "Allow: GET, POST, DELETE, OPTIONS\r\n", "");
     }
+    if (http->path.rfind(kJobsPath, 0) == 0)
+      return jobResponse(http->method, http->path.substr(kJobsPath.size()), cors);
     if (http->path == kStatusPath) {
       if (http->method != "GET")
         throw ApiError{405, "method_not_allowed", "use GET", "Allow: GET\r\n"};
@@ -301,25 +396,48 @@ std::string JsonApi::respond(const std::string& request, const OwnAddress& own,
                   {"list_length", hooks_.listLength ? hooks_.listLength() : 0},
                   {"connections", hooks_.connections ? hooks_.connections() : 0},
                   {"optimal", {{"running", optimalRunning_.load()}, {"max", limits.maxOptimal}}},
-                  {"max_time_limit", limits.maxTimeLimit}};
+                  {"max_time_limit", limits.maxTimeLimit},
+                  {"huge_table", bigPFLoaded()}};
+      const ColorScheme scheme = hooks_.colorScheme ? hooks_.colorScheme() : kDefaultColorScheme;
+      json colors;
+      for (int face = 0; face < 6; ++face)
+        colors["URFDLB"[face] + std::string()] = hexColor(scheme[face]);
+      colors["free"] = hexColor(scheme[kFreeColorIndex]);
+      status["colors"] = colors;
       return jsonResponse(200, cors, status);
+    }
+    if (http->path == kCubePath) {
+      // The cube a text names, without solving it: the page shows it, or where the text is wrong.
+      if (http->method != "GET")
+        throw ApiError{405, "method_not_allowed", "use GET", "Allow: GET\r\n"};
+      const auto text = queryParameter(http->query, "cube");
+      if (!text) throw badRequest("the parameter \"cube\" is missing");
+      const CubeInput read = readRequestedCube(*text);
+      if (!read.cube)
+        throw ApiError{422, "invalid_cube", read.fault, "", faultPosition(read.fault, *text)};
+      return jsonResponse(200, cors, json{{"facelets", faceletText(*read.cube)}});
     }
     if (http->path != kSolvePath)
       throw ApiError{404, "not_found",
                      "no such API path: " + http->path + " (there are " + std::string(kSolvePath) +
-                         " and " + std::string(kStatusPath) + ")"};
+                         ", " + std::string(kCubePath) + ", " + std::string(kJobsPath) + "ID and " +
+                         std::string(kStatusPath) + ")"};
     SolveRequest solve;
     if (http->method == "POST") {
       if (const auto length = headerValue(request, "Content-Length")) {
+        // Digits only: stoul would take "-5" as a huge length and "13x" as 13.
         size_t n = 0;
-        try {
-          n = std::stoul(*length);
-        } catch (const std::exception&) {
+        if (length->empty() || length->size() > 9 ||
+            !std::all_of(length->begin(), length->end(),
+                         [](char c) { return c >= '0' && c <= '9'; }))
           throw badRequest("Content-Length is not a number");
-        }
-        if (n > http->body.size())
+        n = std::stoul(*length);
+        if (request.size() - http->body.size() + n > kMaxRequestBytes)
           throw ApiError{413, "too_large",
                          "a request may have at most 5001 bytes with its headers"};
+        if (n > http->body.size())
+          throw badRequest("the body ended before the " + std::to_string(n) +
+                           " bytes its Content-Length announces");
         http->body.resize(n);
       }
       solve = fromJson(http->body, limits);
@@ -329,10 +447,15 @@ std::string JsonApi::respond(const std::string& request, const OwnAddress& own,
       throw ApiError{405, "method_not_allowed", "use GET or POST", "Allow: GET, POST, OPTIONS\r\n"};
     }
     const CubeInput input = readRequestedCube(solve.cube);
-    if (!input.cube) throw ApiError{422, "invalid_cube", input.fault};
+    if (!input.cube)
+      throw ApiError{422, "invalid_cube", input.fault, "", faultPosition(input.fault, solve.cube)};
     if (hooks_.ready && !hooks_.ready())
       throw ApiError{503, "not_ready", "the tables are not loaded yet", "Retry-After: 10\r\n"};
-    const std::function<bool()> stopping = [this] { return hooks_.stopping && hooks_.stopping(); };
+    const JobEntry job(jobsMutex_, jobs_, solve.job, solve.optimal);
+    SolveJob* const named = job.job();
+    const std::function<bool()> stopping = [this, named] {
+      return (named && named->cancelled) || (hooks_.stopping && hooks_.stopping());
+    };
     RequestSolution found;
     if (solve.optimal) {
       OptimalSlot slot(optimalRunning_, limits.maxOptimal);
@@ -341,12 +464,17 @@ std::string JsonApi::respond(const std::string& request, const OwnAddress& own,
             503, "busy",
             std::to_string(limits.maxOptimal) + " optimal solves run already; try again later",
             "Retry-After: 5\r\n"};
-      found = solveRequestOptimal(*input.cube, solve.timeLimit, stopping);
+      found = solveRequestOptimal(*input.cube, solve.timeLimit, stopping, [named](int depth) {
+        if (named) named->depth = depth;
+      });
     } else {
       found = solveRequestFast(*input.cube, solve.stopAt, solve.timeLimit, stopping);
     }
-    if (found.outcome == RequestSolution::Outcome::Stopped)
+    if (found.outcome == RequestSolution::Outcome::Stopped) {
+      if (named && named->cancelled)
+        throw ApiError{409, "cancelled", "the solve \"" + solve.job + "\" was cancelled"};
       throw ApiError{503, "stopping", "the service is closing"};
+    }
     if (found.outcome == RequestSolution::Outcome::TimedOut)
       throw ApiError{
           503, "timed_out",
@@ -354,7 +482,10 @@ std::string JsonApi::respond(const std::string& request, const OwnAddress& own,
     json answer{{"maneuver", found.maneuver},
                 {"length", found.length},
                 {"optimal", found.optimal},
-                {"seconds", std::round(found.seconds * 1000) / 1000}};
+                // The length comment as the command line's JSON and the maneuver files have it.
+                {"comment", "(" + std::to_string(found.length) + (found.optimal ? "f*)" : "f)")},
+                {"seconds", std::round(found.seconds * 1000) / 1000},
+                {"facelets", faceletText(*input.cube)}};
     if (solve.addToList) {
       const std::optional<int> index =
           hooks_.addToList ? hooks_.addToList(*input.cube, found) : std::nullopt;
@@ -370,6 +501,38 @@ std::string JsonApi::respond(const std::string& request, const OwnAddress& own,
     throw;
   } catch (const std::exception& e) {
     return errorResponse({500, "search_failed", e.what()}, cors);
+  }
+}
+
+}  // namespace qd
+
+namespace qd {
+
+std::string JsonApi::jobResponse(const std::string& method, const std::string& id,
+                                 const std::string& cors) {
+  try {
+    if (!isJobId(id)) throw badRequest("a job is named by 1 to 64 letters, digits, \"-\" or \"_\"");
+    if (method != "GET" && method != "DELETE")
+      throw ApiError{405, "method_not_allowed", "use GET or DELETE", "Allow: GET, DELETE\r\n"};
+    std::shared_ptr<SolveJob> job;
+    {
+      std::lock_guard lock(jobsMutex_);
+      if (const auto it = jobs_.find(id); it != jobs_.end()) job = it->second;
+    }
+    if (!job)
+      throw ApiError{404, "no_such_job",
+                     "no solve named \"" + id + "\" runs (it has ended, or never started)"};
+    if (method == "DELETE") job->cancelled = true;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - job->start).count();
+    json answer{{"job", id},
+                {"mode", job->optimal ? "optimal" : "fast"},
+                {"state", job->cancelled ? "cancelling" : "running"},
+                {"seconds", std::round(seconds * 1000) / 1000}};
+    if (job->optimal) answer["depth"] = job->depth.load();
+    return jsonResponse(200, cors, answer);
+  } catch (const ApiError& e) {
+    return errorResponse(e, cors);
   }
 }
 

@@ -3,6 +3,9 @@
 //                         "time_limit": 10, "add_to_list": false}
 //   GET  /api/v1/solve?cube=...&mode=...   the same fields as query parameters
 //   GET  /api/v1/status
+//   GET  /api/v1/cube?cube=...   the 54 facelets of the cube a text names, or its fault
+//   GET  /api/v1/jobs/ID, DELETE /api/v1/jobs/ID   progress of, and cancelling, a solve that
+//                         named itself with "job": "ID" (the solve's own answer says it ended)
 // Answers carry Content-Type and Content-Length; errors are {"error": {"code", "message"}}.
 // A solve runs the engine on the request's own thread and touches the window's list only
 // when add_to_list is true. Browsers may read the answers (CORS) only from the origins the
@@ -10,12 +13,17 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cube/ColorScheme.h"
 #include "webserver/RequestOrigin.h"
 
 namespace qd {
@@ -54,6 +62,18 @@ struct JsonApiHooks {
   // Any thread: adds the solved cube to the window's list; the new entry's index, or nullopt
   // when "Add and Solve" is disabled meanwhile.
   std::function<std::optional<int>(const FaceletCube&, const RequestSolution&)> addToList;
+  // Any thread: the colours pictures of cubes are drawn in (cube.ini's scheme); empty: the
+  // default scheme.
+  std::function<ColorScheme()> colorScheme;
+};
+
+// A solve the client named, so that another request can follow and cancel it.
+struct SolveJob {
+  bool optimal = false;
+  std::chrono::steady_clock::time_point start;
+  std::atomic<bool> cancelled{false};
+  // The optimal search's length being searched now; 0 before the first.
+  std::atomic<int> depth{0};
 };
 
 class JsonApi {
@@ -67,8 +87,13 @@ class JsonApi {
   int optimalRunning() const { return optimalRunning_.load(); }
 
  private:
+  std::string jobResponse(const std::string& method, const std::string& id,
+                          const std::string& cors);
+
   JsonApiHooks hooks_;
   std::atomic<int> optimalRunning_{0};
+  std::mutex jobsMutex_;
+  std::map<std::string, std::shared_ptr<SolveJob>> jobs_;
 };
 
 }  // namespace qd

@@ -50,6 +50,9 @@ OwnAddress ownAddress(int port, bool allInterfaces) {
   own.port = port;
   own.hosts = {"127.0.0.1", "localhost", "::1"};
   if (!allInterfaces) return own;
+  // Clients on other machines name this one as their network does (its host name, a .local
+  // name, an alias): any Host will do.
+  own.anyHostName = true;
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0) return own;
   for (const ifaddrs* a = list; a; a = a->ifa_next) {
@@ -106,7 +109,31 @@ bool isOwnOrigin(std::string_view origin, const OwnAddress& own) {
   return std::find(own.hosts.begin(), own.hosts.end(), host) != own.hosts.end();
 }
 
+bool isOwnHost(std::string_view hostHeader, const OwnAddress& own) {
+  std::string text = lower(trim(hostHeader));
+  std::string host;
+  if (!text.empty() && text.front() == '[') {
+    const size_t close = text.find(']');
+    if (close == std::string::npos) return false;
+    host = text.substr(1, close - 1);
+  } else {
+    host = text.substr(0, text.find(':'));
+  }
+  if (own.anyHostName) return true;
+  while (!host.empty() && host.back() == '.') host.pop_back();
+  // An address in digits cannot be made to point elsewhere; a name can (DNS rebinding).
+  unsigned char buffer[sizeof(in6_addr)];
+  if (inet_pton(AF_INET, host.c_str(), buffer) == 1 ||
+      inet_pton(AF_INET6, host.c_str(), buffer) == 1)
+    return true;
+  return std::find(own.hosts.begin(), own.hosts.end(), host) != own.hosts.end();
+}
+
 bool fromAnotherSite(std::string_view request, const OwnAddress& own) {
+  // A page of a site whose name was pointed at 127.0.0.1 after it loaded sends its requests as
+  // its own (same-origin, no Origin on a GET, no Referer if it asks for none): only the Host
+  // header still names that site.
+  if (const auto host = headerValue(request, "Host"); host && !isOwnHost(*host, own)) return true;
   if (const auto site = headerValue(request, "Sec-Fetch-Site")) {
     const std::string s = lower(*site);
     if (s == "cross-site" || s == "same-site") return true;

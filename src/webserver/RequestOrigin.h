@@ -22,6 +22,7 @@ std::optional<std::string> headerValue(std::string_view request, std::string_vie
 struct OwnAddress {
   std::vector<std::string> hosts;  // lower case, IPv6 without brackets
   int port = 0;
+  bool anyHostName = false;  // on every interface: any Host header is this service's
 };
 // 127.0.0.1, localhost and ::1, and the interfaces' addresses when allInterfaces.
 OwnAddress ownAddress(int port, bool allInterfaces);
@@ -30,8 +31,13 @@ OwnAddress ownAddress(int port, bool allInterfaces);
 // (a page it served itself). "null" and anything unreadable are not.
 bool isOwnOrigin(std::string_view origin, const OwnAddress& own);
 
+// The Host header's host (port left out) is an address in digits or one of this service's own
+// names (any name when it listens on every interface).
+bool isOwnHost(std::string_view hostHeader, const OwnAddress& own);
+
 // A browser sent the request for a page of another site: Sec-Fetch-Site says "cross-site" or
-// "same-site", or an Origin or Referer names another origin than this service's.
+// "same-site", an Origin or Referer names another origin than this service's, or the Host
+// header names another host.
 bool fromAnotherSite(std::string_view request, const OwnAddress& own);
 
 // The commands that change the list, the editor or the scanner, or add a cube: a page of

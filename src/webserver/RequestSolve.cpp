@@ -4,13 +4,15 @@
 
 #include "cube/FaceCube.h"
 #include "cube/ManeuverText.h"
+#include "drivers/OptSearch.h"
+#include "drivers/TwoPhaseSolver.h"
 #include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
-#include "search/OptSearch.h"
+#include "search/ProgressPayload.h"
 #include "search/Search.h"
 #include "search/SolutionCheck.h"
-#include "search/TwoPhaseSolver.h"
 #include "settings/Options.h"
+#include "tables/HugeTables.h"
 
 namespace qd {
 
@@ -65,7 +67,8 @@ RequestSolution solveRequestFast(const FaceletCube& cube, int stopAt, double tim
 }
 
 RequestSolution solveRequestOptimal(const FaceletCube& cube, double timeLimit,
-                                    const std::function<bool()>& stopWanted) {
+                                    const std::function<bool()>& stopWanted,
+                                    const std::function<void(int depth)>& onDepth) {
   const auto start = Clock::now();
   RequestSolution s;
   if (FaceletCube(cube).facelets == FaceletCube().facelets) {
@@ -75,6 +78,8 @@ RequestSolution solveRequestOptimal(const FaceletCube& cube, double timeLimit,
   }
   const auto deadline = deadlineAfter(start, timeLimit);
   Options options;
+  // The huge table, when the server has it in memory, only makes the proof faster.
+  options.useBigTables = bigPFLoaded();
   ListEntry entry(cube);
   HeadlessMainLoop loop;
   OptimalSearch search(entry, loop, options);
@@ -82,6 +87,11 @@ RequestSolution solveRequestOptimal(const FaceletCube& cube, double timeLimit,
   entry.running = true;
   bool asked = false;
   bool late = false;
+  const MainLoop::HandlerId progress = loop.addMessageHandler([&](int msg, intptr_t, intptr_t n) {
+    if (msg != MsgOptimalProgress || !onDepth) return;
+    const OptimalProgressPayload payload = OptimalProgressPayload::decode(n);
+    if (!payload.isSolution()) onDepth(payload.length);
+  });
   search.StartOrResume();
   loop.runUntil([&] {
     if (entry.running && !asked && !late) {
@@ -93,6 +103,7 @@ RequestSolution solveRequestOptimal(const FaceletCube& cube, double timeLimit,
     }
     return !entry.running;
   });
+  loop.removeMessageHandler(progress);
   s.seconds = secondsSince(start);
   if (search.failure) std::rethrow_exception(search.failure);
   if (!search.lastResult.solved() || entry.optimalLength > IDA::kMaxLength) {

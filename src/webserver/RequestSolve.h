@@ -31,8 +31,10 @@ struct RequestSolution {
 // stopWanted said yes first. The cube must be complete and a real position.
 RequestSolution solveRequestFast(const FaceletCube& cube, int stopAt, double timeLimit,
                                  const std::function<bool()>& stopWanted);
-// Optimal: a shortest solution, TimedOut when timeLimit seconds pass first.
+// Optimal: a shortest solution, TimedOut when timeLimit seconds pass first. onDepth, when
+// given, hears each length the search begins.
 RequestSolution solveRequestOptimal(const FaceletCube& cube, double timeLimit,
-                                    const std::function<bool()>& stopWanted);
+                                    const std::function<bool()>& stopWanted,
+                                    const std::function<void(int depth)>& onDepth = {});
 
 }  // namespace qd

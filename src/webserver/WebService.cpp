@@ -17,6 +17,7 @@
 #include "platform/Messages.h"
 #include "platform/Ui.h"
 #include "tables/StandardTables.h"
+#include "webserver/AppFiles.h"
 #include "webserver/RequestOrigin.h"
 #include "webserver/RequestSolve.h"
 #include "webserver/WebFiles.h"
@@ -82,6 +83,12 @@ WebService::WebService(MainLoop& loop, CubeList& list, Ui& ui,
                          [this] { return server_.connections(); },
                          [this](const FaceletCube& cube, const RequestSolution& solution) {
                            return addSolvedCube(cube, solution);
+                         },
+                         [this] {
+                           ColorScheme scheme = kDefaultColorScheme;
+                           if (hooks_.colorScheme)
+                             loop_.invokeBlocking([&] { scheme = hooks_.colorScheme(); });
+                           return scheme;
                          }}),
       server_([this](const std::string& request, const std::string& peer) {
         return respond(request, peer);
@@ -134,6 +141,15 @@ void WebService::reportError(const std::string& message) {
 std::optional<std::string> WebService::respond(const std::string& request,
                                                const std::string& peer) {
   const auto start = Clock::now();
+  if (isAppRequest(request)) {
+    std::string answer = appResponse(webFolders_, request);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    writeLog(peer + " \"" + logRequestLine(request) + "\" app -> " +
+             answer.substr(9, answer.find('\r') - 9) + ", " + std::to_string(answer.size()) +
+             " bytes in " + std::to_string(ms) + " ms");
+    return answer;
+  }
   if (isJsonApiRequest(request)) {
     JsonApiLimits limits;
     OwnAddress own;

@@ -45,6 +45,8 @@ struct WebServiceHooks {
   std::function<std::string()> solveScannedCube;
   // Main thread: an error while a request was handled (the connection closed unanswered).
   std::function<void(const std::string& message)> showError;
+  // Main thread: the colour scheme of cube pictures, for the page; empty: the default scheme.
+  std::function<ColorScheme()> colorScheme;
   // Any thread, serialised by the service: one line per connection.
   std::function<void(const std::string& line)> log;
 };

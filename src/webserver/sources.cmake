@@ -5,6 +5,7 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RequestOrigin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RequestSolve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JsonApi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AppFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebServerSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TcpServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebService.cpp

@@ -196,6 +196,9 @@ TEST_F(BatchCommandTest, SigtermStopsTheRunAndSavesLikeCtrlC) {
 }
 
 TEST_F(BatchCommandTest, DashWritesTheListToStandardOutput) {
+  // The tests share their working folder: a "-" left there by an earlier faulty run would
+  // fail every later run.
+  fs::remove("-");
   const fs::path in = write("in.txt", "R U2 F'  //short\n");
   std::ostringstream outText, errText;
   const ParsedArgs args = parseArgs(batchCommand().options, {in.string(), "-o", "-"});
@@ -428,6 +431,38 @@ TEST_F(BatchCommandTest, SeveralRanksWithoutMpiAreRefused) {
             std::string::npos)
       << err;
   EXPECT_FALSE(fs::exists(out));
+}
+
+// The pool of solver objects saves the very files the window's autorun saved for the same
+// cubes and options (kept in batch-golden), whatever the number of threads.
+TEST_F(BatchCommandTest, SavesTheSameFilesAsTheAutorunDid) {
+  const fs::path golden = QD_BATCH_GOLDEN_DIR;
+  struct Case {
+    const char* file;
+    std::vector<std::string> options;
+    const char* cubes = "cubes.txt";
+  };
+  const Case cases[] = {
+      {"fast-20.txt", {}},
+      {"classic-21.txt", {"--classic", "--stop-at", "21"}},
+      {"triple-20.txt", {"--triple"}},
+      {"optimal.txt", {"--optimal"}, "optimal-cubes.txt"},
+      {"optimal.txt", {"--optimal", "--search-threads", "2"}, "optimal-cubes.txt"}};
+  const auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const Case& c : cases) {
+    for (const char* threads : {"1", "3"}) {
+      SCOPED_TRACE(std::string(c.file) + " on " + threads + " threads");
+      const fs::path out = dir / c.file;
+      std::vector<std::string> args = c.options;
+      args.insert(args.end(), {"-t", threads, (golden / c.cubes).string(), "-o", out.string()});
+      ASSERT_EQ(run(args), 0) << err;
+      EXPECT_EQ(bytes(out), bytes(golden / c.file));
+      fs::remove(out);
+    }
+  }
 }
 
 }  // namespace

@@ -252,10 +252,23 @@ TEST_F(ExportCommandTest, TheWindowTheCommandsAndCubeIniShareOneDefaultScheme) {
 }
 
 TEST_F(ExportCommandTest, DashWritesToStandardOutput) {
+  // The tests share their working folder: a "-" left there by an earlier faulty run would
+  // fail every later run.
+  fs::remove("-");
   const fs::path in = write("in.txt", "R U //x\nF\n");
   EXPECT_EQ(run({in.string(), "-o", "-"}), ExitOk) << err;
   EXPECT_EQ(outText, "R U    //x\r\nF  \r\n");
   EXPECT_NE(err.find("2 cubes written to standard output"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists("-"));
+  EXPECT_FALSE(fs::exists(dir / "-"));
+
+  // The web page with pictures too, titled after the file read.
+  outText.clear();
+  err.clear();
+  EXPECT_EQ(run({in.string(), "-o", "-", "--pictures"}), ExitOk) << err;
+  EXPECT_EQ(outText.rfind("<!DOCTYPE html>", 0), 0u) << outText.substr(0, 40);
+  EXPECT_NE(outText.find("<title>in</title>"), std::string::npos);
+  EXPECT_NE(outText.find("<div class=\"name\">x</div>"), std::string::npos);
   EXPECT_FALSE(fs::exists("-"));
   EXPECT_FALSE(fs::exists(dir / "-"));
 }
@@ -313,6 +326,18 @@ TEST_F(ExportCommandTest, LinesWithoutACubeAreReportedOnStderr) {
   EXPECT_EQ(read("out.txt"), "R  \r\n" + solved + "\r\n" + solved + "\r\n (R U \r\nU  \r\n");
   EXPECT_NE(err.find("quadrelle export: " + in.string() +
                      ": 2 lines held no cube and were read as the solved cube: lines 2, 4\n"),
+            std::string::npos)
+      << err;
+}
+
+TEST_F(ExportCommandTest, LinesThatTypedTextReadsAsOtherCubesAreReportedOnStderr) {
+  const fs::path in = write("in.txt", "r U R' U'\nR U\n[R, U]\n");
+  EXPECT_EQ(run({in.string(), "-o", (dir / "out.txt").string()}), ExitOk) << err;
+  EXPECT_EQ(read("out.txt"), "U R' U'  \r\nR U  \r\nR U  \r\n") << "read as files always are";
+  EXPECT_NE(err.find("quadrelle export: " + in.string() +
+                     ": 2 lines were read as maneuver files are, which skip wide turns, slices, "
+                     "rotations, brackets and the counts of groups; typed, they say another "
+                     "cube: lines 1, 3\n"),
             std::string::npos)
       << err;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "drivers/SearchSettings.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/Messages.h"
 #include "platform/ScriptedUi.h"
@@ -48,7 +49,7 @@ class HugeSolver : public ::testing::Test {
     for (int f : {0, 1, 2, 4}) cube.move(f);  // U R F L: four moves
     const CoordCube coord(cube);
     HeadlessMainLoop loop;
-    IDA ida(coord, loop, options);
+    IDA ida(coord, loop, searchSettingsOf(options));
     return ida.RunOptimal(IDA::kMaxLength);
   }
 

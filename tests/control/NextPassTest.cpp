@@ -5,8 +5,8 @@
 
 #include "control/ListDrivers.h"
 #include "cube/CubiCube.h"
+#include "drivers/TripSearch.h"
 #include "list/ListTestSupport.h"
-#include "search/TripSearch.h"
 #include "settings/Options.h"
 #include "support/TableSetup.h"
 

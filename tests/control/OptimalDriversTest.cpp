@@ -8,10 +8,10 @@
 #include "control/Autorun.h"
 #include "control/ListDrivers.h"
 #include "control/OptimalProgress.h"
+#include "drivers/OptSearch.h"
 #include "list/ListEntry.h"
 #include "list/ListTestSupport.h"
 #include "list/SearchDrivers.h"
-#include "search/OptSearch.h"
 #include "settings/Options.h"
 #include "support/TableSetup.h"
 

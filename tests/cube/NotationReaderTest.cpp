@@ -280,6 +280,20 @@ TEST(NotationReader, AHugeRepeatCountCostsOnlyItsBits) {
   bool tooLong = false;
   EXPECT_EQ(r.inverse(&tooLong), "");
   EXPECT_TRUE(tooLong);
+  // A count beyond what 64 bits hold is refused, never cut short to another count.
+  const ReadManeuver most = readManeuver("(R U)18446744073709551615");
+  ASSERT_EQ(most.fault, "");
+  moves.clear();
+  for (uint64_t i = 0; i < 18446744073709551615ull % 420; ++i) moves += "R U ";
+  EXPECT_EQ(most.cube().facelets, modelOf(moves).facelets);
+  for (const char* text : {"(R U)18446744073709551616", "(R U)99999999999999999999",
+                           "[R, U]'123456789012345678901234567890"}) {
+    const ReadManeuver big = readManeuver(text);
+    EXPECT_NE(big.fault.find("is too large"), std::string::npos) << text << ": " << big.fault;
+  }
+  EXPECT_EQ(readManeuver("R (U)99999999999999999999").fault,
+            "the count at position 6 is too large: a group is repeated at most "
+            "18446744073709551615 times");
   // Nothing repeated often is still nothing, at once.
   EXPECT_EQ(readManeuver("R ()999999999999999999 ( )3 U").inverse(&tooLong), "U' R'");
   EXPECT_FALSE(tooLong);

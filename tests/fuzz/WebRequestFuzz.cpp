@@ -1,7 +1,8 @@
 // The web service's requests as a connection reads them: any bytes give a path and a command
 // without a fault; a file request serves only a plain file inside the web folders (never one a
 // "..", an escape or a symbolic link leads out to), and every command that needs no solve
-// answers with a page.
+// answers with a page; the JSON API answers every request with a status and the body its
+// Content-Length announces.
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "list/CubeList.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
+#include "webserver/JsonApi.h"
 #include "webserver/WebFiles.h"
 #include "webserver/WebService.h"
 #include "webserver/WebText.h"
@@ -79,6 +81,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qd::fuzz::broken("a path is served while Add and Solve is disabled");
   (void)qd::webCommandName(command);
   (void)qd::withoutLengthComment(path);
+
+  if (qd::isJsonApiRequest(request)) {
+    // Here the tables are not loaded, so a solve request is answered 503 without a search.
+    qd::HeadlessMainLoop loop;
+    qd::ScriptedUi ui;
+    qd::CubeList list(ui, loop);
+    qd::WebService service(loop, list, ui, folders, {});
+    const std::optional<std::string> response = service.respond(request, "127.0.0.1");
+    if (!response || response->rfind("HTTP/1.1 ", 0) != 0)
+      qd::fuzz::broken("no JSON API answer for the request:", path);
+    const size_t end = response->find("\r\n\r\n");
+    const size_t length = response->find("\r\nContent-Length: ");
+    if (end == std::string::npos || length == std::string::npos || length > end)
+      qd::fuzz::broken("a JSON API answer without its headers:", *response);
+    const std::string body = response->substr(end + 4);
+    if (std::stoul(response->substr(length + 18)) != body.size())
+      qd::fuzz::broken("a JSON API body of another length than announced:", *response);
+    if (list.count() != 0) qd::fuzz::broken("a JSON API request changed the list:", path);
+    return 0;
+  }
 
   if (command == qd::WebCommand::FacePage || command == qd::WebCommand::Solve) {
     // These solve the cube (tables, seconds): only what is read from the path here.

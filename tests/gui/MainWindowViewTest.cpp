@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 
@@ -69,6 +70,36 @@ TEST_F(MainWindowViewTest, StartUpWithTheTablesReachesTheReadyState) {
   emit window->menuBar()->actions()[0]->menu()->aboutToShow();
   EXPECT_FALSE(window->action("Print All Cubes")->isEnabled());
   EXPECT_FALSE(window->action("Save Maneuvers...")->isEnabled());
+}
+
+// `quadrelle FILE`: the file is loaded once the tables are there, as "Load Maneuvers..." loads
+// it, titles included; a file that cannot be read is an error box and an empty list.
+TEST_F(MainWindowViewTest, AFileGivenAtStartIsLoadedOnceTheTablesAreThere) {
+  const fs::path file = configDir / "given.txt";
+  {
+    std::ofstream out(file);
+    out << "R U R' U' //first\nF2 D' //second\n";
+  }
+  window->openAfterStartUp(file);
+  // Not before the start-up, which may still ask its first-run question.
+  EXPECT_EQ(window->control().list.count(), 0);
+  ASSERT_TRUE(ready());
+  ASSERT_TRUE(runUntil([this] { return window->control().list.count() == 2; }));
+  EXPECT_EQ(window->control().list.entry(0).name, "first");
+  EXPECT_EQ(window->control().list.entry(1).name, "second");
+  EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("given.txt")))
+      << window->windowTitle().toStdString();
+
+  // Once the start-up is over, a file opens at once; a missing one says so.
+  bool errorShown = false;
+  whenBoxOpens([&errorShown](QMessageBox& box) {
+    errorShown = box.windowTitle() == QStringLiteral("Error");
+    box.button(QMessageBox::Ok)->click();
+  });
+  window->control().list.modified = false;
+  window->openAfterStartUp(configDir / "missing.txt");
+  EXPECT_TRUE(errorShown);
+  EXPECT_EQ(window->control().list.count(), 2);
 }
 
 TEST_F(MainWindowViewTest, ListClicksSelectPlainShiftAndCtrl) {

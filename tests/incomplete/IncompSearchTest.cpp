@@ -24,8 +24,9 @@ class IncompSearchTest : public testing::Test {
   };
 
   static Run run(const FaceletCube& cube, int maxLength, IncompOptions options = {},
-                 size_t stopAfter = 0) {
+                 size_t stopAfter = 0, int threads = 1) {
     IncompleteSearcher s{CubiCube(cube)};
+    s.threads = threads;
     options.centerTwistsCount = s.options.centerTwistsCount;
     s.options = options;
     Run r;
@@ -90,6 +91,45 @@ TEST_F(IncompSearchTest, NoSolutionIsReportedAfterTheStop) {
   const Run r = run(incompleteCube(centresOnly()), 5, {}, 7);
   EXPECT_EQ(r.solutions.size(), 7u);
   EXPECT_EQ(r.end, IncompleteSearcher::End::Stopped);
+  // On threads too, also in the middle of a length that they share (261 maneuvers of one and
+  // two moves come first), and in a case where every maneuver solves, so the threads find far
+  // more than is reported.
+  for (const size_t stopAfter : {size_t{7}, size_t{300}, size_t{100000}}) {
+    const Run t = run(incompleteCube(centresOnly()), 6, {}, stopAfter, 4);
+    EXPECT_EQ(t.solutions.size(), stopAfter);
+    EXPECT_EQ(t.end, IncompleteSearcher::End::Stopped);
+    const Run one = run(incompleteCube(centresOnly()), 6, {}, stopAfter, 1);
+    EXPECT_EQ(t.solutions, one.solutions);
+  }
+}
+
+// Threads list the same maneuvers in the same order, with the same marks and progress lines.
+TEST_F(IncompSearchTest, ThreadsListWhatOneThreadLists) {
+  IncompOptions noF;
+  noF.searchExcluded[F] = noF.outputExcluded[F] = noF.anyFaceExcluded = true;
+  const struct {
+    const char* name;
+    FaceletCube cube;
+    int length;
+    IncompOptions options;
+  } cases[] = {
+      {"OLL 45", lastLayerCase("F R U R' U' F'", true), 8, {}},
+      {"U-perm", lastLayerCase("R U' R U R U R U' R' U' R2", false), 10, {}},
+      {"without F", lastLayerCase("R U R' U R U2 R'", true), 9, noF},
+      {"centres only", incompleteCube(centresOnly()), 4, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Run one = run(c.cube, c.length, c.options);
+    ASSERT_FALSE(one.solutions.empty());
+    for (const int threads : {2, 5, 16}) {
+      const Run many = run(c.cube, c.length, c.options, 0, threads);
+      EXPECT_EQ(many.solutions, one.solutions) << threads;
+      EXPECT_EQ(many.first, one.first) << threads;
+      EXPECT_EQ(many.progress, one.progress) << threads;
+      EXPECT_EQ(many.end, IncompleteSearcher::End::MaxLength);
+    }
+  }
 }
 
 struct BruteCase {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <utility>
 
 #include "cube/CubiCube.h"
@@ -127,6 +128,28 @@ TEST_F(IncompTablesTest, SearchTablesStartAtTheGoal) {
   EXPECT_EQ(t.cornGoalDist[CubiCube(applyManeuver(CubiCube(), "R")).getCornPerm()], 1);
 }
 
+// The position and flip tables of edge groups against the cube multiplication of arrangements.
+TEST_F(IncompTablesTest, EdgeGroupMovesFollowTheCubeMultiplication) {
+  const uint8_t cubies[5] = {UR, UF, UL, UB, DR};
+  for (int k = 1; k <= 5; ++k) {
+    for (uint32_t r = 0; r < kEdgeGroupSize[k]; r += k == 5 ? 7 : 1) {
+      uint8_t pos[5];
+      orderedPositionDecode(r, k, 12, pos);
+      EdgeCubes e;
+      e.fill({NoEdge, kUndefinedOri});
+      for (int i = 0; i < k; ++i) e[pos[i]] = {cubies[i], 0};
+      ASSERT_EQ(edgeGroupPosOf(e, cubies, k), r);
+      for (int m = 0; m < 18; ++m) {
+        EdgeCubes moved;
+        edgeMultiply(e, moveCubeEdge[m], moved);
+        ASSERT_EQ(edgeGroupMoveAt(k, r, m), edgeGroupPosOf(moved, cubies, k)) << k << " " << r;
+        ASSERT_EQ(edgeGroupFlipMove[k - 1][r * 18 + m], edgeGroupFlipsOf(moved, cubies, k))
+            << k << " " << r << " " << m;
+      }
+    }
+  }
+}
+
 TEST_F(IncompTablesTest, EdgeGroupsFollowTheKnownEdges) {
   struct Case {
     int known;
@@ -149,6 +172,137 @@ TEST_F(IncompTablesTest, EdgeGroupsFollowTheKnownEdges) {
       EXPECT_EQ(g.cubies[1][0], 5) << c.known;
     }
   }
+}
+
+// Distances by a plain breadth-first search over the pieces themselves: the arrangement with
+// its undefined pieces and orientations is the state, and a move is the cube multiplication.
+uint8_t cubieOf(const CornerCubie& c) { return c.c; }
+uint8_t cubieOf(const EdgeCubie& e) { return e.e; }
+
+template <class Pieces, class Multiply>
+std::vector<std::pair<Pieces, int>> plainDistances(const Pieces& goal,
+                                                   const std::array<Pieces, 18>& moves,
+                                                   Multiply multiply) {
+  const auto key = [](const Pieces& p) {
+    std::string k;
+    for (const auto& piece : p)
+      k += {static_cast<char>(cubieOf(piece)), static_cast<char>(piece.o)};
+    return k;
+  };
+  std::map<std::string, int> seen{{key(goal), 0}};
+  std::vector<std::pair<Pieces, int>> all{{goal, 0}};
+  std::vector<Pieces> frontier{goal};
+  for (int d = 1; !frontier.empty(); ++d) {
+    std::vector<Pieces> next;
+    for (const Pieces& p : frontier)
+      for (const Pieces& m : moves) {
+        Pieces q;
+        multiply(p, m, q);
+        if (!seen.emplace(key(q), d).second) continue;
+        next.push_back(q);
+        all.push_back({q, d});
+      }
+    frontier.swap(next);
+  }
+  return all;
+}
+
+// The pattern tables built for one search, entry by entry against the plain search, on cubes
+// small enough to search plainly: each table over the pieces of such a cube.
+TEST_F(IncompTablesTest, PatternTablesAgreeWithAPlainSearch) {
+  clearPatternTableCache();
+  const auto nothing = [] {
+    CubiCube c;
+    c.corners.fill({NoCorner, kUndefinedOri});
+    c.edges.fill({NoEdge, kUndefinedOri});
+    return c;
+  };
+  {
+    SCOPED_TRACE("two edges swapped, the flip of one given");
+    CubiCube cube = nothing();
+    cube.edges[UR] = {UF, 0};
+    cube.edges[UF] = {UR, kUndefinedOri};
+    CubiCube goal = nothing();
+    goal.edges[UF] = {UF, 0};
+    goal.edges[UR] = {UR, kUndefinedOri};
+    SearchTables t = buildSearchTables(cube);
+    attachPatternTables(t);
+    ASSERT_EQ(t.groups.count, 1);
+    ASSERT_TRUE(t.edgeFlipDist[0]);
+    EXPECT_FALSE(t.cornerTwistDist);
+    EXPECT_FALSE(t.flipDist);
+    const int k = t.groups.size[0];
+    const auto plain = plainDistances(goal.edges, moveCubeEdge, edgeMultiply);
+    EXPECT_EQ(plain.size(), 132u * 2);
+    for (const auto& [edges, d] : plain) {
+      const uint32_t pos = edgeGroupPosOf(edges, t.groups.cubies[0].data(), k);
+      const uint8_t flips = edgeGroupFlipsOf(edges, t.groups.cubies[0].data(), k);
+      ASSERT_EQ((*t.edgeFlipDist[0])[pos << k | flips], d);
+      // UR's flip is not given: both of its values are as far.
+      const uint32_t urBit = t.groups.cubies[0][0] == UR ? 1 : 2;
+      ASSERT_EQ((*t.edgeFlipDist[0])[pos << k | (flips ^ urBit)], d);
+    }
+  }
+  {
+    SCOPED_TRACE("every twist, one corner");
+    CubiCube cube = nothing();
+    for (auto& c : cube.corners) c.o = 0;
+    cube.corners[UFL] = {UFL, 0};
+    SearchTables t = buildSearchTables(cube);
+    attachPatternTables(t);
+    ASSERT_TRUE(t.cornerTwistDist);
+    ASSERT_EQ(t.cornerCount, 1);
+    const auto plain = plainDistances(cube.corners, moveCubeCorner, cornerMultiply);
+    EXPECT_EQ(plain.size(), 8u * 2187);
+    for (const auto& [corners, d] : plain) {
+      CubiCube c;
+      for (int p = 0; p < 8; ++p) c.corners[p].o = corners[p].o;
+      const uint32_t i =
+          cornerGroupPosOf(corners, t.cornerCubies.data(), 1) * uint32_t{2187} + c.getTwist();
+      ASSERT_EQ((*t.cornerTwistDist)[i], d);
+    }
+  }
+  {
+    SCOPED_TRACE("every flip, one edge");
+    CubiCube cube = nothing();
+    for (auto& e : cube.edges) e.o = 0;
+    cube.edges[DB] = {DB, 0};
+    SearchTables t = buildSearchTables(cube);
+    attachPatternTables(t);
+    ASSERT_TRUE(t.flipDist);
+    ASSERT_EQ(t.flipEdgeCount, 1);
+    const auto plain = plainDistances(cube.edges, moveCubeEdge, edgeMultiply);
+    EXPECT_EQ(plain.size(), 12u * 2048);
+    for (const auto& [edges, d] : plain) {
+      const uint32_t i =
+          edgeGroupPosOf(edges, t.flipEdgeCubies.data(), 1) * 2048u + (flipSetOf(edges) >> 1);
+      ASSERT_EQ((*t.flipDist)[i], d);
+    }
+  }
+}
+
+// The states within five moves of solved, counted by distance, are the cube's own counts: the
+// key tells every state apart and the breadth-first search misses none.
+TEST_F(IncompTablesTest, PerimeterHoldsEveryStateWithinFiveMoves) {
+  SearchTables t = buildSearchTables(CubiCube());
+  ASSERT_TRUE(t.perimeterTable);
+  attachPatternTables(t);
+  ASSERT_TRUE(t.perimeter);
+  ASSERT_EQ(t.perimeter->radius, 5);
+  std::array<uint64_t, 6> count{};
+  for (const SearchTables::Perimeter::Slot& c : t.perimeter->cells)
+    if (c.key != ~uint64_t{0}) ++count.at(c.dist);
+  EXPECT_EQ(count, (std::array<uint64_t, 6>{1, 18, 243, 3240, 43239, 574908}));
+  // A cube six moves away is beyond it.
+  const CubiCube six = applyManeuver(CubiCube(), "R U F D L B");
+  const auto key = [&](const CubiCube& c) {
+    return SearchTables::Perimeter::keyOf(c.getCornPerm(), c.getTwist(),
+                                          edgeGroupPosOf(c.edges, t.groups.cubies[0].data(), 5),
+                                          edgeGroupPosOf(c.edges, t.groups.cubies[1].data(), 5));
+  };
+  EXPECT_EQ(t.perimeter->distance(key(six), flipSetOf(six.edges)), 6);
+  const CubiCube three = applyManeuver(CubiCube(), "R U2 F'");
+  EXPECT_EQ(t.perimeter->distance(key(three), flipSetOf(three.edges)), 3);
 }
 
 }  // namespace

@@ -148,5 +148,23 @@ TEST_F(IncompleteWindowTest, AddSolutionsAddsOneCubePerSolutionLineWithoutAsking
   EXPECT_EQ(window.ManInfo.size(), 11u) << "the memo is not changed";
 }
 
+// The window's search runs on every core; what it shows comes in the order of one thread.
+TEST_F(IncompleteWindowTest, ThreadsShowTheLinesOfOneThread) {
+  EXPECT_GE(window.searchThreads, 1);
+  const FaceletCube sune = lastLayerCase("R U R' U R U2 R'", true);
+  std::vector<std::vector<std::string>> shown;
+  for (const int threads : {1, 4}) {
+    window.searchThreads = threads;
+    window.StartIncompleteSearch(sune);
+    waitForLines(80);  // the maneuvers of 7, 8 and 9 moves and a few of 10
+    window.BStopClick();
+    window.waitForSearch();
+    shown.emplace_back(window.ManInfo.begin(), window.ManInfo.begin() + 80);
+    window.BClearClick();
+  }
+  EXPECT_EQ(shown[0], shown[1]);
+  EXPECT_EQ(shown[0][3], "Searching depth 7");
+}
+
 }  // namespace
 }  // namespace qd::test

@@ -2,15 +2,19 @@
 // replayed on their cubes, and stops from the poll callback.
 #include <gtest/gtest.h>
 #include <quadrelle/quadrelle.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/ThreadWatch.h"
 
 namespace {
 
@@ -168,6 +172,64 @@ TEST(LibrarySolve, PollCallbackStopsASolveThatWouldRunLong) {
   }
 }
 
+// Many solves on one thread start no thread per solve: a plain call starts none, and one
+// with a poll callback starts its thread's worker once and keeps it.
+TEST(LibrarySolve, ManySolvesStartNoThreadPerSolve) {
+  std::vector<Cube> cubes;
+  for (unsigned seed = 100; seed < 130; ++seed) cubes.push_back(Cube::random(seed));
+  const auto solveAll = [&](const quadrelle::SolveOptions& options) {
+    for (const Cube& c : cubes) {
+      const auto s = tables().solve(c, options);
+      ASSERT_TRUE(s) << s.error().message;
+      expectSolves(c, *s);
+    }
+  };
+  solveAll({.stopAt = 21});
+  {
+    qd::test::ThreadWatch watch;
+    solveAll({.stopAt = 21});
+    solveAll({.stopAt = 21, .mode = quadrelle::Mode::kTriple});
+    EXPECT_EQ(watch.newThreads(), 0);
+  }
+  qd::test::ThreadWatch watch;
+  solveAll({.stopAt = 21, .poll = [] { return true; }});
+  solveAll({.stopAt = 21, .mode = quadrelle::Mode::kClassic, .poll = [] { return true; }});
+  EXPECT_LE(watch.newThreads(), 1);
+}
+
+// A process forked after solves that started the calling thread's kept threads (the polled
+// worker, the time limit's watcher) solves as well: it starts threads of its own instead of
+// waiting for its parent's, which it does not have.
+TEST(LibrarySolve, AForkedProcessSolvesToo) {
+  const Cube cube = Cube::random(7);
+  const quadrelle::SolveOptions polled{
+      .stopAt = 21, .timeLimit = std::chrono::seconds(60), .poll = [] { return true; }};
+  const quadrelle::SolveOptions timed{.stopAt = 21, .timeLimit = std::chrono::seconds(60)};
+  ASSERT_TRUE(tables().solve(cube, polled));
+  ASSERT_TRUE(tables().solve(cube, timed));
+  ASSERT_TRUE(tables().optimal(*Cube::parse("R U F"), {.threads = 1, .poll = [] { return true; }}));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool ok =
+        tables().solve(cube, polled) && tables().solve(cube, timed) &&
+        tables().optimal(*Cube::parse("R U F"), {.threads = 1, .poll = [] { return true; }});
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  pid_t done = 0;
+  for (int waited = 0; waited < 600 && done == 0; ++waited) {
+    done = waitpid(child, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the forked process did not finish its solves";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST(LibrarySolve, TimeLimitEndsASolveWithItsBestSolution) {
   const Cube cube = Cube::random(12);
   const auto r = tables().solve(
@@ -210,6 +272,29 @@ TEST(LibraryOptimal, SolvesShortScramblesOptimally) {
     ASSERT_FALSE(depths.empty()) << c.scramble;
     for (size_t i = 1; i < depths.size(); ++i) EXPECT_EQ(depths[i], depths[i - 1] + 1);
     EXPECT_EQ(depths.back(), c.optimal);
+  }
+}
+
+// The progress of an optimal search comes on the calling thread, with and without a poll
+// callback (which makes the search run on a worker), one report per length in order.
+TEST(LibraryOptimal, ProgressComesOnTheCallingThread) {
+  const Cube cube = *Cube::parse("R U2 F' L D' B2 R' U F2");
+  for (const bool polled : {false, true}) {
+    std::vector<int> depths;
+    bool elsewhere = false;
+    const auto caller = std::this_thread::get_id();
+    quadrelle::OptimalOptions options{.threads = 1, .progress = [&](int depth, uint64_t) {
+                                        depths.push_back(depth);
+                                        elsewhere =
+                                            elsewhere || std::this_thread::get_id() != caller;
+                                      }};
+    if (polled) options.poll = [] { return true; };
+    const auto s = tables().optimal(cube, options);
+    ASSERT_TRUE(s) << s.error().message;
+    EXPECT_EQ(s->length, 9);
+    EXPECT_FALSE(elsewhere) << (polled ? "polled" : "plain");
+    ASSERT_EQ(depths.size(), 9u);
+    for (size_t i = 0; i < depths.size(); ++i) EXPECT_EQ(depths[i], static_cast<int>(i) + 1);
   }
 }
 

@@ -60,6 +60,11 @@ class Solve(unittest.TestCase):
                 self.assertTrue(s.optimal)
                 self.assertTrue(quadrelle.apply(scramble, s.maneuver).is_solved())
                 self.assertEqual(depths[-1], shortest)
+                self.assertEqual(s.comment, "(%df*)" % shortest)
+                self.assertGreaterEqual(s.seconds, 0)
+                self.assertAlmostEqual(s.seconds, s.milliseconds / 1000)
+        fast = tables().solve("R U R' U'")
+        self.assertEqual(fast.comment, "(%df)" % fast.length)
 
     def test_time_limit_returns_the_best_solution_found(self):
         cube = quadrelle.Cube.random(seed=3)
@@ -344,11 +349,16 @@ class InterpreterExit(unittest.TestCase):
             import quadrelle
             tables = quadrelle.Tables(os.environ["QUADRELLE_DATA_DIR"])
             cube = quadrelle.Cube.random(seed=4)
-            calls = [lambda: tables.optimal(cube, threads=1),
+            # Left only once the optimal search runs: on a loaded machine its thread may not
+            # have started it yet, and a search after the exit is refused with other words.
+            searching = threading.Event()
+            calls = [lambda: tables.optimal(cube, threads=1,
+                                            progress=lambda depth, nodes: searching.set()),
                      lambda: tables.solve(cube, stop_at=10),
                      lambda: tables.search_incomplete(cube.facelets)]
             for call in calls:
                 threading.Thread(target=call, daemon=True).start()
+            searching.wait(60)
             time.sleep(0.5)
             print("leaving", flush=True)
             """

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cube/CubeDefs.h"
+#include "cube/Notation.h"
 #include "cube/RandomCube.h"
 #include "list/ListEntry.h"
 #include "list/ListTestSupport.h"
@@ -254,6 +255,38 @@ TEST_F(ManeuverFilesTest, LinesWithoutACubeAreReported) {
   EXPECT_EQ(noCubeReport({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
             "12 lines held no cube and were read as the solved cube: lines 1, 2, 3, 4, 5, 6, 7, "
             "8, 9, 10 and 2 more");
+}
+
+// Files keep their lenient reading; a line that typed text would read as another cube (common
+// notation pasted into a file) is found so that the commands can say so.
+TEST_F(ManeuverFilesTest, LinesThatTypedTextReadsAsOtherCubesAreFound) {
+  const struct {
+    const char* line;
+    bool other;
+  } cases[] = {
+      {"r U R' U' r' F R F'", true},  // the file skips r
+      {"[R, U]", true},               // the file reads R U
+      {"y R", true},                  // the turn of the face that y brought to the right: F
+      {"R2 u   //name", true},
+      {"R U R' U'", false},
+      {"R2' F", false},
+      {"R2 F' (5f*)", false},
+      {"R U (18f)   //x", false},
+      {"U2 (OLL 21)", false},  // no typed maneuver: O is no move
+      {"nonsense", false},
+      {"", false},
+      {"UF UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR ", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readsOtherwiseAsTyped(c.line), c.other) << c.line;
+
+  const LoadResult r = loadManeuverFile(list, write("typed.txt", "R\n[R, U]\n(R U)3\nr U\n"));
+  EXPECT_EQ(r.noCubeLines, (std::vector<int>{3}));
+  EXPECT_EQ(r.otherAsTypedLines, (std::vector<int>{2, 4})) << "line 3 is told once";
+  EXPECT_EQ(list.entry(1).facelets, readManeuverLine("R U").cube.facelets) << "read as before";
+  EXPECT_EQ(otherAsTypedReport({}), "");
+  EXPECT_EQ(otherAsTypedReport({4}),
+            "1 line was read as maneuver files are, which skip wide turns, slices, rotations, "
+            "brackets and the counts of groups; typed, it says another cube: line 4");
 }
 
 TEST_F(ManeuverFilesTest, EscapeStopsAfterTheCurrentLine) {

@@ -10,11 +10,13 @@
 #include <random>
 
 #include "cube/Notation.h"
+#include "drivers/OptSearch.h"
+#include "drivers/SearchSettings.h"
+#include "drivers/TwoPhaseSolver.h"
 #include "platform/HeadlessMainLoop.h"
-#include "search/OptSearch.h"
 #include "search/Search.h"
 #include "search/SearchSetup.h"
-#include "search/TwoPhaseSolver.h"
+#include "search/TwoPhaseEngine.h"
 #include "settings/Options.h"
 #include "support/TableSetup.h"
 #include "tables/CenterTables.h"
@@ -161,6 +163,27 @@ TEST(CenterSearch, NothingWithinStopAtPlusTwoEndsTheSolveWithItsFirstSolution) {
   }
 }
 
+// The engine's solve ends the same way: with its first solution out of reach, said as such,
+// and not as a proof that nothing shorter exists.
+TEST(CenterSearch, TheEngineEndsASolveOutOfReachWithItsFirstSolution) {
+  REQUIRE_CENTER_TABLES();
+  const ListEntry cube = centerCube("R U F D L B R2 U' F2 D2 L' | U0 R0 F0 D0 L0 B0");
+  TwoPhaseEngine engine;
+  for (const SolveMode mode : {SolveMode::kClassic, SolveMode::kTriple, SolveMode::kFast}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    TwoPhaseRequest request;
+    request.stopAt = 20;
+    request.mode = mode;
+    request.centerTwists = true;
+    request.timeLimit = std::chrono::seconds(120);  // a regression fails instead of hanging
+    const TwoPhaseResult r = engine.solve(cube, request);
+    EXPECT_EQ(r.end, TwoPhaseEnd::kOutOfReach) << r.maneuver;
+    EXPECT_GT(r.length, request.stopAt + 2);
+    EXPECT_GE(r.bound, 0);
+    EXPECT_TRUE(solvesWithCentres(cube, r.maneuver)) << r.maneuver;
+  }
+}
+
 // Phase 2 of a centre-twisted cube is given at most 12 moves, however long the solutions
 // allowed: every solution of every pass (each pass asks for one shorter than the last) ends
 // with at most 12 phase-2 moves and solves the cube with its centres.
@@ -173,7 +196,7 @@ TEST(CenterSearch, PhaseTwoTakesAtMostTwelveMoves) {
     const ListEntry entry = centerCube(text);
     CubiCube cube(entry);
     const CoordCube coord(cube);
-    IDA ida(coord, loop, options);
+    IDA ida(coord, loop, searchSettingsOf(options));
     ida.setMaxLength(30);
     for (int pass = 0; pass < 2; ++pass) {
       const SearchResult r = ida.RunTwoPhase();
@@ -249,7 +272,7 @@ TEST(CenterSearch, WithoutTheTableACentreTwistedCubeIsRefusedClearly) {
   cube.centerTwistMode = 1;
   const CoordCube coord(cube);
   try {
-    IDA search(coord, loop, options);
+    IDA search(coord, loop, searchSettingsOf(options));
     ADD_FAILURE() << "a centre-twisted cube was taken without the table";
   } catch (const std::invalid_argument& e) {
     EXPECT_NE(std::string(e.what()).find("phase1CntPF.prun"), std::string::npos) << e.what();

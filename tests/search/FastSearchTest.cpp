@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "drivers/SearchSettings.h"
+#include "drivers/TripSearch.h"
+#include "drivers/TwoPhaseSolver.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/SearchSetup.h"
-#include "search/TripSearch.h"
-#include "search/TwoPhaseSolver.h"
 #include "settings/Options.h"
 #include "support/CubeSetup.h"
 #include "support/TableSetup.h"
@@ -43,7 +44,8 @@ TEST_F(FastSearchTest, APausedSearchGoesOnWithTheSameSolutions) {
   for (int n = 0; n < 4; ++n) {
     CubiCube cube = test::randomCube(rng);
     CoordCube coord(cube);
-    IDA whole(coord, loop_, options_), stepped(coord, loop_, options_);
+    IDA whole(coord, loop_, searchSettingsOf(options_)),
+        stepped(coord, loop_, searchSettingsOf(options_));
     int limit = 1, pauses = 0;
     stepped.setPhase1Limit(limit);
     for (int bound = 30; bound >= 22;) {
@@ -74,7 +76,8 @@ TEST_F(FastSearchTest, ABudgetPauseLosesNothing) {
   for (int n = 0; n < 4; ++n) {
     CubiCube cube = test::randomCube(rng);
     CoordCube coord(cube);
-    IDA whole(coord, loop_, options_), sliced(coord, loop_, options_);
+    IDA whole(coord, loop_, searchSettingsOf(options_)),
+        sliced(coord, loop_, searchSettingsOf(options_));
     sliced.setNodeBudget(37);
     int pauses = 0;
     for (int bound = 30; bound >= 21;) {
@@ -105,7 +108,7 @@ TEST_F(FastSearchTest, SkippingTheWalkKeepsEverySolutionValid) {
   for (int n = 0; n < 20; ++n) {
     CubiCube cube = test::randomCube(rng);
     CoordCube coord(cube);
-    IDA ida(coord, loop_, options_);
+    IDA ida(coord, loop_, searchSettingsOf(options_));
     int bound = 30;
     for (;;) {
       ida.setMaxLength(bound);
@@ -129,7 +132,8 @@ TEST_F(FastSearchTest, CountedAndUncountedSearchesFindTheSameSolutions) {
   for (int n = 0; n < 8; ++n) {
     CubiCube cube = test::randomCube(rng);
     CoordCube coord(cube);
-    IDA lean(coord, loop_, options_), counted(coord, loop_, options_);
+    IDA lean(coord, loop_, searchSettingsOf(options_)),
+        counted(coord, loop_, searchSettingsOf(options_));
     counted.setNodeBudget(UINT64_MAX - 1);
     for (int bound = 30; bound >= 21;) {
       lean.setMaxLength(bound);

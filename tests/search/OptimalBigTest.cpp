@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "drivers/SearchSettings.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
 #include "search/Search.h"
@@ -35,7 +36,7 @@ class OptimalBig : public ::testing::Test {
     Options options;
     options.useBigTables = big;
     const CoordCube coord(cube);
-    auto ida = std::make_unique<IDA>(coord, loop_, options);
+    auto ida = std::make_unique<IDA>(coord, loop_, searchSettingsOf(options));
     ida->setMode(SearchMode::kOptimal);
     return ida;
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cube/Notation.h"
+#include "drivers/SearchSettings.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ProgressSink.h"
 #include "platform/ScriptedUi.h"
@@ -85,7 +86,7 @@ Recorded record(const Golden& g) {
   HeadlessMainLoop loop;
   Options options;
   options.useBigTables = g.variant == Variant::kBig;
-  IDA ida(coord, loop, options);
+  IDA ida(coord, loop, searchSettingsOf(options));
   EXPECT_EQ(ida.usesBigTables(), g.variant == Variant::kBig);
   EXPECT_EQ(ida.centerTwistMode(), g.variant == Variant::kCenter);
   Recorded r;

@@ -15,8 +15,9 @@
 
 #include "control/OptimalProgress.h"
 #include "cube/Symmetries.h"
+#include "drivers/OptSearch.h"
+#include "drivers/SearchSettings.h"
 #include "platform/HeadlessMainLoop.h"
-#include "search/OptSearch.h"
 #include "search/ProgressPayload.h"
 #include "search/Search.h"
 #include "search/SearchSetup.h"
@@ -122,7 +123,7 @@ class OptimalModeTest : public ::testing::Test {
   std::unique_ptr<IDA> searchFor(const CubiCube& cube) {
     CubiCube scratch = cube;
     CoordCube coord(scratch);
-    auto ida = std::make_unique<IDA>(coord, loop_, options_);
+    auto ida = std::make_unique<IDA>(coord, loop_, searchSettingsOf(options_));
     ida->setMode(SearchMode::kOptimal);
     return ida;
   }
@@ -315,7 +316,7 @@ TEST_F(OptimalSearchTest, EighteenMoveSolutionIsMarked18fStar) {
   const CubiCube cube;
   CubiCube scratch = cube;
   CoordCube coord(scratch);
-  IDA done(coord, loop_, options_);
+  IDA done(coord, loop_, searchSettingsOf(options_));
   // A finished thread holding an 18-move sequence as its result.
   holdResult(done, moves);
   search.SearchDone(done);
@@ -336,7 +337,7 @@ TEST_F(OptimalSearchTest, AManeuverThatDoesNotSolveIsNeverStored) {
   search.markModified = [&] { ++modified; };
   CubiCube scratch;
   CoordCube coord(scratch);
-  IDA done(coord, loop_, options_);
+  IDA done(coord, loop_, searchSettingsOf(options_));
   holdResult(done, {0, 4});  // U R2 instead of U R
   search.SearchDone(done);
   EXPECT_EQ(entry.optimalManeuver, "Status: Not running");

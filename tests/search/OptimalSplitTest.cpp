@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "drivers/SearchSettings.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/ProgressPayload.h"
 #include "search/Search.h"
@@ -32,7 +33,7 @@ class OptimalSplitTest : public ::testing::Test {
   std::unique_ptr<IDA> searchFor(const CubiCube& cube) {
     CubiCube scratch = cube;
     CoordCube coord(scratch);
-    auto ida = std::make_unique<IDA>(coord, loop_, options_);
+    auto ida = std::make_unique<IDA>(coord, loop_, searchSettingsOf(options_));
     ida->setMode(SearchMode::kOptimal);
     return ida;
   }
@@ -136,15 +137,25 @@ TEST_F(OptimalSplitTest, SolvedCubeNeedsNoMovesAndPostsNothing) {
 TEST_F(OptimalSplitTest, AStopEndsEveryThreadAndTheStoppedLengthStartsAgainOnResume) {
   const char* const scramble = "D L2 D2 F L2 U2 R L' D R' F R' B' U R2";
   const CubiCube cube = applyManeuver(CubiCube(), scramble);
-  auto ida = searchFor(cube);
-  ida->setOptimalThreads(2);
+  auto whole = searchFor(cube);
+  const SearchResult found = whole->RunOptimal(IDA::kMaxLength);
+  ASSERT_TRUE(found.solved());
   constexpr int kStopAt = 11;  // stopped once 11-move sequences are searched
+  std::unique_ptr<IDA> ida;
   std::vector<int> first;
-  runThread(*ida, [&](int n) {
-    first.push_back(n);
-    if (n == kStopAt) ida->terminate();
-  });
-  ASSERT_EQ(ida->result(), SearchResult::stopped());
+  // On a loaded machine the stop may land lengths later, too near the solution to leave a
+  // length to continue: such a late stop is tried again on a fresh search.
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    ida = searchFor(cube);
+    ida->setOptimalThreads(2);
+    first.clear();
+    runThread(*ida, [&](int n) {
+      first.push_back(n);
+      if (n == kStopAt) ida->terminate();
+    });
+    ASSERT_EQ(ida->result(), SearchResult::stopped());
+    if (ida->depth() + 2 < found.length) break;
+  }
   // The length under way when the stop came (the search may have gone on a little meanwhile).
   const int reached = ida->depth() + 1;
   ASSERT_GE(reached, kStopAt);
@@ -154,9 +165,6 @@ TEST_F(OptimalSplitTest, AStopEndsEveryThreadAndTheStoppedLengthStartsAgainOnRes
 
   // The continuation (here on one thread) goes on with the stopped length, not length 1, and
   // counts the nodes of each length as an unbroken search does.
-  auto whole = searchFor(cube);
-  const SearchResult found = whole->RunOptimal(IDA::kMaxLength);
-  ASSERT_TRUE(found.solved());
   IDA next(*ida);
   next.setMode(SearchMode::kOptimal);
   next.setOptimalThreads(1);
@@ -215,11 +223,18 @@ TEST_F(OptimalSplitTest, ASearchStoppedOnOneThreadGoesOnOnTwo) {
   ASSERT_TRUE(found.solved());
   ASSERT_GE(found.length, 14);
 
-  auto ida = searchFor(cube);
-  runThread(*ida, [&](int n) {
-    if (n == 11) ida->terminate();
-  });
-  ASSERT_EQ(ida->result(), SearchResult::stopped());
+  // The stop is asked for when the message of length 11 reaches this thread; on a loaded
+  // machine the search may be lengths further by then, leaving no full length before the
+  // solution to compare. Such a late stop is tried again on a fresh search.
+  std::unique_ptr<IDA> ida;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    ida = searchFor(cube);
+    runThread(*ida, [&](int n) {
+      if (n == 11) ida->terminate();
+    });
+    ASSERT_EQ(ida->result(), SearchResult::stopped());
+    if (ida->depth() + 2 < found.length) break;
+  }
   IDA next(*ida);
   next.setMode(SearchMode::kOptimal);
   next.setOptimalThreads(2);

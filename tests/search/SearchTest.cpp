@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cube/Symmetries.h"
+#include "drivers/SearchSettings.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/SearchSetup.h"
 #include "settings/Options.h"
@@ -29,7 +30,7 @@ class IDATest : public ::testing::Test {
 
   std::unique_ptr<IDA> searchFor(CubiCube cube) {
     CoordCube coord(cube);
-    return std::make_unique<IDA>(coord, loop_, options_);
+    return std::make_unique<IDA>(coord, loop_, searchSettingsOf(options_));
   }
   std::unique_ptr<IDA> searchFor(std::string_view maneuver) {
     return searchFor(applyManeuver(CubiCube(), maneuver));

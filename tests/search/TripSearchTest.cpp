@@ -1,5 +1,5 @@
 // TripleSearch passes on a headless main loop, and the TwoPhaseSolver that runs them.
-#include "search/TripSearch.h"
+#include "drivers/TripSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <tuple>
 #include <vector>
 
+#include "drivers/PassWorker.h"
+#include "drivers/TwoPhaseSolver.h"
 #include "platform/HeadlessMainLoop.h"
-#include "search/PassWorker.h"
 #include "search/SearchSetup.h"
 #include "search/SolutionCheck.h"
-#include "search/TwoPhaseSolver.h"
 #include "settings/Options.h"
 #include "support/CubeSetup.h"
 #include "support/TableSetup.h"

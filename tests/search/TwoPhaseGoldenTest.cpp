@@ -12,6 +12,7 @@
 #include "cube/CubiCube.h"
 #include "cube/ManeuverText.h"
 #include "cube/Symmetries.h"
+#include "drivers/SearchSettings.h"
 #include "platform/HeadlessMainLoop.h"
 #include "search/PassSearch.h"
 #include "search/Search.h"
@@ -46,7 +47,7 @@ std::vector<std::string> passes(const char* scramble, int orientation, int stop)
   CoordCube coord(cube);
   HeadlessMainLoop loop;
   const Options options;
-  IDA ida(coord, loop, options);
+  IDA ida(coord, loop, searchSettingsOf(options));
   ida.setMaxLength(30);
   std::vector<std::string> found;
   for (;;) {

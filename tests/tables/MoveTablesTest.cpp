@@ -122,3 +122,37 @@ TEST_F(MoveTables, CoordCubeOfSolvedAndTurnedCubes) {
 
 }  // namespace
 }  // namespace qd
+
+namespace qd {
+namespace {
+
+// The two-phase coordinate cube holds what the full one holds for orientation 0 and the slice
+// edges of all three orientations, and leaves the cube as it found it.
+TEST_F(MoveTables, TwoPhaseCoordinatesAgreeWithTheFullOnes) {
+  std::mt19937 rng(21);
+  for (int n = 0; n < 200; ++n) {
+    CubiCube cube = test::randomCube(rng, n % 30);
+    cube.centerTwistMode = n % 2;
+    const CubiCube before = cube;
+    const CoordCube full(cube);
+    const CoordCube lean(cube, CoordCube::TwoPhaseOnly{});
+    EXPECT_TRUE(cube.corners == before.corners && cube.edges == before.edges &&
+                cube.centers == before.centers);
+    EXPECT_EQ(lean.flipSliceClass[0], full.flipSliceClass[0]);
+    EXPECT_EQ(lean.flipSliceSym[0], full.flipSliceSym[0]);
+    EXPECT_EQ(lean.twist[0], full.twist[0]);
+    EXPECT_EQ(lean.flip[0], full.flip[0]);
+    EXPECT_EQ(lean.cornSlice[0], full.cornSlice[0]);
+    EXPECT_EQ(lean.centerTwist[0], full.centerTwist[0]);
+    EXPECT_EQ(lean.centerParity[0], full.centerParity[0]);
+    for (int o = 0; o < 3; ++o) EXPECT_EQ(lean.sliceSorted[o], full.sliceSorted[o]);
+    EXPECT_EQ(lean.cornPerm, full.cornPerm);
+    EXPECT_EQ(lean.udEdgePerm, full.udEdgePerm);
+    EXPECT_EQ(lean.cornerParity, full.cornerParity);
+    EXPECT_EQ(lean.centerTwistMode, full.centerTwistMode);
+    EXPECT_EQ(lean.symmetries, 1u);
+  }
+}
+
+}  // namespace
+}  // namespace qd

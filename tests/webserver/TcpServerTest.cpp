@@ -175,10 +175,15 @@ TEST(TcpServerTest, WhileOthersWaitASilentClientIsClosedAfterTwoSeconds) {
   // The house is full: this one waits in the listen queue until the silent ones make room.
   EXPECT_EQ(test::exchange(server.port(), "GET / HTTP/1.0\r\n\r\n"), "ok");
   for (const auto& s : silent) EXPECT_EQ(s->readAll(), "");
-  std::lock_guard lock(mutex);
-  ASSERT_FALSE(why.empty());
-  EXPECT_EQ(why[0], "nothing sent within 2 s while others waited");
+  // Not under the lock: close() reports the connections it drops through onNoRequest.
+  std::vector<std::string> reasons;
+  {
+    std::lock_guard lock(mutex);
+    reasons = why;
+  }
   server.close();
+  ASSERT_FALSE(reasons.empty());
+  EXPECT_EQ(reasons[0], "nothing sent within 2 s while others waited");
 }
 
 }  // namespace

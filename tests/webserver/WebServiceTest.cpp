@@ -14,12 +14,12 @@
 
 #include "control/ListDrivers.h"
 #include "cube/FaceCube.h"
+#include "drivers/TripSearch.h"
 #include "list/CubeList.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/Messages.h"
 #include "platform/ScriptedUi.h"
 #include "search/SolutionCheck.h"
-#include "search/TripSearch.h"
 #include "settings/Options.h"
 #include "support/TableSetup.h"
 #include "support/TestDir.h"
@@ -451,6 +451,10 @@ TEST_F(WebServiceTest, TheJsonApiSolvesWithoutTouchingTheList) {
     EXPECT_GE(a.json.at("seconds").get<double>(), 0);
     const bool optimal = c.request.find("optimal") != std::string::npos;
     EXPECT_EQ(a.json.at("optimal"), optimal);
+    // The same fields as the command line's JSON records.
+    EXPECT_EQ(a.json.value("comment", ""),
+              "(" + std::to_string(a.json.at("length").get<int>()) + (optimal ? "f*)" : "f)"))
+        << a.body;
     if (optimal) {
       EXPECT_EQ(a.json.at("length"), 2);
     }
@@ -508,9 +512,19 @@ TEST_F(WebServiceTest, EveryJsonErrorHasItsStatusAndAnErrorObject) {
                 "time_limit": 0.05})"),
        503, "timed_out"},
       {"GET /api/v1/nothing HTTP/1.1\r\n\r\n", 404, "not_found"},
+      // Bytes that are no UTF-8, echoed in the message, still give an answer.
+      {"GET /api/v1/\x95 HTTP/1.1\r\n\r\n", 404, "not_found"},
+      {"GET /api/v1/solve?cube=R%95 HTTP/1.1\r\n\r\n", 422, "invalid_cube"},
       {"DELETE /api/v1/solve HTTP/1.1\r\n\r\n", 405, "method_not_allowed"},
       {"POST /api/v1/status HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 405, "method_not_allowed"},
       {"POST /api/v1/solve HTTP/1.1\r\nContent-Length: 9000\r\n\r\n{\"cube\":", 413, "too_large"},
+      // A length that is no count of bytes, or that more bytes than sent (the client stopped).
+      {"POST /api/v1/solve HTTP/1.1\r\nContent-Length: -5\r\n\r\n{\"cube\": \"R\"}", 400,
+       "bad_request"},
+      {"POST /api/v1/solve HTTP/1.1\r\nContent-Length: 13x\r\n\r\n{\"cube\": \"R\"}", 400,
+       "bad_request"},
+      {"POST /api/v1/solve HTTP/1.1\r\nContent-Length: 40\r\n\r\n{\"cube\": \"R\"}", 400,
+       "bad_request"},
       {post("/api/v1/solve", R"({"cube": "R"})", "Sec-Fetch-Site: cross-site\r\n"), 403,
        "forbidden_origin"},
   };
@@ -594,6 +608,176 @@ TEST_F(WebServiceTest, TheRequestWhoseCubeEmptiesTheFullListIsSolved) {
   EXPECT_TRUE(maneuverSolves(facelets(scramble), text)) << text;
   ASSERT_EQ(list_.count(), 1);
   EXPECT_EQ(list_.entry(0).facelets, facelets(scramble));
+}
+
+}  // namespace
+}  // namespace qd
+
+namespace qd {
+namespace {
+
+// The response's status code, headers (names in lower case) and body, for any HTTP/1.1 answer.
+JsonAnswer httpAnswer(const std::string& response) { return jsonAnswer(response); }
+
+TEST_F(WebServiceTest, ThePageFilesComeWithTheirTypesAndNothingOutsideTheirFolder) {
+  fs::create_directories(dir_ / "app");
+  std::ofstream(dir_ / "app" / "own.css") << "body{}";
+  fs::create_symlink("/etc/passwd", dir_ / "app" / "out.js");
+  const struct {
+    std::string request;
+    int status;
+    std::string type;  // empty: not checked
+  } cases[] = {
+      {"GET /app/ HTTP/1.1", 200, "text/html; charset=utf-8"},
+      {"GET /app/index.html?x=1 HTTP/1.1", 200, "text/html; charset=utf-8"},
+      {"GET /app/app.js HTTP/1.1", 200, "text/javascript; charset=utf-8"},
+      {"GET /app/app.css HTTP/1.1", 200, "text/css; charset=utf-8"},
+      {"GET /app/icon.svg HTTP/1.1", 200, "image/svg+xml"},
+      {"GET /app/vendor/cubing/twisty-player.js HTTP/1.1", 200, "text/javascript; charset=utf-8"},
+      {"GET /app/vendor/cubing/LICENSES.txt HTTP/1.1", 200, "text/plain; charset=utf-8"},
+      {"GET /app/own.css HTTP/1.1", 200, "text/css; charset=utf-8"},  // the user's folder
+      {"GET /app HTTP/1.1", 301, ""},
+      {"GET /app/nothing.js HTTP/1.1", 404, ""},
+      {"GET /app/../result1.txt HTTP/1.1", 400, ""},
+      {"GET /app/%2e%2e/result1.txt HTTP/1.1", 400, ""},
+      {"GET /app/%2E%2E%2Fresult1.txt HTTP/1.1", 400, ""},
+      {"GET /app/vendor/./cubing/LICENSES.txt HTTP/1.1", 400, ""},
+      {"GET /app//etc/passwd HTTP/1.1", 400, ""},
+      {"GET /app/%2fetc/passwd HTTP/1.1", 400, ""},
+      {"GET /app/app.js%00.png HTTP/1.1", 400, ""},
+      {"GET /app/..%5c..%5cresult1.txt HTTP/1.1", 400, ""},
+      {"GET /app/out.js HTTP/1.1", 400, ""},  // a link out of the folder
+      {"GET /app/vendor HTTP/1.1", 400, ""},  // a folder is no file
+      {"POST /app/app.js HTTP/1.1\r\nContent-Length: 0", 405, ""},
+  };
+  for (const auto& c : cases) {
+    JsonAnswer a = httpAnswer(exchange(c.request + "\r\nHost: 127.0.0.1\r\n\r\n"));
+    EXPECT_EQ(a.status, c.status) << c.request << "\n" << a.body;
+    EXPECT_EQ(a.headers["content-length"], std::to_string(a.body.size())) << c.request;
+    EXPECT_EQ(a.headers["x-content-type-options"], "nosniff") << c.request;
+    if (!c.type.empty()) {
+      EXPECT_EQ(a.headers["content-type"], c.type) << c.request;
+    }
+    // No file outside the page's folder ever comes back.
+    EXPECT_EQ(a.body.find("root:"), std::string::npos) << c.request;
+    EXPECT_EQ(a.body.find("<HTML>"), std::string::npos) << c.request;
+  }
+  JsonAnswer page = httpAnswer(exchange("GET /app/ HTTP/1.1\r\n\r\n"));
+  EXPECT_NE(page.body.find("<title>Quadrelle</title>"), std::string::npos);
+  EXPECT_NE(page.headers["content-security-policy"].find("default-src 'self'"), std::string::npos);
+  JsonAnswer moved = httpAnswer(exchange("GET /app HTTP/1.1\r\n\r\n"));
+  EXPECT_EQ(moved.headers["location"], "/app/");
+  // HEAD: the same headers, no body.
+  const std::string head = exchange("HEAD /app/app.css HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(head.substr(head.size() - 4), "\r\n\r\n") << head;
+  EXPECT_NE(head.find("Content-Length: " +
+                      std::to_string(
+                          httpAnswer(exchange("GET /app/app.css HTTP/1.1\r\n\r\n")).body.size())),
+            std::string::npos);
+  // Serving the page neither adds cubes nor waits for "Add and Solve".
+  addAndSolve_ = false;
+  EXPECT_EQ(httpAnswer(exchange("GET /app/app.js HTTP/1.1\r\n\r\n")).status, 200);
+  EXPECT_TRUE(list_.empty());
+}
+
+TEST_F(WebServiceTest, TheJsonApiTellsWhereACubeTextIsWrong) {
+  const struct {
+    std::string request;
+    int position;  // 0: none
+  } cases[] = {
+      {"GET /api/v1/cube?cube=R+U+X HTTP/1.1", 5},
+      {"GET /api/v1/cube?cube=%20%20R+Q HTTP/1.1", 5},  // counted in the text as sent
+      {"GET /api/v1/cube?cube=" + std::string(54, 'U') + " HTTP/1.1", 0},  // counts: no place
+      {"GET /api/v1/solve?cube=F+U%3F HTTP/1.1", 4},
+      {"GET /api/v1/cube?cube=R+U%C2%B2+X HTTP/1.1", 6},  // characters, not bytes
+      {"GET /api/v1/cube?cube=R+U+[R,+U HTTP/1.1", 5},    // the bracket left open
+  };
+  for (const auto& c : cases) {
+    const JsonAnswer a = jsonAnswer(exchange(c.request + "\r\n\r\n"));
+    EXPECT_EQ(a.status, 422) << c.request << "\n" << a.body;
+    EXPECT_EQ(a.json["error"]["code"], "invalid_cube") << a.body;
+    if (c.position) {
+      EXPECT_EQ(a.json["error"]["position"], c.position) << c.request << "\n" << a.body;
+    } else {
+      EXPECT_FALSE(a.json["error"].contains("position")) << a.body;
+    }
+  }
+  JsonAnswer a =
+      jsonAnswer(exchange(post("/api/v1/solve", R"({"cube": "R U2 D'", "stop_at": 20})")));
+  ASSERT_EQ(a.status, 200) << a.body;
+  EXPECT_EQ(a.json["facelets"], letters("R U2 D'"));
+  a = jsonAnswer(exchange("GET /api/v1/cube?cube=R+U2+D%27 HTTP/1.1\r\n\r\n"));
+  ASSERT_EQ(a.status, 200) << a.body;
+  EXPECT_EQ(a.json["facelets"], letters("R U2 D'"));
+  a = jsonAnswer(exchange("GET /api/v1/cube?cube=" + letters("F2 L") + " HTTP/1.1\r\n\r\n"));
+  EXPECT_EQ(a.json["facelets"], letters("F2 L"));
+  EXPECT_EQ(jsonAnswer(exchange("POST /api/v1/cube HTTP/1.1\r\nContent-Length: 0\r\n\r\n")).status,
+            405);
+  // The default scheme of cube.ini, as #rrggbb.
+  a = jsonAnswer(exchange("GET /api/v1/status HTTP/1.1\r\n\r\n"));
+  EXPECT_EQ(a.json["colors"]["U"], "#0000ff") << a.body;
+  EXPECT_EQ(a.json["colors"]["B"], "#ff8000") << a.body;
+  EXPECT_EQ(a.json["colors"]["free"], "#808080") << a.body;
+  EXPECT_EQ(a.json["huge_table"], false) << a.body;  // never loaded here
+  EXPECT_TRUE(list_.empty());
+}
+
+TEST_F(WebServiceTest, ANamedOptimalSolveShowsItsDepthAndCanBeCancelled) {
+  const std::string hard =
+      post("/api/v1/solve", R"({"cube": "R U2 F' D L2 B R' U F2 D' L B2 U' R2 F D2 L' B U",
+                                "mode": "optimal", "time_limit": 60, "job": "hard-1"})");
+  auto solve = std::async(std::launch::async,
+                          [port = service_->port(), hard] { return test::exchange(port, hard); });
+  JsonAnswer job;
+  loop_.runUntil(
+      [&] {
+        job = jsonAnswer(exchange("GET /api/v1/jobs/hard-1 HTTP/1.1\r\n\r\n"));
+        return job.status == 200 && job.json["depth"].get<int>() >= 2;
+      },
+      30s);
+  ASSERT_EQ(job.status, 200) << job.body;
+  EXPECT_EQ(job.json["mode"], "optimal");
+  EXPECT_EQ(job.json["state"], "running");
+  EXPECT_GE(job.json["depth"].get<int>(), 2);
+  // The same name cannot be taken twice at once.
+  const JsonAnswer twice = jsonAnswer(
+      exchange(post("/api/v1/solve", R"({"cube": "R U", "job": "hard-1", "mode": "fast"})")));
+  EXPECT_EQ(twice.status, 409) << twice.body;
+  EXPECT_EQ(twice.json["error"]["code"], "job_exists");
+
+  const JsonAnswer cancel = jsonAnswer(exchange("DELETE /api/v1/jobs/hard-1 HTTP/1.1\r\n\r\n"));
+  EXPECT_EQ(cancel.status, 200) << cancel.body;
+  EXPECT_EQ(cancel.json["state"], "cancelling");
+  loop_.runUntil([&] { return solve.wait_for(0s) == std::future_status::ready; }, 30s);
+  ASSERT_EQ(solve.wait_for(0s), std::future_status::ready);
+  const JsonAnswer ended = jsonAnswer(solve.get());
+  EXPECT_EQ(ended.status, 409) << ended.body;
+  EXPECT_EQ(ended.json["error"]["code"], "cancelled");
+  EXPECT_EQ(service_->optimalRunning(), 0);
+
+  const struct {
+    std::string request;
+    int status;
+    std::string code;
+  } cases[] = {
+      {"GET /api/v1/jobs/hard-1 HTTP/1.1", 404, "no_such_job"},  // over
+      {"DELETE /api/v1/jobs/never HTTP/1.1", 404, "no_such_job"},
+      {"GET /api/v1/jobs/a%20b HTTP/1.1", 400, "bad_request"},
+      {"GET /api/v1/jobs/ HTTP/1.1", 400, "bad_request"},
+      {"PUT /api/v1/jobs/x HTTP/1.1", 405, "method_not_allowed"},
+      {"DELETE /api/v1/jobs/x HTTP/1.1\r\nSec-Fetch-Site: cross-site", 403, "forbidden_origin"},
+  };
+  for (const auto& c : cases) {
+    const JsonAnswer a = jsonAnswer(exchange(c.request + "\r\n\r\n"));
+    EXPECT_EQ(a.status, c.status) << c.request << "\n" << a.body;
+    EXPECT_EQ(a.json["error"]["code"], c.code) << c.request << "\n" << a.body;
+  }
+  EXPECT_EQ(jsonAnswer(exchange(post("/api/v1/solve", R"({"cube": "R", "job": "a/b"})"))).status,
+            400);
+  // A finished named solve answers as any other.
+  const JsonAnswer fast =
+      jsonAnswer(exchange(post("/api/v1/solve", R"({"cube": "R U", "job": "quick_2"})")));
+  EXPECT_EQ(fast.status, 200) << fast.body;
 }
 
 }  // namespace

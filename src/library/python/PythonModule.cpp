@@ -22,6 +22,8 @@
 #include <utility>
 #include <variant>
 
+#include "platform/DataDir.h"
+
 namespace py = pybind11;
 using namespace quadrelle;
 
@@ -199,6 +201,19 @@ std::chrono::milliseconds timeLimitOf(std::optional<double> seconds) {
                   std::chrono::milliseconds(static_cast<int64_t>(ms)));
 }
 
+// The data folder of Tables() without one, chosen as the command line chooses it when no
+// --data-dir is given: $QUADRELLE_DATA_DIR, else $XDG_CACHE_HOME/quadrelle (~/.cache/quadrelle),
+// where an installed quadrelle keeps its tables. The interpreter's own folder is no program
+// folder of ours, so it never counts.
+std::string defaultDataDir() {
+  try {
+    return qd::resolveDataDir(std::nullopt, std::filesystem::path()).string();
+  } catch (const qd::DataDirError& e) {
+    PyErr_SetString(tableErrorType.ptr(), e.what());
+    throw py::error_already_set();
+  }
+}
+
 Mode modeOf(const std::string& name) {
   if (name == "fast") return Mode::kFast;
   if (name == "classic") return Mode::kClassic;
@@ -259,6 +274,16 @@ PYBIND11_MODULE(quadrelle, m) {
       .def_readonly("stopped", &Solution::stopped,
                     "The time limit ended the solve before stop_at: the best solution found.")
       .def_readonly("milliseconds", &Solution::milliseconds)
+      // The fields of the command line's and the web service's JSON answers.
+      .def_property_readonly(
+          "seconds", [](const Solution& s) { return s.milliseconds / 1000; },
+          "The time the solve took, in seconds.")
+      .def_property_readonly(
+          "comment",
+          [](const Solution& s) {
+            return "(" + std::to_string(s.length) + (s.optimal ? "f*)" : "f)");
+          },
+          "The length comment, e.g. \"(18f)\" (\"(18f*)\" for an optimal one).")
       .def("__iter__",
            [](const Solution& s) { return py::iter(py::make_tuple(s.maneuver, s.length)); })
       .def("__repr__", [](const Solution& s) {
@@ -266,13 +291,15 @@ PYBIND11_MODULE(quadrelle, m) {
                std::to_string(s.length) + ")";
       });
 
-  py::class_<Tables>(m, "Tables",
-                     "The search tables of a data folder, loaded once per process (the missing "
-                     "files are built and stored there first: a few minutes and about 80 MB).")
+  py::class_<Tables>(
+      m, "Tables",
+      "The search tables of a data folder, loaded once per process (the missing "
+      "files are built and stored there first: 56.9 MB, seconds to a minute of work).")
       .def(py::init([](const py::object& dataDir, bool huge, py::object progress, bool create) {
              TableOptions o;
-             o.dataDir = folderName(dataDir);
-             checkFolder(o.dataDir.empty() ? "." : o.dataDir, create);
+             // No folder: the command line's own, which it makes when missing.
+             o.dataDir = dataDir.is_none() ? defaultDataDir() : folderName(dataDir);
+             checkFolder(o.dataDir.empty() ? "." : o.dataDir, create || dataDir.is_none());
              o.huge = huge;
              // One process, one set of tables: a handle for another folder would solve with
              // the tables of the first.
@@ -291,9 +318,10 @@ PYBIND11_MODULE(quadrelle, m) {
              poll.rethrow();
              return take(std::move(*r));
            }),
-           py::arg("data_dir"), py::arg("huge") = false, py::arg("progress") = py::none(),
-           py::arg("create") = false,
-           "data_dir: an existing folder (str or path-like; create=True makes a missing one). "
+           py::arg("data_dir") = py::none(), py::arg("huge") = false,
+           py::arg("progress") = py::none(), py::arg("create") = false,
+           "data_dir: an existing folder (str or path-like; create=True makes a missing one); "
+           "by default $QUADRELLE_DATA_DIR, else ~/.cache/quadrelle, as for the command line. "
            "FileNotFoundError for a missing folder, NotADirectoryError for a file, ValueError "
            "for a name with a NUL byte. The tables are the process's: once they are loaded, "
            "Tables of another folder raises TableError naming the folder in use. huge also "

@@ -20,7 +20,10 @@ run(${WORK_DIR}/from-build/consumer ${DATA_DIR})
 
 # Against an install prefix.
 set(prefix ${WORK_DIR}/prefix)
+# The run-time library and what building against it needs (Debian's libquadrelle1 and
+# libquadrelle-dev).
 run(${CMAKE_COMMAND} --install ${BUILD_TREE} --prefix ${prefix} --component library)
+run(${CMAKE_COMMAND} --install ${BUILD_TREE} --prefix ${prefix} --component dev)
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/from-prefix -G ${GENERATOR}
     -DCMAKE_PREFIX_PATH=${prefix})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/from-prefix)

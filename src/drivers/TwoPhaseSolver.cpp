@@ -1,10 +1,10 @@
-#include "search/TwoPhaseSolver.h"
+#include "drivers/TwoPhaseSolver.h"
 
 #include <chrono>
 
+#include "drivers/TripSearch.h"
 #include "list/ListEntry.h"
 #include "platform/HeadlessMainLoop.h"
-#include "search/TripSearch.h"
 
 namespace qd {
 

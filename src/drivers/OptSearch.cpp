@@ -1,9 +1,10 @@
-#include "search/OptSearch.h"
+#include "drivers/OptSearch.h"
 
 #include <stdexcept>
 #include <string>
 
 #include "cube/CubiCube.h"
+#include "drivers/SearchSettings.h"
 #include "list/ListEntry.h"
 #include "platform/MainLoop.h"
 #include "search/Search.h"
@@ -53,7 +54,7 @@ void OptimalSearch::StartOrResume() {
     thread = new IDA(*previous);
   } else {
     if (!coord) throw std::logic_error("OptimalSearch::StartOrResume: no coordinate cube");
-    thread = new IDA(*coord, loop_, options_);
+    thread = new IDA(*coord, loop_, searchSettingsOf(options_));
     previous = nullptr;
     // Later starts continue by copying the thread, so the coordinate cube is done with.
     if (!options_.freeThreadsImmediately) coord.reset();

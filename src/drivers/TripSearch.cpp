@@ -1,4 +1,4 @@
-#include "search/TripSearch.h"
+#include "drivers/TripSearch.h"
 
 #include <atomic>
 #include <functional>
@@ -8,12 +8,12 @@
 #include "cube/CubiCube.h"
 #include "cube/ManeuverText.h"
 #include "cube/Symmetries.h"
+#include "drivers/PassWorker.h"
 #include "list/ListEntry.h"
 #include "platform/MainLoop.h"
 #include "platform/Thread.h"
 #include "search/FastSearch.h"
 #include "search/PassSearch.h"
-#include "search/PassWorker.h"
 #include "search/Search.h"
 #include "search/SolutionCheck.h"
 #include "settings/Options.h"

@@ -1,4 +1,4 @@
-#include "search/PassWorker.h"
+#include "drivers/PassWorker.h"
 
 #include <utility>
 

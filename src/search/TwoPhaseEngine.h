@@ -1,0 +1,124 @@
+// The two-phase solver as a plain call: solve(cube, request) runs the whole solve on the
+// calling thread and returns its result. One object solves any number of cubes one after
+// another; it keeps the searches' memory (and, once a solve had a time limit, the one thread
+// that watches the limits) from one solve to the next, so a loop over many cubes starts no
+// thread and allocates nothing per cube.
+//
+// The modes are those of the window's solves: fast (six views in one enumeration, ending at the
+// first solution within the stop length), classic (one orientation, a pass per better solution)
+// and triple (three orientations per pass). For the same cube and stop length a solve finds the
+// same solutions in the same order as the window's search of a list entry.
+//
+// An object is used by one thread at a time; objects on different threads solve at once.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+#include "search/FastSearch.h"
+#include "search/PassSearch.h"
+#include "search/TwoPhaseMode.h"
+#include "tables/CoordCube.h"
+
+namespace qd {
+
+class FaceletCube;
+class SolveDeadline;
+struct CheckedCube;
+
+// A better solution, as the solve finds it.
+struct TwoPhaseImprovement {
+  std::string_view maneuver;  // e.g. "R U' F2  (3f)"; checked on the cube
+  int length = 0;
+  int pass = 1;             // the pass that found it (1 in the fast mode)
+  double milliseconds = 0;  // since the solve began
+};
+
+struct TwoPhaseRequest {
+  // A solution of at most this many moves ends the solve.
+  int stopAt = 20;
+  SolveMode mode = SolveMode::kFast;
+  // The centre twists count: a solution must turn the centres home too (the cube's
+  // centerTwists). Needs the centre-twist tables.
+  bool centerTwists = false;
+  // Only solutions of at most this many moves are wanted (one less than a maneuver already
+  // known, say); 30 or more: any.
+  int maxLength = 30;
+  // The solve stops after this long and keeps its best solution; zero: no limit.
+  std::chrono::steady_clock::duration timeLimit{};
+  // Every better solution, on the solving thread, before the solve goes on. An exception
+  // thrown here ends the solve and comes out of solve().
+  std::function<void(const TwoPhaseImprovement&)> onImprovement;
+  // A stop request ends the solve within a few milliseconds; it keeps its best solution.
+  std::stop_token stop;
+  // Classic and triple modes: each pass starts its enumeration afresh from the cube instead of
+  // continuing the last one (the window's "Free Threads immediately").
+  bool restartEachPass = false;
+};
+
+// How a solve ended.
+enum class TwoPhaseEnd : uint8_t {
+  kStopLength,  // a solution within the stop length
+  kNoShorter,   // no shorter solution than the last one (or none within maxLength) exists
+  kStopped,     // the stop token
+  kTimedOut,    // the time limit
+  // A solution longer than stopAt + 2 of a cube whose centres count: such a cube may have no
+  // solution within reach at all, and the enumeration only grows costlier, so the solve ends
+  // with it (a further solve with maxLength below it may still find a shorter one).
+  kOutOfReach,
+};
+
+struct TwoPhaseResult {
+  std::string maneuver;  // the best solution, e.g. "R U' F2  (3f)"; empty when none was found
+  int length = 31;       // its length; 31 when none was found
+  TwoPhaseEnd end = TwoPhaseEnd::kNoShorter;
+  int passes = 0;  // passes run (1 in the fast mode)
+  // The largest length a further search would look for; -1: no shorter solution exists.
+  int bound = 30;
+  double milliseconds = 0;
+  bool found() const { return !maneuver.empty() || length == 0; }
+  bool stopped() const { return end == TwoPhaseEnd::kStopped || end == TwoPhaseEnd::kTimedOut; }
+};
+
+class TwoPhaseEngine {
+ public:
+  using Request = TwoPhaseRequest;
+  using Result = TwoPhaseResult;
+
+  TwoPhaseEngine();
+  ~TwoPhaseEngine();
+  TwoPhaseEngine(const TwoPhaseEngine&) = delete;
+  TwoPhaseEngine& operator=(const TwoPhaseEngine&) = delete;
+
+  // Solves `cube`, which must be a complete, valid cube (check it first): the standard tables
+  // must be loaded, and the centre-twist tables when its centre twists count
+  // (std::invalid_argument otherwise). Every solution is checked on the cube before it is
+  // reported; one that does not solve it throws UnverifiedSolution (a damaged table).
+  TwoPhaseResult solve(const FaceletCube& cube, const TwoPhaseRequest& request);
+
+ private:
+  void solveFast(const CubiCube& cube, const TwoPhaseRequest& request, TwoPhaseResult& result);
+  void solvePasses(CubiCube cube, const TwoPhaseRequest& request, TwoPhaseResult& result);
+  static bool outOfReach(const TwoPhaseRequest& request, int length);
+  // Stores a checked better solution in the result and tells the request's callback.
+  void improve(const std::string& maneuver, int length, int pass, const TwoPhaseRequest& request,
+               TwoPhaseResult& result);
+
+  FastSearch fast_;
+  PassSearch passes_;
+  std::optional<CoordCube> coords_[3];
+  std::atomic<int> stopAt_{20};
+  // Set by the stop token or the time limit; the searches poll it.
+  std::atomic<bool> halt_{false};
+  std::unique_ptr<SolveDeadline> deadline_;
+  std::chrono::steady_clock::time_point start_;
+  const CheckedCube* check_ = nullptr;  // the running solve's cube
+};
+
+}  // namespace qd
