@@ -77,6 +77,7 @@ class OptimalSolver {
     OptimalRequest request;
     request.threads = threads_;
     request.useBigTables = options_.useBigTables;
+    request.useStrongTables = options_.useStrongTables;
     request.centerTwists = entry.centerTwistMode != 0;
     size_t printed = 0;  // characters of the search log already on stderr
     // On the solver's worker: the log the window keeps, printed as it grows.

@@ -21,6 +21,7 @@ IDA::IDA(const CoordCube& cube, MainLoop& loop, const IdaSettings& settings)
   setLowerPriority(true);
   setFreeOnTerminate(settings.freeOnTerminate);
   wantsBigTables_ = settings.useBigTables;
+  wantsStrongTables_ = settings.useStrongTables;
   twoPhaseOnly_ = settings.twoPhaseOnly;
   restart(cube);
 }
@@ -30,6 +31,7 @@ IDA::IDA(const CoordCube& cube, const IdaSettings& settings)
   setLowerPriority(true);
   setFreeOnTerminate(settings.freeOnTerminate);
   wantsBigTables_ = settings.useBigTables;
+  wantsStrongTables_ = settings.useStrongTables;
   twoPhaseOnly_ = settings.twoPhaseOnly;
   restart(cube);
 }
@@ -82,7 +84,8 @@ void IDA::restart(const CoordCube& cube) {
   useBigTables_ = wantsBigTables_ && !twoPhaseOnly_ && bigPFLoaded() && !centerTwistMode_;
   if (useBigTables_)
     for (int o = 0; o < 3; ++o) r.bigDist[o] = static_cast<int8_t>(bigDistance(cube, o));
-  useStrongTables_ = options.useStrongTables && strongTableLoaded() && !centerTwistMode_;
+  useStrongTables_ =
+      wantsStrongTables_ && !twoPhaseOnly_ && strongTableLoaded() && !centerTwistMode_;
   if (useStrongTables_) setUpStrong();
 }
 
@@ -99,6 +102,7 @@ IDA::IDA(const IDA& other)
       stopAt_(other.stopAt_),
       optimalProgress_(other.optimalProgress_),
       wantsBigTables_(other.wantsBigTables_),
+      wantsStrongTables_(other.wantsStrongTables_),
       twoPhaseOnly_(other.twoPhaseOnly_) {
   setLowerPriority(true);
   std::copy(std::begin(other.records_), std::end(other.records_), std::begin(records_));

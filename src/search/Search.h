@@ -110,6 +110,8 @@ struct IdaSettings {
   bool freeOnTerminate = false;
   // Prune the optimal mode with bigPF when it is loaded ("Use Huge Optimal Solver").
   bool useBigTables = false;
+  // Prune the optimal mode with the strong table when it is loaded (tables/StrongTables.h).
+  bool useStrongTables = false;
   // Only the two-phase mode will run: the start distances of orientations 1 and 2, which only
   // the optimal mode reads, are not computed.
   bool twoPhaseOnly = false;
@@ -418,6 +420,7 @@ class IDA : public Thread {
   std::shared_ptr<const std::atomic<int>> stopAt_;
   OptimalProgress optimalProgress_;
   bool wantsBigTables_ = false;
+  bool wantsStrongTables_ = false;
   bool twoPhaseOnly_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "cube/ManeuverText.h"
+#include "drivers/SearchSettings.h"
 #include "platform/HeadlessMainLoop.h"
 #include "platform/ScriptedUi.h"
 #include "search/Search.h"
@@ -72,7 +73,7 @@ class OptimalStrong : public ::testing::TestWithParam<std::tuple<int, bool>> {
     options.useStrongTables = strong;
     options.useBigTables = strong && big_;
     const CoordCube coord(cube);
-    auto ida = std::make_unique<IDA>(coord, loop_, options);
+    auto ida = std::make_unique<IDA>(coord, loop_, searchSettingsOf(options));
     ida->setMode(SearchMode::kOptimal);
     return ida;
   }
