@@ -6,12 +6,13 @@
 // instead. Every solution is checked on its cube (outside the timing).
 //
 // Usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress] [--threads N] [--huge]
-//                      [--max-length L]
+//                      [--strong] [--max-length L]
 // The tables come from $QUADRELLE_DATA_DIR. --progress prints a line at every finished length.
 // --max-length L stops each cube once length L is exhausted (a quick probe of the pruning: the
 // node counts up to a length do not depend on where the solution is).
 // --huge prunes with the huge table "bigPF.prun", which must be in that folder already
-// (`quadrelle tables --huge` makes it); its load time is printed, not counted.
+// (`quadrelle tables --huge` makes it); its load time is printed, not counted. --strong prunes
+// with the strong table "strongCS.prun" and phase1PF (`quadrelle tables --strong`).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,7 @@
 #include "tables/CoordCube.h"
 #include "tables/HugeTables.h"
 #include "tables/StandardTables.h"
+#include "tables/StrongTables.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ double secondsSince(Clock::time_point start) {
 int usage() {
   std::fprintf(stderr,
                "usage: optimal_bench FILE [--first N] [--limit-minutes M] [--progress] "
-               "[--threads N] [--huge] [--max-length L]\n");
+               "[--threads N] [--huge] [--strong] [--max-length L]\n");
   return 2;
 }
 
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
   bool progress = false;
   int threads = 1;
   bool huge = false;
+  bool strong = false;
   int maxLength = 0;  // 0: no limit
   for (int i = 2; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--first") && i + 1 < argc) {
@@ -79,6 +82,8 @@ int main(int argc, char** argv) {
       progress = true;
     } else if (!std::strcmp(argv[i], "--huge")) {
       huge = true;
+    } else if (!std::strcmp(argv[i], "--strong")) {
+      strong = true;
     } else if (!std::strcmp(argv[i], "--max-length") && i + 1 < argc) {
       maxLength = std::atoi(argv[++i]);
       if (maxLength < 1) return usage();
@@ -108,8 +113,31 @@ int main(int argc, char** argv) {
                 qd::kBigPFFile, secondsSince(loadStart) - flipConjSeconds);
   }
 
+  if (strong) {
+    const std::filesystem::path dir = std::getenv("QUADRELLE_DATA_DIR");
+    const auto loadStart = Clock::now();
+    qd::NullProgress silent;
+    qd::TableContext ctx{dir, silent};
+    try {
+      if (!qd::loadStrongTableFile(ctx)) {
+        std::fprintf(stderr, "optimal_bench: no strong table in %s (quadrelle tables --strong)\n",
+                     dir.c_str());
+        return 1;
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "optimal_bench: %s\n", e.what());
+      return 1;
+    }
+    std::printf("strong: \"%s\" loaded in %.2f s\n", qd::kStrongKinds[qd::strongKind].file,
+                secondsSince(loadStart));
+  }
+
   std::printf("Optimal solve of %zu cubes from %s, %d thread%s, %s", cubes.size(), argv[1], threads,
-              threads == 1 ? "" : "s", huge ? "bigPF" : "phase1PF");
+              threads == 1 ? "" : "s",
+              strong ? (qd::strongKind == 1 ? (huge ? "strongCE + bigPF" : "strongCE + phase1PF")
+                                            : (huge ? "strongCS + bigPF" : "strongCS + phase1PF"))
+              : huge ? "bigPF"
+                     : "phase1PF");
   if (limitMinutes > 0) std::printf(", limit %.1f min per cube", limitMinutes);
   std::printf("\n%-6s %-8s %10s %10s %16s %12s\n", "cube", "length", "seconds", "cpu s", "nodes",
               "Mnodes/cpu s");
@@ -118,6 +146,7 @@ int main(int argc, char** argv) {
   qd::HeadlessMainLoop loop;
   qd::Options options;
   options.useBigTables = huge;
+  options.useStrongTables = strong;
   int failures = 0;
   double totalSeconds = 0;
   double totalCpu = 0;

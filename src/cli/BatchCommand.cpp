@@ -5,6 +5,7 @@
 #include "cli/CenterTableLoading.h"
 #include "cli/CommonOptions.h"
 #include "cli/Interrupt.h"
+#include "cli/StrongTableLoading.h"
 #include "cli/mpi/MpiLaunch.h"
 #ifdef QUADRELLE_HAVE_MPI
 #include "cli/mpi/MpiBatch.h"
@@ -49,6 +50,7 @@ Command batchCommand() {
       {"output", 'o', "OUT.txt", "Maneuver file to write ('-': standard output)"},
       {"optimal", 0, "", "Use the optimal solver instead of the two-phase algorithm"},
       hugeOption(),
+      strongOption(),
       {"stop-at", 0, "N",
        "Two-phase solver: a solution of at most N moves is good enough (default: stopAt of "
        "the data folder's cube.ini, else 20)"},

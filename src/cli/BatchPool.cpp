@@ -168,6 +168,7 @@ bool solveOptimalOnPool(const BatchJob& job, Batch& batch, const std::function<b
   // Several searches at once, as the autorun runs them.
   request.threads = options.optimalThreadsFor(true);
   request.useBigTables = options.useBigTables;
+  request.useStrongTables = options.useStrongTables;
   return runPool<OptimalEngine>(
       list, work, options.maxAutorunThreads, interrupted, progress,
       [&](OptimalEngine& engine, ListEntry& entry, std::stop_token stop) {

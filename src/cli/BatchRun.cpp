@@ -15,6 +15,7 @@
 #include "cli/IniOptions.h"
 #include "cli/LoadReport.h"
 #include "cli/OutputFile.h"
+#include "cli/StrongTableLoading.h"
 #include "cli/TableLoading.h"
 #include "cli/TerminalProgress.h"
 #include "control/OptBatch.h"
@@ -74,6 +75,9 @@ BatchJob batchJobFrom(CommandContext& ctx) {
   if (ctx.args.has("huge") && !optimal)
     throw UsageError("--huge is for the optimal solver: batch --optimal --huge");
   options.useBigTables = optimal && ctx.args.has("huge");
+  if (ctx.args.has("strong") && !optimal)
+    throw UsageError("--strong is for the optimal solver: batch --optimal --strong");
+  options.useStrongTables = optimal && ctx.args.has("strong");
   if (optimal && (ctx.args.has("classic") || ctx.args.has("triple")))
     throw UsageError("--classic and --triple are for the two-phase solver");
   setSearchModeFrom(ctx.args, options);
@@ -236,6 +240,7 @@ std::optional<int> loadBatchList(CommandContext& ctx, const BatchJob& job, Batch
 std::optional<int> loadBatchTables(CommandContext& ctx, const BatchJob& job) {
   try {
     ensureTablesLoaded(ctx, kBatchWho);
+    if (job.options.useStrongTables) ensureStrongTableLoaded(ctx, kBatchWho, -1);
     if (job.options.useBigTables) ensureBigTableLoaded(ctx, kBatchWho, false);
     if (job.centerTwists) ensureCenterTablesLoaded(ctx, kBatchWho);
   } catch (const TableError& e) {

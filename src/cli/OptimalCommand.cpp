@@ -18,6 +18,7 @@
 #include "cli/Interrupt.h"
 #include "cli/Json.h"
 #include "cli/SolveCommand.h"
+#include "cli/StrongTableLoading.h"
 #include "cli/TableLoading.h"
 #include "control/OptimalProgress.h"
 #include "cube/ManeuverText.h"
@@ -64,6 +65,7 @@ class OptimalSolver {
       return false;
     }
     ensureTablesLoaded(ctx_, kWho);
+    if (options_.useStrongTables) ensureStrongTableLoaded(ctx_, kWho, -1);
     if (options_.useBigTables) ensureBigTableLoaded(ctx_, kWho, false);
     if (input.cube->centerTwistMode) ensureCenterTablesLoaded(ctx_, kWho);
     ListEntry entry(*input.cube);
@@ -75,6 +77,7 @@ class OptimalSolver {
     OptimalRequest request;
     request.threads = threads_;
     request.useBigTables = options_.useBigTables;
+    request.useStrongTables = options_.useStrongTables;
     request.centerTwists = entry.centerTwistMode != 0;
     size_t printed = 0;  // characters of the search log already on stderr
     // On the solver's worker: the log the window keeps, printed as it grows.
@@ -168,6 +171,7 @@ int runOptimal(CommandContext& ctx, std::istream& in) {
   // everywhere.
   Options options = optionsFrom(ctx, kWho);
   options.useBigTables = ctx.args.has("huge");
+  options.useStrongTables = ctx.args.has("strong");
   // Checked before anything is solved: a bad number is a usage error even for a bad cube.
   const int threads = optimalThreadsFrom(ctx.args, "threads", options, false);
   OptimalSolver solver(ctx, options, threads);
@@ -209,7 +213,7 @@ Command optimalCommand() {
   c.readsManeuvers = true;
   c.options = {centerTwistsOption(), dataDirOption(),  createDataDirOption(),
                jsonOption(),         notationOption(), optimalThreadsOption("threads", 't'),
-               hugeOption()};
+               hugeOption(),         strongOption()};
   c.run = [](CommandContext& ctx) { return runOptimal(ctx, std::cin); };
   return c;
 }

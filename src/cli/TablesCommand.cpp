@@ -6,6 +6,7 @@
 #include "cli/BuiltinCommands.h"
 #include "cli/CenterTableLoading.h"
 #include "cli/CommonOptions.h"
+#include "cli/StrongTableLoading.h"
 #include "cli/TableLoading.h"
 #include "tables/StandardTables.h"
 
@@ -16,10 +17,15 @@ namespace {
 int runTables(CommandContext& ctx) {
   // Making the tables is what a new data directory is for.
   const std::filesystem::path dir = dataDirFrom(ctx.args, /*create=*/true);
+  if (ctx.args.has("size-gib") && !ctx.args.has("strong"))
+    throw UsageError("--size-gib is the size of the strong table: tables --strong --size-gib N");
+  const int strong =
+      ctx.args.has("strong") ? strongKindForSize(ctx.args.intValue("size-gib", 1, 1, 4)) : -1;
   const auto start = std::chrono::steady_clock::now();
   try {
     loadTablesWithProgress(ctx, "quadrelle tables");
     if (ctx.args.has("huge")) ensureBigTableLoaded(ctx, "quadrelle tables", true);
+    if (strong >= 0) ensureStrongTableLoaded(ctx, "quadrelle tables", strong);
     if (ctx.args.has("center")) ensureCenterTablesLoaded(ctx, "quadrelle tables", true);
   } catch (const TableError& e) {
     ctx.err << "quadrelle tables: " << e.what() << '\n';
@@ -43,6 +49,11 @@ Command tablesCommand() {
       {"huge", 0, "",
        "Also create the huge optimal-solver table \"bigPF.prun\" where missing (673 MB, "
        "hours of work; this flag is the consent), then load it"},
+      {"strong", 0, "",
+       "Also create a strong optimal-solver table where missing, then load it: with "
+       "--size-gib 1 (the default) \"strongCS.prun\" (571 MB; under a minute on 15 cores, "
+       "0.9 GB of memory), with --size-gib 4 \"strongCE.prun\" (2.31 GB; 2 minutes, 3.2 GB)"},
+      {"size-gib", 0, "N", "The strong table's size class: 1 or 4 (with --strong)"},
       {"center", 0, "",
        "Also create (where missing) and load \"phase1CntPF.prun\", the 430 MB table that "
        "centre-twisted cubes need; creating it takes long and about 600 MB of memory"},

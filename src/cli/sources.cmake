@@ -16,6 +16,7 @@ list(APPEND QD_CLI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CosetCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TableLoading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CenterTableLoading.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StrongTableLoading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuiltinCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DemoCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportCommand.cpp

@@ -12,6 +12,7 @@ inline IdaSettings searchSettingsOf(const Options& options) {
   settings.stopAt = options.stopAt.share();
   settings.freeOnTerminate = options.freeThreadsImmediately;
   settings.useBigTables = options.useBigTables;
+  settings.useStrongTables = options.useStrongTables;
   return settings;
 }
 

@@ -25,11 +25,14 @@ OptimalResult OptimalEngine::solve(const FaceletCube& cube, const OptimalRequest
   c.centerTwistMode = request.centerTwists ? 1 : 0;
   CoordCube coord(c);
   // The search's memory is kept; only a change of pruning table makes a new one.
-  if (!search_ || searchUsesBigTables_ != request.useBigTables) {
+  if (!search_ || searchUsesBigTables_ != request.useBigTables ||
+      searchUsesStrongTables_ != request.useStrongTables) {
     IdaSettings settings;
     settings.useBigTables = request.useBigTables;
+    settings.useStrongTables = request.useStrongTables;
     search_ = std::make_unique<IDA>(coord, settings);
     searchUsesBigTables_ = request.useBigTables;
+    searchUsesStrongTables_ = request.useStrongTables;
   } else {
     search_->restart(coord);
   }

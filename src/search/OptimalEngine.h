@@ -39,6 +39,8 @@ struct OptimalRequest {
   int threads = 1;
   // Prune with the huge table when it is loaded (centre twists aside).
   bool useBigTables = false;
+  // Prune with the strong table when it is loaded (beside the huge one when that is used too).
+  bool useStrongTables = false;
   // The centre twists count (the cube's centerTwists); needs the centre-twist tables.
   bool centerTwists = false;
   // Every step; an exception thrown here ends the solve and comes out of solve().
@@ -76,6 +78,7 @@ class OptimalEngine {
  private:
   std::unique_ptr<IDA> search_;
   bool searchUsesBigTables_ = false;
+  bool searchUsesStrongTables_ = false;
   std::atomic<bool> halt_{false};
 };
 

@@ -12,6 +12,7 @@
 #include "tables/CoordCube.h"
 #include "tables/HugeTables.h"
 #include "tables/StandardTables.h"
+#include "tables/StrongTables.h"
 
 namespace qd {
 
@@ -20,6 +21,7 @@ IDA::IDA(const CoordCube& cube, MainLoop& loop, const IdaSettings& settings)
   setLowerPriority(true);
   setFreeOnTerminate(settings.freeOnTerminate);
   wantsBigTables_ = settings.useBigTables;
+  wantsStrongTables_ = settings.useStrongTables;
   twoPhaseOnly_ = settings.twoPhaseOnly;
   restart(cube);
 }
@@ -29,6 +31,7 @@ IDA::IDA(const CoordCube& cube, const IdaSettings& settings)
   setLowerPriority(true);
   setFreeOnTerminate(settings.freeOnTerminate);
   wantsBigTables_ = settings.useBigTables;
+  wantsStrongTables_ = settings.useStrongTables;
   twoPhaseOnly_ = settings.twoPhaseOnly;
   restart(cube);
 }
@@ -81,6 +84,9 @@ void IDA::restart(const CoordCube& cube) {
   useBigTables_ = wantsBigTables_ && !twoPhaseOnly_ && bigPFLoaded() && !centerTwistMode_;
   if (useBigTables_)
     for (int o = 0; o < 3; ++o) r.bigDist[o] = static_cast<int8_t>(bigDistance(cube, o));
+  useStrongTables_ =
+      wantsStrongTables_ && !twoPhaseOnly_ && strongTableLoaded() && !centerTwistMode_;
+  if (useStrongTables_) setUpStrong();
 }
 
 void IDA::reportOptimal(OptimalProgressPayload payload) const {
@@ -96,6 +102,7 @@ IDA::IDA(const IDA& other)
       stopAt_(other.stopAt_),
       optimalProgress_(other.optimalProgress_),
       wantsBigTables_(other.wantsBigTables_),
+      wantsStrongTables_(other.wantsStrongTables_),
       twoPhaseOnly_(other.twoPhaseOnly_) {
   setLowerPriority(true);
   std::copy(std::begin(other.records_), std::end(other.records_), std::begin(records_));
@@ -103,6 +110,7 @@ IDA::IDA(const IDA& other)
   phase2Depth_ = other.phase2Depth_;
   centerTwistMode_ = other.centerTwistMode_;
   useBigTables_ = other.useBigTables_;
+  useStrongTables_ = other.useStrongTables_;
   nodes_ = other.nodes_;
   symmetryMask_ = other.symmetryMask_;
   dirtyLevel_ = other.dirtyLevel_;

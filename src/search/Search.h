@@ -8,6 +8,7 @@
 // optimal mode and the centre-twist variants come with their tables.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -57,6 +58,11 @@ struct LevelRecord {
   int8_t cosetDist[2] = {};
   uint16_t centerTwist[3] = {};
   uint16_t centerParity[3] = {};
+  // The strong variant: the corner permutation and the slice positions in each orientation,
+  // and the exact distance in the strong table.
+  uint16_t cornPermO[3] = {};
+  int16_t sliceO[3] = {};
+  int8_t strongDist[3] = {};
   uint64_t nodesAtDepth = 0;
 };
 
@@ -104,6 +110,8 @@ struct IdaSettings {
   bool freeOnTerminate = false;
   // Prune the optimal mode with bigPF when it is loaded ("Use Huge Optimal Solver").
   bool useBigTables = false;
+  // Prune the optimal mode with the strong table when it is loaded (tables/StrongTables.h).
+  bool useStrongTables = false;
   // Only the two-phase mode will run: the start distances of orientations 1 and 2, which only
   // the optimal mode reads, are not computed.
   bool twoPhaseOnly = false;
@@ -229,9 +237,15 @@ class IDA : public Thread {
   // Whether the optimal mode prunes with bigPF: "Use Huge Optimal Solver" was on when the search
   // was made, bigPF was loaded and the cube's centre twists do not count.
   bool usesBigTables() const { return useBigTables_; }
+  // Whether the optimal mode prunes with the strong table, beside phase1PF, or beside bigPF
+  // when that is used too.
+  bool usesStrongTables() const { return useStrongTables_; }
   // The lower bound of orientation o at the start that the optimal mode prunes with: the
   // bigPF distance in the bigPF variant, else the phase-1 distance.
   int startDistance(int o) const {
+    if (useStrongTables_)
+      return std::max(records_[0].strongDist[o],
+                      useBigTables_ ? records_[0].bigDist[o] : records_[0].phase1Dist[o]);
     return useBigTables_ ? records_[0].bigDist[o] : records_[0].phase1Dist[o];
   }
 
@@ -293,6 +307,17 @@ class IDA : public Thread {
   };
   void bigChildren(int level);
   SearchResult RunOptimalBig(int limit);
+  // The strong variant (SearchOptimalStrong.cpp): phase1PF's children and, beside them, the
+  // index of each child in the strong table with its corner permutation and slice positions.
+  struct StrongChild {
+    uint64_t index[3];
+    uint16_t cornPerm[3];
+    uint16_t edge[3];  // the slice positions (strongCS) or the flip (strongCE) of orientation o
+  };
+  template <int kKind, bool kWithBig>
+  void strongChildren(int level);
+  SearchResult RunOptimalStrong(int limit);
+  void setUpStrong();
   // The two-phase mode keeps, for each level of the current phase-1 path, the orientation-0
   // phase-1 coordinates of the position after each move that may follow, and the index of its
   // pruning value; computed when the level starts (see SearchTwoPhase.cpp).
@@ -325,6 +350,8 @@ class IDA : public Thread {
   SearchResult runOptimal(int limit);
   struct StandardPrune;
   struct BigPrune;
+  template <int kKind, bool kWithBig>
+  struct StrongPrune;
   struct CenterPrune;
   // Whether a symmetry of the start cube maps the moves of levels 0..level to a smaller
   // sequence (in move-number order): then another sequence covers this one.
@@ -374,6 +401,7 @@ class IDA : public Thread {
   SearchMode mode_ = SearchMode::kTwoPhase;
   bool centerTwistMode_ = false;
   bool useBigTables_ = false;
+  bool useStrongTables_ = false;
   int optimalThreads_ = 1;
   SplitShare split_;
   std::shared_ptr<const PendingLength> pending_;
@@ -381,6 +409,7 @@ class IDA : public Thread {
 
   OptimalChild optimalChild_[kLevels][18];
   BigChild bigChild_[kLevels][18];
+  StrongChild strongChild_[kLevels][18];
   Phase1Child phase1Child_[kLevels][18];
 
   // Tests fake a finished search through it.
@@ -391,6 +420,7 @@ class IDA : public Thread {
   std::shared_ptr<const std::atomic<int>> stopAt_;
   OptimalProgress optimalProgress_;
   bool wantsBigTables_ = false;
+  bool wantsStrongTables_ = false;
   bool twoPhaseOnly_ = false;
 };
 

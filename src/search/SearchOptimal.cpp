@@ -126,6 +126,7 @@ struct IDA::StandardPrune {
 SearchResult IDA::RunOptimal(int limit) {
   if (twoPhaseOnly_) throw std::logic_error("IDA: a two-phase search cannot run the optimal mode");
   if (centerTwistMode_) return RunOptimalCenter(limit);
+  if (useStrongTables_) return RunOptimalStrong(limit);
   if (useBigTables_) return RunOptimalBig(limit);
   return runOptimal<StandardPrune>(limit);
 }

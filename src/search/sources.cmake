@@ -5,6 +5,7 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SearchOptimal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SearchOptimalSplit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SearchOptimalBig.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SearchOptimalStrong.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SearchCenter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SearchCoset.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CosetSearch.cpp

@@ -72,6 +72,9 @@ struct Options {
   // "Use Huge Optimal Solver": optimal searches made while it is on prune with the huge table
   // bigPF (cubes without centre twists). Off at every start; only set once bigPF is loaded.
   bool useBigTables = false;
+  // Optimal searches made while it is on prune with the strong table (StrongTables.h) beside
+  // phase1PF, when it is loaded and the cube's centre twists do not count; before bigPF.
+  bool useStrongTables = false;
   // The autoruns start a search only while the process has fewer threads than this plus one.
   int maxAutorunThreads = kDefaultAutorunThreads;
   // "Threads per optimal search" (0 to kMaxOptimalThreads): how many threads share one optimal

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "cube/Symmetries.h"
@@ -28,16 +29,16 @@ namespace qd {
 // Reads and writes are atomic, as several threads fill one table.
 class TwoBitTable {
  public:
-  explicit TwoBitTable(uint32_t entries) : words_(size_t{entries} / 16 + 1, 0xFFFFFFFFu) {}
-  int get(uint32_t i) const { return (load(i >> 4) >> (2 * (i & 15))) & 3; }
+  explicit TwoBitTable(uint64_t entries) : words_(entries / 16 + 1, 0xFFFFFFFFu) {}
+  int get(uint64_t i) const { return (load(i >> 4) >> (2 * (i & 15))) & 3; }
   // Sets an entry that holds 3 to v; true when this call did it (another thread may have set
   // it first, always to the same value).
-  bool setEmpty(uint32_t i, int v) {
+  bool setEmpty(uint64_t i, int v) {
     const uint32_t clear = (3u ^ static_cast<uint32_t>(v)) << (2 * (i & 15));
     const uint32_t old = std::atomic_ref<uint32_t>(words_[i >> 4]).fetch_and(~clear);
     return ((old >> (2 * (i & 15))) & 3) == 3;
   }
-  void set(uint32_t i, int v) {
+  void set(uint64_t i, int v) {
     std::atomic_ref<uint32_t> w(words_[i >> 4]);
     const int sh = 2 * (i & 15);
     uint32_t old = w.load(std::memory_order_relaxed);
@@ -53,7 +54,7 @@ class TwoBitTable {
   std::vector<uint32_t>& words() { return words_; }
 
  private:
-  uint32_t load(uint32_t w) const {
+  uint32_t load(uint64_t w) const {
     return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(words_[w]))
         .load(std::memory_order_relaxed);
   }
@@ -103,10 +104,13 @@ uint64_t runChunked(uint32_t words, unsigned threads, ProgressSink& progress, Wo
 }
 
 // A table space: N entries, switch depth T, kClasses classes of the symmetry coordinate, and
-// static classOf(i), neighbour(i, m, newClass), equivalent(i, s), repFixedBy(c, s).
+// static classOf(i), neighbour(i, m, newClass), equivalent(i, s), repFixedBy(c, s). The type of
+// N is the type of the indices (64 bits for tables beyond 2^32 entries).
+// depthCounts, when given, receives the number of entries at each distance.
 template <typename Space>
 void generate(TableContext& ctx, TwoBitTable& table, const int* moves, int moveCount, int passes,
-              const std::string& caption) {
+              const std::string& caption, std::vector<uint64_t>* depthCounts = nullptr) {
+  using Index = std::remove_cv_t<decltype(Space::N)>;
   ProgressSink& progress = ctx.progress;
   // Self-symmetries of each class representative: the conjugate second coordinates of such
   // a class all have the same distance and are filled together.
@@ -133,22 +137,21 @@ void generate(TableContext& ctx, TwoBitTable& table, const int* moves, int moveC
       uint64_t count = 0;
       for (uint32_t w = firstWord; w < endWord; ++w) {
         if (!table.wordHas(w, forward ? j : 3)) continue;
-        const uint32_t end =
-            static_cast<uint32_t>(std::min<uint64_t>(uint64_t{16} * w + 16, Space::N));
-        for (uint32_t i = 16 * w; i < end; ++i) {
+        const Index end = static_cast<Index>(std::min<uint64_t>(uint64_t{16} * w + 16, Space::N));
+        for (Index i = Index{16} * w; i < end; ++i) {
           const int v = table.get(i);
           if (forward) {
             if (v != j) continue;
             for (int mi = 0; mi < moveCount; ++mi) {
               int cls;
-              const uint32_t n = Space::neighbour(i, moves[mi], cls);
+              const Index n = Space::neighbour(i, moves[mi], cls);
               if (table.get(n) != 3 || !table.setEmpty(n, next)) continue;
               ++count;
               const uint16_t mask = selfSym[cls];
               if (mask == 1) continue;
               for (int s = 1; s < kUdSymmetries; ++s) {
                 if (!(mask >> s & 1)) continue;
-                const uint32_t e = Space::equivalent(n, s);
+                const Index e = Space::equivalent(n, s);
                 if (table.get(e) == 3 && table.setEmpty(e, next)) ++count;
               }
             }
@@ -168,6 +171,10 @@ void generate(TableContext& ctx, TwoBitTable& table, const int* moves, int moveC
     };
     const uint64_t added = runChunked(table.wordCount(), threads, progress, pass);
     filled += added;
+    if (depthCounts) {
+      if (k == 0) depthCounts->assign(1, 1);
+      depthCounts->push_back(added);
+    }
     if (added == 0 && !forward)
       throw TableError(caption + ": the search stopped with unreachable entries");
   }

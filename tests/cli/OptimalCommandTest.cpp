@@ -106,6 +106,28 @@ TEST_F(OptimalCommandTest, AMissingOrDamagedHugeTableIsRefusedWithTheCommandThat
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(OptimalCommandTest, AMissingOrDamagedStrongTableIsRefusedWithTheCommandThatMakesIt) {
+  const std::filesystem::path dir = test::freshTestDir("qd-optimal-strong");
+  const CommandRegistry registry = builtinCommands();
+  for (const bool present : {false, true}) {
+    SCOPED_TRACE(present);
+    if (present) std::ofstream(dir / "strongCS.prun") << "not a table";
+    std::ostringstream out, err;
+    EXPECT_EQ(
+        runCli({"optimal", "--strong", "--data-dir", dir.string(), "R U"}, registry, out, err),
+        ExitFailure);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("strongCS.prun"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("`quadrelle tables --strong"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("Creating"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir / "strongCS.prun"));
+    if (present) {
+      EXPECT_TRUE(std::filesystem::exists(dir / "strongCS.prun.damaged"));
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // The log without its times: "depth 08: 0.1 s  nodes: 123" becomes "depth 08: nodes: 123".
 std::string withoutTimes(const std::string& log) {
   std::istringstream lines(log);

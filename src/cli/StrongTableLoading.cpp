@@ -1,0 +1,71 @@
+#include "cli/StrongTableLoading.h"
+
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "cli/CommonOptions.h"
+#include "cli/TableLoading.h"
+#include "cli/TerminalProgress.h"
+#include "tables/StrongTables.h"
+
+namespace qd::cli {
+
+void ensureStrongTableLoaded(CommandContext& ctx, std::string_view who, int createKind) {
+  ensureTablesLoaded(ctx, who);
+  const bool create = createKind >= 0;
+  if (create ? strongKind == createKind : strongTableLoaded()) return;
+  const std::filesystem::path dir = dataDirFrom(ctx.args);
+  const std::string how = "create one with `quadrelle tables --strong [--size-gib 1|4]`";
+  if (!create && !std::filesystem::exists(dir / kStrongKinds[0].file) &&
+      !std::filesystem::exists(dir / kStrongKinds[1].file))
+    throw TableError(std::string("no strong table (\"") + kStrongKinds[0].file + "\" or \"" +
+                     kStrongKinds[1].file + "\") is in " + dir.string() + "; " + how);
+  TerminalProgress progress(ctx.err, TerminalProgress::stderrIsTerminal());
+  TableContext tables{dir, progress};
+  tables.notice = [&](const std::string& text) {
+    progress.finish();
+    ctx.err << who << ": " << text << '\n';
+  };
+  std::string setAside;
+  if (!create) {
+    // A damaged file is set aside and refused: the creation never starts inside a search.
+    tables.rebuildsDamaged = false;
+    tables.notice = [&](const std::string& text) { setAside = text; };
+  }
+  bool loaded = false;
+  try {
+    if (create) {
+      loadOrCreateStrongTable(tables, createKind);
+      loaded = true;
+    } else {
+      loaded = loadStrongTableFile(tables);
+    }
+  } catch (const std::bad_alloc&) {
+    progress.finish();
+    throw TableError(
+        "not enough memory for the strong table (strongCS: 571 MB to use, 0.9 GB to create; "
+        "strongCE: 2.31 GB to use, 3.2 GB to create)");
+  } catch (...) {
+    progress.finish();
+    throw;
+  }
+  progress.finish();
+  if (!loaded && !setAside.empty()) throw TableError(setAside + " Then " + how + ".");
+  if (!loaded) throw TableError("the strong table is not loaded");
+}
+
+OptionSpec strongOption() {
+  return {"strong", 0, "",
+          "Prune the optimal search with the largest strong table present (\"strongCE.prun\", "
+          "2.31 GB, or \"strongCS.prun\", 571 MB; made once by `quadrelle tables --strong`) "
+          "beside phase1PF, or beside bigPF with --huge"};
+}
+
+int strongKindForSize(int gib) {
+  if (gib == 1) return 0;
+  if (gib == 4) return 1;
+  throw UsageError("--size-gib: the strong tables come in 1 (571 MB) and 4 (2.31 GB)");
+}
+
+}  // namespace qd::cli
