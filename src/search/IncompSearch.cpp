@@ -5,9 +5,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "tables/CoordCube.h"
 
@@ -312,8 +314,11 @@ bool IncompleteSearcher::runLengthThreaded(int length, const std::function<bool(
   const std::function<bool()> workerStop = [&] { return quit.load(std::memory_order_relaxed); };
   const size_t window = static_cast<size_t>(threads) * 4;
 
-  auto work = [&] {
-    IncompleteSearcher worker = *this;
+  // Every worker's copy of this searcher is made here, before any thread runs: the calling
+  // thread writes to this object (reportSolution) while the workers search.
+  const int count = std::min<int>(threads, static_cast<int>(subtrees.size()));
+  std::vector<IncompleteSearcher> workers(static_cast<size_t>(count), *this);
+  auto work = [&](IncompleteSearcher& worker) {
     worker.nodes_ = 0;
     worker.stop_ = &workerStop;
     worker.maxDepth_ = length - 1;
@@ -350,8 +355,7 @@ bool IncompleteSearcher::runLengthThreaded(int length, const std::function<bool(
   };
 
   std::vector<std::thread> pool;
-  const int count = std::min<int>(threads, static_cast<int>(subtrees.size()));
-  for (int i = 0; i < count; ++i) pool.emplace_back(work);
+  for (IncompleteSearcher& worker : workers) pool.emplace_back(work, std::ref(worker));
 
   bool stopped = false;
   {
