@@ -15,7 +15,7 @@ constexpr KnownTableFile kKnownTables[] = {
     {"phase1PF.prun", 0x68200babb15ad088ull},    {"phase2P.prun", 0x8507746ab9141365ull},
     {"fullCornerF.prun", 0xf7aa0af8884e46c5ull}, {"phase1CntPF.prun", 0x860faf67e5a78720ull},
     {"bigPF.prun", 0xdc4fc79b66176689ull},       {"cosetTwist.prun", 0x256f3697da315c05ull},
-    {"cosetFlip.prun", 0xb3e9a9809d9018f2ull},
+    {"cosetFlip.prun", 0xb3e9a9809d9018f2ull},   {"coordTables.move", 0xfa80aad32a48e547ull},
 };
 
 }  // namespace
