@@ -18,14 +18,29 @@ TablePiece piece(T& array) {
 std::vector<TablePiece> coordTablePieces() {
   // A new array goes at the end, with a new digest for the file.
   return {
-      piece(sliceSortedRep),   piece(cornPermRep),      piece(cornPermClassOf),
-      piece(twistMove),        piece(flipMove),         piece(sliceMove),
-      piece(sliceSortedMove),  piece(cornPermMove),     piece(udEdgePermMove),
-      piece(cornSliceMove),    piece(centerTwistMove),  piece(centerParityMove),
-      piece(centerTwistParity), piece(slicePermParity), piece(cornPermKey),
-      piece(sliceSortedSymMove), piece(twistConj),      piece(cornSliceConj),
-      piece(cornPermConj),     piece(udEdgePermConj),   piece(sliceSortedConj),
-      piece(centerParityConj), piece(udEdgePermFromSlices),
+      piece(sliceSortedRep),
+      piece(cornPermRep),
+      piece(cornPermClassOf),
+      piece(twistMove),
+      piece(flipMove),
+      piece(sliceMove),
+      piece(sliceSortedMove),
+      piece(cornPermMove),
+      piece(udEdgePermMove),
+      piece(cornSliceMove),
+      piece(centerTwistMove),
+      piece(centerParityMove),
+      piece(centerTwistParity),
+      piece(slicePermParity),
+      piece(cornPermKey),
+      piece(sliceSortedSymMove),
+      piece(twistConj),
+      piece(cornSliceConj),
+      piece(cornPermConj),
+      piece(udEdgePermConj),
+      piece(sliceSortedConj),
+      piece(centerParityConj),
+      piece(udEdgePermFromSlices),
   };
 }
 
