@@ -142,11 +142,11 @@ void buildUdEdgePermPhase2Dist() {
 
 // cornerLookahead[t - 1][cp]: the fewest phase-2 moves that bring home the corner permutation
 // cp after any t further moves: a lower bound on phase 2 after the t phase-1 moves still to come.
-constexpr int kLookahead = 4;
 // Measured on random cubes at stop lengths 20 and 21: with three or four phase-1 moves to go the
-// look-ahead never cut, so it is not asked there.
+// look-ahead never cut, so it is not asked there, and those rows are not built (every process
+// builds this table).
 constexpr int kLookaheadUsed = 2;
-uint8_t cornerLookahead[kLookahead][kCornPerms];
+uint8_t cornerLookahead[kLookaheadUsed][kCornPerms];
 std::once_flag lookaheadBuilt;
 
 // The exact number of phase-2 moves that bring home the corner permutation and the four slice
@@ -190,7 +190,7 @@ void buildCornSliceDist() {
 
 void buildCornerLookahead() {
   const uint8_t* prev = cornPermPhase2Dist;
-  for (int t = 0; t < kLookahead; ++t) {
+  for (int t = 0; t < kLookaheadUsed; ++t) {
     for (int cp = 0; cp < kCornPerms; ++cp) {
       int best = 255;
       for (int m = 0; m < 18; ++m) best = std::min<int>(best, prev[cornPermMove[cp][m]]);

@@ -110,7 +110,6 @@ void buildMoveTables(TableContext& ctx) {
   fillMoveTable<Pieces::Corners>(
       cornSliceMove, [](CubiCube& c, uint16_t v) { c.setCornSlice(v); },
       [](const CubiCube& c) { return c.getCornSlice(); }, nullptr);
-  loadOrCreateFlipUDsliceMove(ctx);
   fillMoveTable<Pieces::Edges>(
       sliceSortedMove, [](CubiCube& c, uint16_t v) { c.setSliceSorted(v); },
       [](const CubiCube& c) { return c.getSliceSorted(); }, p);

@@ -1,13 +1,12 @@
 #include "tables/StandardTables.h"
 
 #include <atomic>
-#include <exception>
 #include <system_error>
-#include <thread>
 
 #include "cube/CubeDefs.h"
 #include "cube/Symmetries.h"
 #include "tables/CoordCube.h"
+#include "tables/CoordTableFile.h"
 #include "tables/IncompTables.h"
 #include "tables/TableFile.h"
 
@@ -31,28 +30,8 @@ void loadStandardTables(TableContext& ctx) {
     buildTritDigits();
     buildMoveCubes();
     loadOrCreateRawFlipSlice(ctx);
-    buildSliceSortedClasses(ctx);
-    buildCornPermClasses(ctx);
-    // The conjugation tables and the phase-2 edge table depend only on the symmetries: build
-    // them on the second core while this thread builds the move tables (and keeps the
-    // progress display alive). The results are the same as built one after the other.
-    std::exception_ptr sideError;
-    std::thread side([&sideError] {
-      try {
-        buildConjTables();
-        buildUdEdgePermFromSlices();
-      } catch (...) {
-        sideError = std::current_exception();
-      }
-    });
-    try {
-      buildMoveTables(ctx);
-    } catch (...) {
-      side.join();
-      throw;
-    }
-    side.join();
-    if (sideError) std::rethrow_exception(sideError);
+    loadOrCreateCoordTables(ctx);
+    loadOrCreateFlipUDsliceMove(ctx);
     ctx.progress.setPosition(80);
     ctx.progress.processPendingMessages();
     buildPruningTables(ctx);

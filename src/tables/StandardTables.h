@@ -44,13 +44,15 @@ bool standardTablesReady();
 // The individual steps, in the order loadStandardTables runs them.
 void buildTritDigits();
 void loadOrCreateRawFlipSlice(TableContext& ctx);
+// From here to buildConjTables, and buildUdEdgePermFromSlices: read from one file when it is
+// there (CoordTableFile.h).
 void buildSliceSortedClasses(TableContext& ctx);
 void buildCornPermClasses(TableContext& ctx);
-void buildMoveTables(TableContext& ctx);  // includes the two below
-void loadOrCreateFlipUDsliceMove(TableContext& ctx);
+void buildMoveTables(TableContext& ctx);  // includes buildSliceSortedSymMove
 void buildSliceSortedSymMove();
 // Needs only the symmetry tables; start-up runs it on a second core beside buildMoveTables.
 void buildConjTables();
+void loadOrCreateFlipUDsliceMove(TableContext& ctx);
 void buildPruningTables(TableContext& ctx);  // the four below
 void buildCornPermPhase2Dist();
 void loadOrCreatePhase1PF(TableContext& ctx);

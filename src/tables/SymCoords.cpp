@@ -191,7 +191,7 @@ void loadOrCreateFlipUDsliceMove(TableContext& ctx) {
     out.commit();
     ctx.progress.showProgress(0, 100, "Loading...");
   }
-  ctx.progress.setPosition(40);
+  ctx.progress.setPosition(75);
 }
 
 void buildSliceSortedSymMove() {

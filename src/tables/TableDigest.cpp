@@ -16,7 +16,7 @@ constexpr KnownTableFile kKnownTables[] = {
     {"fullCornerF.prun", 0xf7aa0af8884e46c5ull}, {"phase1CntPF.prun", 0x860faf67e5a78720ull},
     {"bigPF.prun", 0xdc4fc79b66176689ull},       {"cosetTwist.prun", 0x256f3697da315c05ull},
     {"cosetFlip.prun", 0xb3e9a9809d9018f2ull},   {"strongCS.prun", 0x099d3ca014831532ull},
-    {"strongCE.prun", 0x6c72af8de4034635ull},
+    {"strongCE.prun", 0x6c72af8de4034635ull},    {"coordTables.move", 0xfa80aad32a48e547ull},
 };
 
 }  // namespace

@@ -77,28 +77,31 @@ bool storedFileFits(TableContext& ctx, const fs::path& path, size_t bytes) {
   return true;
 }
 
-}  // namespace
-
-bool readTableFile(TableContext& ctx, const std::string& name, void* data, size_t bytes,
-                   size_t blockBytes) {
+// readTableFile for a file made of pieces laid end to end.
+bool readPieces(TableContext& ctx, const std::string& name, const std::vector<TablePiece>& pieces,
+                size_t blockBytes) {
+  size_t bytes = 0;
+  for (const TablePiece& piece : pieces) bytes += piece.bytes;
   const fs::path path = ctx.dataDir / name;
   if (!storedFileFits(ctx, path, bytes)) return false;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) throw TableError("Cannot open " + quoted(path) + ": " + errnoText(errno));
   const KnownTableFile* known = knownTableFile(name);
   TableDigest digest;
-  auto* p = static_cast<unsigned char*>(data);
-  size_t done = 0;
-  while (done < bytes) {
-    const size_t n = std::min(blockBytes, bytes - done);
-    if (std::fread(p + done, 1, n, f) != n) {
-      const std::string why = std::ferror(f) ? errnoText(errno) : "unexpected end of file";
-      std::fclose(f);
-      throw TableError("Cannot read " + quoted(path) + ": " + why);
+  for (const TablePiece& piece : pieces) {
+    auto* p = static_cast<unsigned char*>(piece.data);
+    size_t done = 0;
+    while (done < piece.bytes) {
+      const size_t n = std::min(blockBytes, piece.bytes - done);
+      if (std::fread(p + done, 1, n, f) != n) {
+        const std::string why = std::ferror(f) ? errnoText(errno) : "unexpected end of file";
+        std::fclose(f);
+        throw TableError("Cannot read " + quoted(path) + ": " + why);
+      }
+      if (known) digest.add(p + done, n);
+      done += n;
+      ctx.progress.processPendingMessages();
     }
-    if (known) digest.add(p + done, n);
-    done += n;
-    ctx.progress.processPendingMessages();
   }
   std::fclose(f);
   if (known && digest.value() != known->digest) {
@@ -106,6 +109,18 @@ bool readTableFile(TableContext& ctx, const std::string& name, void* data, size_
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool readTableFile(TableContext& ctx, const std::string& name, void* data, size_t bytes,
+                   size_t blockBytes) {
+  return readPieces(ctx, name, {TablePiece{data, bytes}}, blockBytes);
+}
+
+bool readTableFilePieces(TableContext& ctx, const std::string& name,
+                         const std::vector<TablePiece>& pieces) {
+  return readPieces(ctx, name, pieces, size_t{1} << 20);
 }
 
 FileMapping& FileMapping::operator=(FileMapping&& other) noexcept {

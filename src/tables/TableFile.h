@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 #include "tables/StandardTables.h"
@@ -23,6 +24,17 @@ namespace qd {
 // the caller rebuilds the table. A read error throws TableError.
 bool readTableFile(TableContext& ctx, const std::string& name, void* data, size_t bytes,
                    size_t blockBytes = size_t{1} << 20);
+
+// One array of a file that holds several, read or written in place.
+struct TablePiece {
+  void* data;
+  size_t bytes;
+};
+
+// As readTableFile, for a file that is the pieces one after the other: each is read straight
+// into its array. After a false return the pieces hold no meaningful contents.
+bool readTableFilePieces(TableContext& ctx, const std::string& name,
+                         const std::vector<TablePiece>& pieces);
 
 // As readTableFile, with the same checks and outcomes, but maps the file into `mapping`
 // instead of reading it (see TableData.h).

@@ -3,6 +3,7 @@ list(APPEND QD_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TableDigest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymCoords.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MoveTables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CoordTableFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CoordCube.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PruneTables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CenterTables.cpp

@@ -9,7 +9,8 @@ import tempfile
 import unittest
 
 TABLES = os.environ["QUADRELLE_DATA_DIR"]
-FILES = ["RawFlipSlice", "flipUDslice.move", "phase1PF.prun", "phase2P.prun", "fullCornerF.prun"]
+FILES = ["RawFlipSlice", "flipUDslice.move", "coordTables.move", "phase1PF.prun", "phase2P.prun",
+         "fullCornerF.prun"]
 
 
 def link_tables(folder):

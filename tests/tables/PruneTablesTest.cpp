@@ -24,11 +24,9 @@ TEST_F(PruneTables, FilesHaveExactSizesAndDecodeToTheLookups) {
   struct File {
     const char* name;
     size_t bytes;
-  } files[] = {{"RawFlipSlice", 257720},
-               {"flipUDslice.move", 4638960},
-               {"phase1PF.prun", 28181682},
-               {"phase2P.prun", 22321152},
-               {"fullCornerF.prun", 1513408}};
+  } files[] = {{"RawFlipSlice", 257720},      {"flipUDslice.move", 4638960},
+               {"coordTables.move", 7187240}, {"phase1PF.prun", 28181682},
+               {"phase2P.prun", 22321152},    {"fullCornerF.prun", 1513408}};
   for (const File& f : files)
     EXPECT_EQ(std::filesystem::file_size(test::testDataDir() / f.name), f.bytes) << f.name;
 

@@ -9,10 +9,12 @@
 #include <fstream>
 #include <thread>
 
+#include "cube/Symmetries.h"
 #include "support/ChildProcess.h"
 #include "support/TableSetup.h"
 #include "support/TestDir.h"
 #include "tables/CoordCube.h"
+#include "tables/CoordTableFile.h"
 #include "tables/CosetTables.h"
 #include "tables/TableFile.h"
 
@@ -148,10 +150,11 @@ TEST_F(TableFiles, DamagedContentsAreSetAsideLikeAWrongSize) {
     const char* name;
     Damage how;
   } cases[] = {
-      {"RawFlipSlice", Damage::FlipBytes},    {"flipUDslice.move", Damage::FlipBytes},
-      {"phase1PF.prun", Damage::FlipBytes},   {"phase2P.prun", Damage::ZeroFill},
-      {"fullCornerF.prun", Damage::ZeroFill}, {"phase2P.prun", Damage::FlipOneBit},
-      {"RawFlipSlice", Damage::FlipOneBit},
+      {"RawFlipSlice", Damage::FlipBytes},      {"flipUDslice.move", Damage::FlipBytes},
+      {"phase1PF.prun", Damage::FlipBytes},     {"phase2P.prun", Damage::ZeroFill},
+      {"fullCornerF.prun", Damage::ZeroFill},   {"phase2P.prun", Damage::FlipOneBit},
+      {"RawFlipSlice", Damage::FlipOneBit},     {"coordTables.move", Damage::FlipBytes},
+      {"coordTables.move", Damage::FlipOneBit},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,17 +186,54 @@ TEST_F(TableFiles, DamagedContentsAreSetAsideLikeAWrongSize) {
 TEST_F(TableFiles, DamagedFilesAreRebuiltAtLoad) {
   const std::vector<char> rawGood = contents(dir_ / "RawFlipSlice");
   const std::vector<char> moveGood = contents(dir_ / "flipUDslice.move");
+  const std::vector<char> coordGood = contents(dir_ / kCoordTablesFile);
   damage(dir_ / "RawFlipSlice", Damage::ZeroFill);
   damage(dir_ / "flipUDslice.move", Damage::FlipBytes);
+  damage(dir_ / kCoordTablesFile, Damage::FlipOneBit);
   RecordingProgress progress;
   std::vector<std::string> notices;
   TableContext ctx{dir_, progress, [&](const std::string& n) { notices.push_back(n); }};
   loadStandardTables(ctx);
-  EXPECT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices.size(), 3u);
   EXPECT_TRUE(progress.showed("Creating RawFlipSlice"));
   EXPECT_TRUE(progress.showed("Creating flipUDslice.move"));
   EXPECT_EQ(contents(dir_ / "RawFlipSlice"), rawGood);
   EXPECT_EQ(contents(dir_ / "flipUDslice.move"), moveGood);
+  EXPECT_EQ(contents(dir_ / kCoordTablesFile), coordGood);
+  EXPECT_TRUE(fs::exists(dir_ / (std::string(kCoordTablesFile) + ".damaged")));
+  EXPECT_TRUE(standardTablesReady());
+}
+
+std::vector<char> coordTablesInMemory() {
+  std::vector<char> bytes;
+  for (const TablePiece& p : coordTablePieces()) {
+    const char* at = static_cast<const char*>(p.data);
+    bytes.insert(bytes.end(), at, at + p.bytes);
+  }
+  return bytes;
+}
+
+// The tables every start-up needs come from their file exactly as they are built.
+TEST_F(TableFiles, TheCoordTablesFileHoldsTheTablesAsBuilt) {
+  fs::remove(dir_ / kCoordTablesFile);
+  NullProgress progress;
+  std::vector<std::string> notices;
+  TableContext ctx{dir_, progress, [&](const std::string& n) { notices.push_back(n); }};
+  loadStandardTables(ctx);  // builds them and stores the file
+  const std::vector<char> built = coordTablesInMemory();
+  ASSERT_TRUE(fs::exists(dir_ / kCoordTablesFile));
+  EXPECT_EQ(contents(dir_ / kCoordTablesFile), built);
+  EXPECT_EQ(tableDigest(built.data(), built.size()), knownTableFile(kCoordTablesFile)->digest);
+
+  // A spot check that the arrays hold tables at all: R then R' is no move.
+  EXPECT_EQ(twistMove[twistMove[0][3]][5], 0);
+  EXPECT_NE(twistMove[0][3], 0);
+  EXPECT_EQ(cornPermConj[cornPermConj[1234][3]][symInv[3]], 1234);
+
+  for (const TablePiece& p : coordTablePieces()) std::memset(p.data, 0, p.bytes);
+  loadStandardTables(ctx);  // reads them from the file
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(coordTablesInMemory(), built);
   EXPECT_TRUE(standardTablesReady());
 }
 
@@ -530,12 +570,21 @@ TEST_F(TableFiles, AReadOnlyFolderIsReportedBeforeTheWork) {
   // With every table there, a read-only folder serves as well as any.
   store(dir_ / "phase2P.prun", good);
   const auto complete = test::ChildProcess(asUser).wait();
+  // So does one made before the coordinate tables had a file: they are built for the process.
+  fs::permissions(dir_, fs::perms::owner_all);
+  fs::remove(dir_ / kCoordTablesFile);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  const auto older = test::ChildProcess(asUser).wait();
   fs::permissions(dir_, fs::perms::owner_all);
   if (missing.status == 77) GTEST_SKIP() << "cannot run as an ordinary user here";
   EXPECT_EQ(missing.status, 1) << missing.text;
   EXPECT_NE(missing.text.find("phase2P.prun"), std::string::npos) << missing.text;
   EXPECT_NE(missing.text.find("not writable"), std::string::npos) << missing.text;
   EXPECT_EQ(complete.status, 0) << complete.text;
+  EXPECT_EQ(older.status, 0) << older.text;
+  EXPECT_FALSE(fs::exists(dir_ / kCoordTablesFile));
 }
 
 }  // namespace
