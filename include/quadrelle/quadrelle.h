@@ -156,7 +156,7 @@ using ProgressCallback = std::function<void(int position, int max, const std::st
 using PollCallback = std::function<bool()>;
 
 struct TableOptions {
-  // Where the table files are read from; the missing ones are built and stored there (56.9 MB,
+  // Where the table files are read from; the missing ones are built and stored there (64.1 MB,
   // seconds to a minute of work the first time, depending on the cores). Created when missing.
   // Empty: the current directory. A name with a NUL character is refused (kBadArgument).
   std::string dataDir{};

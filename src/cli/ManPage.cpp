@@ -76,7 +76,7 @@ std::string manPage(const CommandRegistry& registry) {
     << "With a command it works headless: data goes to standard output, messages and progress "
        "to standard error.\n"
     << ".PP\n"
-    << "On the first run Quadrelle creates its move and pruning tables (about 57 MB); later runs "
+    << "On the first run Quadrelle creates its move and pruning tables (about 64 MB); later runs "
        "load them.\n"
     << ".SH OPTIONS\n";
   writeOptions(s, globalOptions());

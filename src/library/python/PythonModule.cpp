@@ -294,7 +294,7 @@ PYBIND11_MODULE(quadrelle, m) {
   py::class_<Tables>(
       m, "Tables",
       "The search tables of a data folder, loaded once per process (the missing "
-      "files are built and stored there first: 56.9 MB, seconds to a minute of work).")
+      "files are built and stored there first: 64.1 MB, seconds to a minute of work).")
       .def(py::init([](const py::object& dataDir, bool huge, py::object progress, bool create) {
              TableOptions o;
              // No folder: the command line's own, which it makes when missing.
