@@ -61,6 +61,10 @@ Command batchCommand() {
       optimalThreadsOption("search-threads", 0),
       {"resume", 0, "FILE",
        "Skip the cubes FILE holds: the OUT.txt.partial a stopped run across MPI ranks left"},
+      {"notation", 0, "NAME",
+       "quadrelle only (the default): OUT.txt is a maneuver file that the program and the "
+       "window read back, so its maneuvers keep the program's form (R U' F2  (3f)); wca is "
+       "refused. For solutions in WCA notation: `quadrelle solve --notation wca - < IN.txt`"},
       dataDirOption(),
       createDataDirOption(),
   };

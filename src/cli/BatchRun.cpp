@@ -59,6 +59,14 @@ BatchJob batchJobFrom(CommandContext& ctx) {
   const std::optional<std::string> outName = ctx.args.value("output");
   if (!outName || outName->empty()) throw UsageError("batch needs an output file: -o OUT.txt");
   job.out = *outName;
+  // The output is a maneuver file, also with "-o -": text in another notation would not read
+  // back as the list it stands for, and batch prints no maneuvers of its own.
+  if (wcaNotationFrom(ctx.args))
+    throw UsageError(
+        "--notation wca: batch writes OUT.txt as a maneuver file, in the program's own notation "
+        "(R U' F2  (3f)), so that it reads back as a list; for the solutions in WCA notation use "
+        "`quadrelle solve --notation wca - < " +
+        job.in.string() + "`");
   const bool optimal = job.optimal = ctx.args.has("optimal");
   if (optimal && ctx.args.has("stop-at"))
     throw UsageError(

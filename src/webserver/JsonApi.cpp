@@ -309,6 +309,35 @@ class JobEntry {
 
 }  // namespace
 
+// A solve is among the running ones, for stopSolves, for as long as it runs.
+class JsonApi::RunningSolve {
+ public:
+  RunningSolve(JsonApi& api, std::stop_source& stop) : api_(api), stop_(stop) {
+    {
+      std::lock_guard lock(api_.solvesMutex_);
+      api_.solves_.insert(&stop_);
+    }
+    // Asked after joining: a server that began closing before is seen here, one that begins
+    // later finds the solve in the set.
+    if (api_.hooks_.stopping && api_.hooks_.stopping()) stop_.request_stop();
+  }
+  ~RunningSolve() {
+    std::lock_guard lock(api_.solvesMutex_);
+    api_.solves_.erase(&stop_);
+  }
+  RunningSolve(const RunningSolve&) = delete;
+  RunningSolve& operator=(const RunningSolve&) = delete;
+
+ private:
+  JsonApi& api_;
+  std::stop_source& stop_;
+};
+
+void JsonApi::stopSolves() {
+  std::lock_guard lock(solvesMutex_);
+  for (std::stop_source* s : solves_) s->request_stop();
+}
+
 bool isJsonApiRequest(std::string_view request) {
   const size_t blank = request.find(' ');
   if (blank == std::string_view::npos) return false;
@@ -453,9 +482,10 @@ std::string JsonApi::respond(const std::string& request, const OwnAddress& own,
       throw ApiError{503, "not_ready", "the tables are not loaded yet", "Retry-After: 10\r\n"};
     const JobEntry job(jobsMutex_, jobs_, solve.job, solve.optimal);
     SolveJob* const named = job.job();
-    const std::function<bool()> stopping = [this, named] {
-      return (named && named->cancelled) || (hooks_.stopping && hooks_.stopping());
-    };
+    // A cancel of the named job and the closing server both end the solve by its stop token.
+    std::stop_source stopSource = named ? named->stop : std::stop_source();
+    const RunningSolve running(*this, stopSource);
+    const std::stop_token stopping = stopSource.get_token();
     RequestSolution found;
     if (solve.optimal) {
       OptimalSlot slot(optimalRunning_, limits.maxOptimal);
@@ -522,7 +552,10 @@ std::string JsonApi::jobResponse(const std::string& method, const std::string& i
     if (!job)
       throw ApiError{404, "no_such_job",
                      "no solve named \"" + id + "\" runs (it has ended, or never started)"};
-    if (method == "DELETE") job->cancelled = true;
+    if (method == "DELETE") {
+      job->cancelled = true;
+      job->stop.request_stop();
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - job->start).count();
     json answer{{"job", id},

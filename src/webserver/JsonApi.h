@@ -19,6 +19,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +74,8 @@ struct SolveJob {
   bool optimal = false;
   std::chrono::steady_clock::time_point start;
   std::atomic<bool> cancelled{false};
+  // Cancelling the job stops its solve through this.
+  std::stop_source stop;
   // The optimal search's length being searched now; 0 before the first.
   std::atomic<int> depth{0};
 };
@@ -86,7 +90,13 @@ class JsonApi {
 
   int optimalRunning() const { return optimalRunning_.load(); }
 
+  // Any thread, once the hook `stopping` says yes: every running solve is asked to stop (a
+  // solve that begins later sees `stopping` itself).
+  void stopSolves();
+
  private:
+  class RunningSolve;
+
   std::string jobResponse(const std::string& method, const std::string& id,
                           const std::string& cors);
 
@@ -94,6 +104,8 @@ class JsonApi {
   std::atomic<int> optimalRunning_{0};
   std::mutex jobsMutex_;
   std::map<std::string, std::shared_ptr<SolveJob>> jobs_;
+  std::mutex solvesMutex_;
+  std::set<std::stop_source*> solves_;  // the running solves' stop requests
 };
 
 }  // namespace qd

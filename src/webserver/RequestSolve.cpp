@@ -1,17 +1,16 @@
 #include "webserver/RequestSolve.h"
 
 #include <chrono>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "cube/FaceCube.h"
 #include "cube/ManeuverText.h"
-#include "drivers/OptSearch.h"
-#include "drivers/TwoPhaseSolver.h"
-#include "list/ListEntry.h"
-#include "platform/HeadlessMainLoop.h"
-#include "search/ProgressPayload.h"
+#include "search/OptimalEngine.h"
+#include "search/PolledWorker.h"
 #include "search/Search.h"
-#include "search/SolutionCheck.h"
-#include "settings/Options.h"
+#include "search/TwoPhaseEngine.h"
 #include "tables/HugeTables.h"
 
 namespace qd {
@@ -29,12 +28,52 @@ Clock::time_point deadlineAfter(Clock::time_point start, double seconds) {
          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
+// Solver objects kept between requests. The service serves each connection on a thread of its
+// own, so a solver per thread would be built (its memory, its time-limit thread) per request;
+// the pool instead holds as many as ever solved at once and lends them out.
+template <class Solver>
+class SolverPool {
+ public:
+  class Lease {
+   public:
+    explicit Lease(SolverPool& pool) : pool_(pool), solver_(pool.take()) {}
+    ~Lease() { pool_.give(std::move(solver_)); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Solver& operator*() const { return *solver_; }
+
+   private:
+    SolverPool& pool_;
+    std::unique_ptr<Solver> solver_;
+  };
+
+ private:
+  std::unique_ptr<Solver> take() {
+    {
+      std::lock_guard lock(mutex_);
+      if (!idle_.empty()) {
+        std::unique_ptr<Solver> s = std::move(idle_.back());
+        idle_.pop_back();
+        return s;
+      }
+    }
+    return std::make_unique<Solver>();
+  }
+  void give(std::unique_ptr<Solver> solver) {
+    std::lock_guard lock(mutex_);
+    idle_.push_back(std::move(solver));
+  }
+
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Solver>> idle_;
+};
+
 }  // namespace
 
 CubeInput readRequestedCube(std::string_view text) { return readCubeInput(text); }
 
 RequestSolution solveRequestFast(const FaceletCube& cube, int stopAt, double timeLimit,
-                                 const std::function<bool()>& stopWanted) {
+                                 std::stop_token stop) {
   const auto start = Clock::now();
   RequestSolution s;
   // The search answers the solved cube with a move and its inverse; nothing is to be done.
@@ -42,32 +81,30 @@ RequestSolution solveRequestFast(const FaceletCube& cube, int stopAt, double tim
     s.outcome = RequestSolution::Outcome::Solved;
     return s;
   }
-  const auto deadline = deadlineAfter(start, timeLimit);
-  Options options;
-  options.stopAt = stopAt;
-  ListEntry entry(cube);
-  HeadlessMainLoop loop;
-  TwoPhaseSolver solver(loop, options);
-  bool asked = false;
-  const TwoPhaseOutcome o = solver.solve(entry, TwoPhaseMode::kFast, [&] {
-    if (stopWanted && stopWanted()) asked = true;
-    return asked || Clock::now() >= deadline;
-  });
+  // A kept solver: its search memory and its time-limit thread serve request after request.
+  static SolverPool<TwoPhaseEngine> pool;
+  const SolverPool<TwoPhaseEngine>::Lease engine(pool);
+  TwoPhaseRequest request;
+  request.stopAt = stopAt;
+  request.mode = SolveMode::kFast;
+  request.timeLimit =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeLimit));
+  request.stop = std::move(stop);
+  const TwoPhaseResult r = (*engine).solve(cube, request);
   s.seconds = secondsSince(start);
-  if (o.length > IDA::kMaxLength || o.maneuver.empty()) {
+  const bool asked = r.end == TwoPhaseEnd::kStopped;
+  if (r.length > IDA::kMaxLength || r.maneuver.empty()) {
     s.outcome = asked ? RequestSolution::Outcome::Stopped : RequestSolution::Outcome::TimedOut;
     return s;
   }
-  checkSolution(cube, o.maneuver);
   s.outcome = asked ? RequestSolution::Outcome::Stopped : RequestSolution::Outcome::Solved;
-  s.listText = o.maneuver;
-  s.maneuver = std::string(trimmed(movePart(o.maneuver)));
-  s.length = o.length;
+  s.listText = r.maneuver;
+  s.maneuver = std::string(trimmed(movePart(r.maneuver)));
+  s.length = r.length;
   return s;
 }
 
-RequestSolution solveRequestOptimal(const FaceletCube& cube, double timeLimit,
-                                    const std::function<bool()>& stopWanted,
+RequestSolution solveRequestOptimal(const FaceletCube& cube, double timeLimit, std::stop_token stop,
                                     const std::function<void(int depth)>& onDepth) {
   const auto start = Clock::now();
   RequestSolution s;
@@ -77,44 +114,36 @@ RequestSolution solveRequestOptimal(const FaceletCube& cube, double timeLimit,
     return s;
   }
   const auto deadline = deadlineAfter(start, timeLimit);
-  Options options;
+  OptimalRequest request;
+  request.threads = 1;
   // The huge table, when the server has it in memory, only makes the proof faster.
-  options.useBigTables = bigPFLoaded();
-  ListEntry entry(cube);
-  HeadlessMainLoop loop;
-  OptimalSearch search(entry, loop, options);
-  search.threads = 1;
-  entry.running = true;
+  request.useBigTables = bigPFLoaded();
+  if (onDepth)
+    request.onProgress = [&onDepth](const OptimalProgress& p) {
+      if (!p.payload.isSolution()) onDepth(p.payload.length);
+    };
+  // The optimal solver has no time limit of its own: it runs on a kept worker thread while
+  // this thread watches the limit and the stop request.
+  static SolverPool<PolledWorker<OptimalEngine>> pool;
+  const SolverPool<PolledWorker<OptimalEngine>>::Lease worker(pool);
   bool asked = false;
   bool late = false;
-  const MainLoop::HandlerId progress = loop.addMessageHandler([&](int msg, intptr_t, intptr_t n) {
-    if (msg != MsgOptimalProgress || !onDepth) return;
-    const OptimalProgressPayload payload = OptimalProgressPayload::decode(n);
-    if (!payload.isSolution()) onDepth(payload.length);
+  const OptimalResult r = (*worker).solve(cube, request, [&] {
+    if (stop.stop_requested())
+      asked = true;
+    else if (Clock::now() >= deadline)
+      late = true;
+    return !asked && !late;
   });
-  search.StartOrResume();
-  loop.runUntil([&] {
-    if (entry.running && !asked && !late) {
-      if (stopWanted && stopWanted())
-        asked = true;
-      else if (Clock::now() >= deadline)
-        late = true;
-      if (asked || late) search.Stop();
-    }
-    return !entry.running;
-  });
-  loop.removeMessageHandler(progress);
   s.seconds = secondsSince(start);
-  if (search.failure) std::rethrow_exception(search.failure);
-  if (!search.lastResult.solved() || entry.optimalLength > IDA::kMaxLength) {
+  if (!r.solved || r.length > IDA::kMaxLength) {
     s.outcome = asked ? RequestSolution::Outcome::Stopped : RequestSolution::Outcome::TimedOut;
     return s;
   }
-  checkSolution(cube, entry.optimalManeuver);
   s.outcome = RequestSolution::Outcome::Solved;
-  s.listText = entry.optimalManeuver;
-  s.maneuver = std::string(trimmed(movePart(entry.optimalManeuver)));
-  s.length = entry.optimalLength;
+  s.listText = r.maneuver;
+  s.maneuver = std::string(trimmed(movePart(r.maneuver)));
+  s.length = r.length;
   s.optimal = true;
   return s;
 }

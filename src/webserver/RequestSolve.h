@@ -1,8 +1,9 @@
-// The solves of the JSON API: plain engine calls on the request's own thread, with a main loop
-// of their own, so they never touch the window's list, its loop or its settings.
+// The solves of the JSON API: plain engine calls from the request's own thread, so they never
+// touch the window's list, its loop or its settings.
 #pragma once
 
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -27,14 +28,13 @@ struct RequestSolution {
 };
 
 // Two-phase, fast mode: the first solution of at most stopAt moves, or the best one found when
-// timeLimit seconds are over (TimedOut only when there is none by then). Stopped when
-// stopWanted said yes first. The cube must be complete and a real position.
+// timeLimit seconds are over (TimedOut only when there is none by then). Stopped when a stop
+// was requested first. The cube must be complete and a real position.
 RequestSolution solveRequestFast(const FaceletCube& cube, int stopAt, double timeLimit,
-                                 const std::function<bool()>& stopWanted);
+                                 std::stop_token stop);
 // Optimal: a shortest solution, TimedOut when timeLimit seconds pass first. onDepth, when
-// given, hears each length the search begins.
-RequestSolution solveRequestOptimal(const FaceletCube& cube, double timeLimit,
-                                    const std::function<bool()>& stopWanted,
+// given, hears each length the search begins (on another thread).
+RequestSolution solveRequestOptimal(const FaceletCube& cube, double timeLimit, std::stop_token stop,
                                     const std::function<void(int depth)>& onDepth = {});
 
 }  // namespace qd

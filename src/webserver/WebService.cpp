@@ -123,7 +123,10 @@ void WebService::open() {
 }
 
 void WebService::close() {
-  server_.close([this] { loop_.processBlockingCalls(); });
+  server_.close([this] {
+    json_.stopSolves();
+    loop_.processBlockingCalls();
+  });
 }
 
 void WebService::writeLog(const std::string& line) {

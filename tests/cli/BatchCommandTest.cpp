@@ -295,6 +295,51 @@ TEST_F(BatchCommandTest, BadUsageAndMissingFilesAreReported) {
   EXPECT_FALSE(fs::exists(dir / "o.txt"));
 }
 
+// OUT.txt is a maneuver file in every case: --notation quadrelle writes it as without the
+// option, wca is refused before anything is solved or written, also for standard output.
+TEST_F(BatchCommandTest, NotationWcaIsRefusedAndTheFileKeepsTheProgramsForm) {
+  const fs::path in = write("in.txt", "R U2 F'  //short\nF U' R2 B D L' U2\n");
+  ASSERT_EQ(run({in.string(), "-o", (dir / "plain.txt").string(), "--threads", "1"}), ExitOk)
+      << err;
+  ASSERT_EQ(run({in.string(), "-o", (dir / "named.txt").string(), "--threads", "1", "--notation",
+                 "quadrelle"}),
+            ExitOk)
+      << err;
+  const auto bytes = [](const fs::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  EXPECT_EQ(bytes(dir / "named.txt"), bytes(dir / "plain.txt"));
+  EXPECT_NE(bytes(dir / "named.txt").find("R U2 F'"), std::string::npos);
+
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } refused[] = {
+      {{"-o", (dir / "o.txt").string(), "--notation", "wca"},
+       "use `quadrelle solve --notation wca - < " + in.string() + "`"},
+      {{"-o", (dir / "o.txt").string(), "--notation=wca", "--optimal"}, "maneuver file"},
+      {{"-o", "-", "--notation", "wca"}, "in the program's own notation"},
+      {{"-o", (dir / "o.txt").string(), "--notation", "cubers"},
+       "the notations are quadrelle and wca"},
+  };
+  for (const auto& c : refused) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), in.string());
+    std::ostringstream out, errStream;
+    args.insert(args.begin(), "batch");
+    EXPECT_EQ(runCli(args, registry, out, errStream), ExitUsage) << args.back();
+    EXPECT_NE(errStream.str().find(c.said), std::string::npos) << errStream.str();
+    EXPECT_EQ(errStream.str().find("Solving"), std::string::npos) << errStream.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(fs::exists(dir / "o.txt"));
+  }
+  std::ostringstream help, helpErr;
+  EXPECT_EQ(runCli({"batch", "--help"}, registry, help, helpErr), ExitOk);
+  EXPECT_NE(help.str().find("--notation NAME"), std::string::npos) << help.str();
+  EXPECT_NE(help.str().find("wca is refused"), std::string::npos) << help.str();
+}
+
 // --huge without "bigPF.prun": a clear error that names the command making it, exit 1, and no
 // output file; without --optimal it is a usage error.
 TEST_F(BatchCommandTest, HugeWithoutTheTableNamesTheCommandThatMakesIt) {

@@ -560,6 +560,47 @@ TEST_F(WebServiceTest, OptimalSolvesBeyondTheLimitGet503) {
   EXPECT_EQ(service_->optimalRunning(), 0);
 }
 
+// A fast solve that cannot reach its stop length: a cancel ends it at once, the time limit
+// ends it with the best solution found by then.
+TEST_F(WebServiceTest, AFastSolveIsCancelledOrEndsAtItsTimeLimitWithItsBest) {
+  const std::string cube = "R U2 F' D L2 B R' U F2 D' L B2 U' R2 F D2 L' B U";
+  const std::string endless =
+      post("/api/v1/solve",
+           R"({"cube": ")" + cube + R"(", "stop_at": 5, "time_limit": 60, "job": "fast-1"})");
+  const auto began = std::chrono::steady_clock::now();
+  auto solve = std::async(std::launch::async, [port = service_->port(), endless] {
+    return test::exchange(port, endless);
+  });
+  JsonAnswer job;
+  loop_.runUntil(
+      [&] {
+        job = jsonAnswer(exchange("GET /api/v1/jobs/fast-1 HTTP/1.1\r\n\r\n"));
+        return job.status == 200;
+      },
+      30s);
+  ASSERT_EQ(job.status, 200) << job.body;
+  EXPECT_EQ(job.json["mode"], "fast");
+  EXPECT_FALSE(job.json.contains("depth")) << job.body;
+  EXPECT_EQ(jsonAnswer(exchange("DELETE /api/v1/jobs/fast-1 HTTP/1.1\r\n\r\n")).status, 200);
+  loop_.runUntil([&] { return solve.wait_for(0s) == std::future_status::ready; }, 30s);
+  ASSERT_EQ(solve.wait_for(0s), std::future_status::ready);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, 30s);
+  const JsonAnswer ended = jsonAnswer(solve.get());
+  EXPECT_EQ(ended.status, 409) << ended.body;
+  EXPECT_EQ(ended.json["error"]["code"], "cancelled");
+
+  const JsonAnswer best = jsonAnswer(exchange(
+      post("/api/v1/solve", R"({"cube": ")" + cube + R"(", "stop_at": 5, "time_limit": 0.5})")));
+  ASSERT_EQ(best.status, 200) << best.body;
+  EXPECT_EQ(best.json["optimal"], false);
+  EXPECT_GT(best.json["length"].get<int>(), 5);
+  EXPECT_LE(best.json["length"].get<int>(), 22);
+  EXPECT_TRUE(maneuverSolves(facelets(cube), best.json["maneuver"].get<std::string>()))
+      << best.body;
+  EXPECT_GE(best.json["seconds"].get<double>(), 0.4);
+  EXPECT_TRUE(list_.empty());
+}
+
 TEST_F(WebServiceTest, CorsOnlyForTheAllowedOrigins) {
   WebServerSettings s = service_->settings();
   s.allowedOrigins = {"https://app.example"};
