@@ -137,9 +137,11 @@ std::string versionText() { return std::string("Quadrelle ") + QUADRELLE_VERSION
 
 std::string programHelp(const CommandRegistry& registry) {
   std::ostringstream s;
-  s << "Usage: " << kProgram << " [COMMAND [OPTIONS] [OPERANDS]]\n\n"
-    << versionText() << ", a workbench for the 3x3x3 cube. Without a command it opens its "
-    << "window;\nwith one it works headless: data on stdout, messages on stderr.\n\n"
+  s << "Usage: " << kProgram << " [COMMAND [OPTIONS] [OPERANDS]]\n"
+    << "       " << kProgram << " FILE\n\n"
+    << versionText() << ", a workbench for the 3x3x3 cube. Without a command it opens its\n"
+    << "window (with FILE, an existing maneuver file, loaded); with a command it works\n"
+    << "headless: data on stdout, messages on stderr.\n\n"
     << "Commands:\n";
   size_t width = 0;
   for (const Command& c : registry.commands()) width = std::max(width, c.name.size());
