@@ -121,11 +121,12 @@ bench-webapp: build
 # components leave memory behind and are unloaded before the check could name them); the
 # library's consumer program and the Python module load the instrumented library into a program
 # that is not, so the sanitizers' runtimes are preloaded; the tests that limit the address space
-# to fake a small machine are left out (the sanitizer reserves far more than any such limit).
+# to fake a small machine are left out (the sanitizer reserves far more than any such limit), and
+# so is the package check (packages of an instrumented build are not what users install).
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
 SANITIZE_NO_LEAK_CHECK = ^mpi_|^MpiCoset
-SANITIZE_PRELOADED = ^library_consumer$$|^library_python$$
-SANITIZE_SKIPPED = TooLittleMemory
+SANITIZE_PRELOADED = ^library_consumer$$|^library_python$$|^library_python_default_folder$$
+SANITIZE_SKIPPED = TooLittleMemory|^package_check$$
 sanitize: deps
 	@if [ ! -f $(SANITIZE_DIR)/CMakeCache.txt ]; then \
 	  cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
